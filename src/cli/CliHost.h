@@ -1,0 +1,20 @@
+// The batch front end's host: messages go to the terminal, questions are answered from
+// the command line, progress reports and pauses are skipped.
+#pragma once
+
+#include "model/baselib/OrvWinApp.h"
+
+#include <string>
+
+class CCliHost : public COrvWinApp {
+public:
+    void DisplayErrorMessage(const std::string& text) override;
+    void DisplayInformationMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    void WriteExecutionMessage(const std::string&) override {}
+
+    bool answerYes = false;
+};
+
+// Terminal text of a message: CR LF becomes LF and trailing line ends go.
+std::string ToTerminalText(const std::string& text);

@@ -1,0 +1,397 @@
+// rovan-cli: the batch front end. It builds or opens one project, runs the options in the
+// order given and reports the result as text or JSON.
+#include "cli/CliHost.h"
+#include "cli/CliInput.h"
+#include "cli/JsonWriter.h"
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/CommandTable.h"
+#include "model/RovanDoc.h"
+#include "model/StatisticsText.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/TextUtil.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: rovan-cli [INPUT] [options]\n"
+    "\n"
+    "Builds or opens one project, runs the options in the order given, then reports.\n"
+    "Without INPUT an empty planar project is made.\n"
+    "\n"
+    "Project:\n"
+    "  --world WEST,SOUTH,EAST,NORTH  world limits of the empty project (default 0,0,1000,1000)\n"
+    "  --title NAME                   title of the empty project\n"
+    "  --yes                          answer Yes to the commands' questions (default No)\n"
+    "Actions, in the order given:\n"
+    "  --random N[:SEED]              add N random facilities (seed 0..32767)\n"
+    "  --norm NAME                    rectilinear, euclidean, chebyshev, great-circle or network;\n"
+    "                                 recomputes all distances\n"
+    "  --factor F                     distance factor; recomputes all distances\n"
+    "  --set NAME=VALUE               set a project parameter by its member name\n"
+    "  --log FILE                     create the output log\n"
+    "  --run COMMAND                  run a project command (see --list-commands)\n"
+    "Reports, after all actions:\n"
+    "  --stats                        print the statistics table\n"
+    "  --json FILE                    write the project as JSON (- for standard output)\n"
+    "  --json-distances               include the distance matrix in the JSON\n"
+    "  --list-commands                list the command names for --run\n"
+    "  --help                         show this text\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a command failed or was refused, 2 on a usage error.\n";
+
+class CUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Action = std::function<void(CRovanDoc&, CCliHost&)>;
+
+struct SOptions {
+    std::optional<std::string> input;
+    std::vector<Action> actions;
+    CLonLatRect world{0, 0, 1000, 1000};
+    std::string title = "New Project";
+    bool yes = false;
+    bool stats = false;
+    bool listCommands = false;
+    std::optional<std::string> jsonPath;
+    bool jsonDistances = false;
+};
+
+[[noreturn]] void Fail(CCliHost& host, const std::string& message) {
+    host.DisplayErrorMessage(message);
+    throw CUserException();
+}
+
+long ParseWhole(const std::string& text, const char* what) {
+    long value = 0;
+    if (!ParseLong(TrimBlanks(text), value))
+        throw CUsageError(Format("%s must be a whole number, not \"%s\"", what, text.c_str()));
+    return value;
+}
+
+CLonLatRect ParseWorld(const std::string& text) {
+    std::vector<long> values;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        values.push_back(ParseWhole(part, "a world limit"));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (values.size() != 4)
+        throw CUsageError("--world takes four numbers: WEST,SOUTH,EAST,NORTH");
+    for (long v : values)
+        if (v < -1073741823L || v > 1073741823L)
+            throw CUsageError("world limits must lie within -1073741823..1073741823");
+    if (values[0] >= values[2] || values[1] >= values[3])
+        throw CUsageError("--world needs WEST < EAST and SOUTH < NORTH");
+    return {static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
+            static_cast<int32_t>(values[2]), static_cast<int32_t>(values[3])};
+}
+
+Action RandomAction(const std::string& value) {
+    const size_t colon = value.find(':');
+    const long count = ParseWhole(value.substr(0, colon), "the facility count");
+    if (count < 0)
+        throw CUsageError("the facility count must not be negative");
+    std::optional<long> seed;
+    if (colon != std::string::npos) {
+        seed = ParseWhole(value.substr(colon + 1), "the seed");
+        if (*seed < 0 || *seed > static_cast<long>(CSeed::kMaximum))
+            throw CUsageError("the seed must lie in 0..32767");
+    }
+    return [count, seed](CRovanDoc& p, CCliHost& host) {
+        if (p.IsAlgorithmRunning())
+            Fail(host, "command add-random-facilities is not available now");
+        p.AddRandomFacilities(count, seed.value_or(static_cast<long>(p.GetSeed())));
+    };
+}
+
+int ParseNorm(const std::string& name) {
+    static const std::map<std::string, int> kNorms = {
+        {"great-circle", kNormGreatCircle}, {"rectilinear", kNormRectilinear},
+        {"euclidean", kNormEuclidean},      {"chebyshev", kNormChebyshev},
+        {"network", kNormNetwork}};
+    const auto found = kNorms.find(name);
+    if (found == kNorms.end())
+        throw CUsageError("unknown norm \"" + name +
+                          "\" (rectilinear, euclidean, chebyshev, great-circle or network)");
+    return found->second;
+}
+
+Action NormAction(const std::string& value) {
+    const int norm = ParseNorm(value);
+    return [norm, value](CRovanDoc& p, CCliHost& host) {
+        const bool planarNorm = CDistanceNorm(norm).IsPlanar();
+        const bool planarProject = !IsGeographicProjection(p.GetMapProjectionType());
+        if (planarNorm != planarProject)
+            Fail(host, Format("the %s norm needs a %s project", value.c_str(),
+                              planarNorm ? "planar" : "geographic"));
+        p.ChangeDistanceNorm(norm, p.GetDistanceFactor());
+    };
+}
+
+Action FactorAction(const std::string& value) {
+    double factor = 0;
+    if (!ParseDouble(TrimBlanks(value), factor) || !(factor > 0) || factor > 1e12)
+        throw CUsageError("the distance factor must be a positive number, not \"" + value + "\"");
+    return [factor](CRovanDoc& p, CCliHost&) { p.ChangeDistanceNorm(p.GetDistanceNorm(), factor); };
+}
+
+// Sets one parameter; false when the value lies outside its range.
+bool SetParameter(CRovanDoc& p, const std::string& name, const std::string& text, bool& known) {
+    known = true;
+    double real = 0;
+    long whole = 0;
+    const bool isWhole = ParseLong(TrimBlanks(text), whole);
+    if (name == "timeLimit")
+        return ParseDouble(TrimBlanks(text), real) && p.timeLimitParam.Set(real);
+    if (name == "tolerance")
+        return ParseDouble(TrimBlanks(text), real) && p.toleranceParam.Set(real);
+    if (name == "maxIterations")
+        return isWhole && p.maxIterationsParam.Set(whole);
+    if (name == "seed")
+        return isWhole && p.SetSeed(whole);
+    if (name == "reportLevel")
+        return isWhole && p.SetReportLevel(static_cast<int>(whole));
+    static const std::map<std::string, int32_t CRovanDoc::*> kAlgorithmParameters = {
+        {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart},
+        {"sweepParameter", &CRovanDoc::sweepParameter},
+        {"savingsBase", &CRovanDoc::savingsBase},
+        {"bandParameter", &CRovanDoc::bandParameter},
+        {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter},
+        {"oneTreeParameter", &CRovanDoc::oneTreeParameter},
+        {"annealingParameter", &CRovanDoc::annealingParameter}};
+    const auto found = kAlgorithmParameters.find(name);
+    if (found == kAlgorithmParameters.end()) {
+        known = false;
+        return false;
+    }
+    if (!isWhole || whole < -2147483647L || whole > 2147483647L)
+        return false;
+    p.*(found->second) = static_cast<int32_t>(whole);
+    return true;
+}
+
+Action SetAction(const std::string& value) {
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos)
+        throw CUsageError("--set takes NAME=VALUE");
+    const std::string name = value.substr(0, equals);
+    const std::string text = value.substr(equals + 1);
+    return [name, text](CRovanDoc& p, CCliHost& host) {
+        bool known = false;
+        if (!SetParameter(p, name, text, known))
+            Fail(host, known ? Format("invalid value \"%s\" for parameter %s", text.c_str(), name.c_str())
+                             : Format("unknown parameter %s", name.c_str()));
+        p.SetModifiedFlag();
+    };
+}
+
+Action LogAction(const std::string& value) {
+    return [value](CRovanDoc&, CCliHost& host) {
+        try {
+            host.OpenOutputLog(value);
+        } catch (const CFileException& error) {
+            Fail(host, COrvWinApp::ConstructFileErrorMessage(error));
+        }
+    };
+}
+
+Action RunAction(const std::string& name) {
+    const SCommandInfo* command = FindCommandByCliName(name);
+    if (command == nullptr)
+        throw CUsageError("unknown command \"" + name + "\" (see --list-commands)");
+    return [command, name](CRovanDoc& p, CCliHost& host) {
+        if (!IsCommandEnabled(*command, p))
+            Fail(host, "command " + name + " is not available now");
+        try {
+            command->run(p);
+        } catch (const CNotBuiltException&) {
+            Fail(host, "command " + name + " is not built yet");
+        }
+    };
+}
+
+// Options that are actions, run in the order given.
+const std::map<std::string, std::function<Action(const std::string&)>>& ActionOptions() {
+    static const std::map<std::string, std::function<Action(const std::string&)>> options = {
+        {"--random", RandomAction}, {"--norm", NormAction}, {"--factor", FactorAction},
+        {"--set", SetAction},       {"--log", LogAction},   {"--run", RunAction},
+    };
+    return options;
+}
+
+SOptions ParseArguments(int argc, char** argv) {
+    SOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t equals = arg.find('=');
+            if (equals != std::string::npos) {
+                inlineValue = arg.substr(equals + 1);
+                arg = arg.substr(0, equals);
+            }
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= argc)
+                throw CUsageError(arg + " needs a value");
+            return argv[++i];
+        };
+        if (const auto found = ActionOptions().find(arg); found != ActionOptions().end())
+            options.actions.push_back(found->second(value()));
+        else if (arg == "--world")
+            options.world = ParseWorld(value());
+        else if (arg == "--title")
+            options.title = value();
+        else if (arg == "--yes")
+            options.yes = true;
+        else if (arg == "--stats")
+            options.stats = true;
+        else if (arg == "--json")
+            options.jsonPath = value();
+        else if (arg == "--json-distances")
+            options.jsonDistances = true;
+        else if (arg == "--list-commands")
+            options.listCommands = true;
+        else if (arg == "--help" || arg == "-h")
+            throw CUsageError("");
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw CUsageError("unknown option " + arg);
+        else if (options.input)
+            throw CUsageError("only one INPUT file may be given");
+        else
+            options.input = arg;
+    }
+    return options;
+}
+
+// Writes text to the file through a temporary file beside it, so a failed write never
+// leaves the old file half overwritten.
+bool WriteFileSafely(const std::string& path, const std::string& text, std::string& error) {
+    const std::string temporary = path + ".tmp~";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code code;
+    if (!written || !closed) {
+        error = "the file could not be written completely";
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = code.message();
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    return true;
+}
+
+bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
+    if (options.stats)
+        std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
+    if (!options.jsonPath)
+        return true;
+    const std::string json = ProjectToJson(project, options.jsonDistances);
+    if (*options.jsonPath == "-") {
+        std::fputs(json.c_str(), stdout);
+        return true;
+    }
+    std::string error;
+    if (WriteFileSafely(*options.jsonPath, json, error))
+        return true;
+    host.DisplayErrorMessage(FormatFileErrorMessage(*options.jsonPath, error));
+    return false;
+}
+
+void ListCommands() {
+    for (const SCommandInfo& command : GetCommandTable())
+        if (command.cliName != nullptr)
+            std::printf("%s\n", command.cliName);
+}
+
+int Run(const SOptions& options) {
+    CCliHost host;
+    host.answerYes = options.yes;
+    CRovanDoc project;
+    host.SetDocument(&project);
+    int status = 0;
+    if (options.input) {
+        if (!OpenInputFile(project, *options.input))
+            return 1;
+    } else {
+        project.SetWorld(kProjectionPlanar, options.world);
+        project.InitializeParameters(true);
+        project.SetTitle(options.title);
+    }
+    for (const Action& action : options.actions) {
+        try {
+            action(project, host);
+        } catch (const CUserException&) {
+            status = 1;
+        } catch (const CInvalidArgException& error) {
+            host.DisplayErrorMessage(std::string("internal error: ") + error.what());
+            status = 1;
+        } catch (const std::bad_alloc&) {
+            host.DisplayErrorMessage("not enough memory");
+            status = 1;
+        }
+        if (status != 0)
+            break;
+    }
+    if (!WriteReports(options, project, host))
+        status = 1;
+    project.DeleteContents();
+    host.SetDocument(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SOptions options;
+    try {
+        options = ParseArguments(argc, argv);
+    } catch (const CUsageError& error) {
+        if (error.what()[0] == '\0') {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "rovan: %s\n%s", error.what(), kUsage);
+        return 2;
+    }
+    if (options.listCommands) {
+        ListCommands();
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "rovan: internal error: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,11 @@
+// The one checked printf-style formatting helper. The compiler checks every call's
+// arguments against its format; the result is sized to fit, never a fixed buffer.
+// Numbers follow the C locale's conventions as long as LC_NUMERIC is "C", which both
+// front ends guarantee.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* format, va_list args);

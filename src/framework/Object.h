@@ -1,0 +1,11 @@
+// Stand-in for the framework's root object class: objects that can be named by their
+// class in a project file and passed as the optional object of a view notification.
+#pragma once
+
+class CArchive;
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const char* GetRuntimeClassName() const { return "CObject"; }
+};

@@ -1,0 +1,70 @@
+// The project commands with their ids, menu places, texts, shortcuts, status-bar prompts,
+// enabling rules and, where they need no dialog, their actions. Both front ends build
+// their menus and command lines from this one table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CRovanDoc;
+
+struct SCommandInfo {
+    int id;
+    // Menu path of the entry, levels separated by "/" ("&Algorithms/&Build"); empty for
+    // commands reached only from pop-up menus and the toolbar.
+    const char* menu;
+    const char* text;
+    const char* shortcut;
+    // The status-bar prompt; after a line feed, the tool tip.
+    const char* prompt;
+    // The batch front end's name for the command, or null.
+    const char* cliName;
+    // Null: always enabled while a project is open.
+    bool (*enabled)(const CRovanDoc& project);
+    // The action when it needs no dialog, or null.
+    void (*run)(CRovanDoc& project);
+    // A separator stands before this entry in its menu.
+    bool separatorBefore = false;
+};
+
+namespace CommandId {
+enum : int {
+    kNew = 57600, kOpen = 57601, kClose = 57602, kSave = 57603, kSaveAs = 57604,
+    kImport = 30002, kExport = 30003, kSend = 57612, kOutputLog = 30001, kCloseLog = 30005,
+    kProperties = 30004, kPrint = 57607, kPrintPreview = 57609, kPrintSetup = 57606,
+    kRecentFile = 57616, kExit = 57665,
+    kAddFacility = 552, kAddRandomFacilities = 544, kEditFacility = 545,
+    kEditFacilityByLabel = 547, kSymbolSize = 553, kDeleteFacility = 548,
+    kDeleteFacilityByLabel = 549, kDeleteAllFacilities = 550, kDistance = 576,
+    kAllDistances = 578, kComputeDistances = 577, kDeleteTour = 551,
+    kReportLevel = 30009, kMaxReplications = 30011, kSeed = 30010, kTimeLimit = 30012,
+    kTolerance = 30013, kCopy = 57634,
+    kQuad = 524, kConvexHull = 525, kRandom = 519, kNearestNeighbor = 517, kBand = 523,
+    kSpacefillingCurve = 522, kSweep = 518, kSavings = 520, kManual = 526,
+    kNearestInsertion = 530, kFarthestInsertion = 539, kCheapestInsertion = 527,
+    kPriciestInsertion = 541, kMinimumRatioInsertion = 531, kOptimalInsertion = 532,
+    kTwoExchange = 535, kChainExchange = 537, kThreeExchange = 536, kAnnealingExchange = 538,
+    kOneTree = 529, kAssignmentBranchAndBound = 533, kTransformedBranchAndBound = 534,
+    kAtspMip = 582, kAllAlgorithms = 542, kSelect = 516, kEvaluate = 30064,
+    kDisplaySavings = 521, kDisplayInsertionPenalties = 585, kWriteTsp = 556, kWriteLp = 580,
+    kReadConcorde = 587, kReadTspsol = 588, kMapPointTour = 584,
+    kFacilityLabels = 30032, kLinkDistances = 30033, kGrid = 30034, kMap = 30044,
+    kLabelSize = 30035, kGridSize = 30036, kMapStyle = 30045, kZoom = 30037,
+    kZoomPrevious = 30038, kZoomOriginal = 30039, kRedraw = 30040,
+    kNewNotesWindow = 30084, kNewTourWindow = 30081, kNewStatisticsWindow = 30080,
+    kCascade = 57650, kTileVertically = 57652, kTileHorizontally = 57651,
+    kArrangeIcons = 57649, kToolbar = 59392, kStatusBar = 59393, kHelpTopics = 57667,
+    kContextHelp = 57669, kAbout = 57664,
+    kEditFacilityPopup = 512, kDeleteFacilityPopup = 513, kEditLinkPopup = 514, kEdges = 30041,
+    kReportLevelDatabase = 30016, kReportLevelSummary = 30017, kReportLevelStandard = 30018,
+    kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
+};
+}
+
+// Every command in menu order, then the pop-up and toolbar commands.
+const std::vector<SCommandInfo>& GetCommandTable();
+// The first entry with the id, or null.
+const SCommandInfo* FindCommand(int id);
+// The entry with the batch name, or null.
+const SCommandInfo* FindCommandByCliName(const std::string& name);
+bool IsCommandEnabled(const SCommandInfo& command, const CRovanDoc& project);

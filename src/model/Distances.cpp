@@ -1,0 +1,155 @@
+// The distance norms and the computation of the distance matrix.
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RoutePlanner.h"
+#include "model/RovanDoc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// Coordinate differences are taken in 64 bits: two 32-bit coordinates can differ by more
+// than a 32-bit integer holds.
+double DeltaX(const CNode& a, const CNode& b) {
+    return static_cast<double>(static_cast<int64_t>(a.location.x) - b.location.x);
+}
+double DeltaY(const CNode& a, const CNode& b) {
+    return static_cast<double>(static_cast<int64_t>(a.location.y) - b.location.y);
+}
+
+struct SRectilinear {
+    double operator()(const CNode& a, const CNode& b) const {
+        return std::fabs(DeltaX(a, b)) + std::fabs(DeltaY(a, b));
+    }
+};
+struct SEuclidean {
+    double operator()(const CNode& a, const CNode& b) const {
+        return std::hypot(DeltaX(a, b), DeltaY(a, b));
+    }
+};
+struct SChebyshev {
+    double operator()(const CNode& a, const CNode& b) const {
+        return std::max(std::fabs(DeltaX(a, b)), std::fabs(DeltaY(a, b)));
+    }
+};
+struct SGreatCircle {
+    double radius;
+    double operator()(const CNode& a, const CNode& b) const {
+        return CLonLatPoint::GreatCircleDistance(
+            CLonLatPoint::DegMinSecToFracDeg(a.location.y), CLonLatPoint::DegMinSecToFracDeg(a.location.x),
+            CLonLatPoint::DegMinSecToFracDeg(b.location.y), CLonLatPoint::DegMinSecToFracDeg(b.location.x),
+            radius);
+    }
+};
+
+// Fills every pair (i < j) once and mirrors it.
+template <typename Norm>
+void FillAllPairs(const std::vector<CNode*>& facilities, CDoubleMatrix& d, double factor,
+                  Norm norm) {
+    const int n = static_cast<int>(facilities.size());
+    for (int i = 0; i < n; ++i) {
+        const CNode& a = *facilities[static_cast<size_t>(i)];
+        double* rowA = d[a.index];
+        for (int j = i + 1; j < n; ++j) {
+            const CNode& b = *facilities[static_cast<size_t>(j)];
+            const double value = norm(a, b) * factor;
+            rowA[b.index] = value;
+            d[b.index][a.index] = value;
+        }
+    }
+}
+
+[[noreturn]] void RefuseNorm(int norm) {
+    if (COrvWinApp* app = AfxGetOrvApp())
+        app->DisplayErrorMessage(Format("Invalid distance norm %d", norm));
+    throw CUserException();
+}
+} // namespace
+
+double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
+    switch (GetDistanceNorm()) {
+    case kNormGreatCircle: return SGreatCircle{GetWorldRadius()}(a, b) * distanceFactor;
+    case kNormRectilinear: return SRectilinear{}(a, b) * distanceFactor;
+    case kNormEuclidean: return SEuclidean{}(a, b) * distanceFactor;
+    case kNormChebyshev: return SChebyshev{}(a, b) * distanceFactor;
+    case kNormNetwork: return AfxGetOrvApp()->GetRoutePlanner().RouteLength(a, b);
+    default: RefuseNorm(GetDistanceNorm());
+    }
+}
+
+void CRovanDoc::ComputeAllDistances() {
+    COrvWinApp* app = AfxGetOrvApp();
+    struct SWaitCursor {
+        COrvWinApp* app;
+        explicit SWaitCursor(COrvWinApp* a) : app(a) {
+            if (app)
+                app->BeginWaitCursor();
+        }
+        ~SWaitCursor() {
+            if (app)
+                app->EndWaitCursor();
+        }
+    } waitCursor(app);
+
+    const int n = GetFacilityCount();
+    if (distances.GetRows() != n || distances.GetColumns() != n)
+        distances.SetSize(n, n);
+    const double factor = distanceFactor;
+    switch (GetDistanceNorm()) {
+    case kNormGreatCircle: FillAllPairs(facilities, distances, factor, SGreatCircle{GetWorldRadius()}); break;
+    case kNormRectilinear: FillAllPairs(facilities, distances, factor, SRectilinear{}); break;
+    case kNormEuclidean: FillAllPairs(facilities, distances, factor, SEuclidean{}); break;
+    case kNormChebyshev: FillAllPairs(facilities, distances, factor, SChebyshev{}); break;
+    case kNormNetwork: {
+        IRoutePlanner& planner = app->GetRoutePlanner();
+        if (!planner.Connect())
+            throw CUserException();
+        struct SDisconnect {
+            IRoutePlanner& planner;
+            ~SDisconnect() { planner.Disconnect(); }
+        } disconnect{planner};
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                const CNode& a = *facilities[static_cast<size_t>(i)];
+                const CNode& b = *facilities[static_cast<size_t>(j)];
+                const double value = planner.RouteLength(a, b);
+                distances[a.index][b.index] = value;
+                distances[b.index][a.index] = value;
+            }
+        break;
+    }
+    default: RefuseNorm(GetDistanceNorm());
+    }
+    SetModifiedFlag();
+    if (IsDebugReporting() && IsLogging())
+        WriteDistancesToLog();
+}
+
+void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
+    const int n = GetFacilityCount();
+    if (distances.GetRows() != n || distances.GetColumns() != n)
+        distances.SetSize(n, n);
+    const bool network = GetDistanceNorm() == kNormNetwork;
+    IRoutePlanner* planner = network ? &AfxGetOrvApp()->GetRoutePlanner() : nullptr;
+    if (planner != nullptr && !planner->Connect())
+        throw CUserException();
+    struct SDisconnect {
+        IRoutePlanner* planner;
+        ~SDisconnect() {
+            if (planner)
+                planner->Disconnect();
+        }
+    } disconnect{planner};
+    for (CNode* other : facilities) {
+        if (other == facility)
+            continue;
+        const double value = ComputeDistance(*facility, *other);
+        distances[facility->index][other->index] = value;
+        distances[other->index][facility->index] = value;
+    }
+}
+
+void CRovanDoc::WriteDistancesToLog() const {
+    WriteToLog("\n\nDistances\n\n" + distances.Write("%8.2lf", 10, 80, true, 0, -1, 0, -1));
+}

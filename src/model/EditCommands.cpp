@@ -1,0 +1,194 @@
+// The project's editing commands, as far as they need no dialog.
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/Random.h"
+#include "model/baselib/TextUtil.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+class CWaitCursor {
+public:
+    CWaitCursor() : app(AfxGetOrvApp()) {
+        if (app)
+            app->BeginWaitCursor();
+    }
+    ~CWaitCursor() {
+        if (app)
+            app->EndWaitCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    COrvWinApp* app;
+};
+
+bool Ask(const char* question) {
+    COrvWinApp* app = AfxGetOrvApp();
+    return app != nullptr && app->AskYesNo(question);
+}
+
+// The first label number of a batch of new facilities: one past the facility count,
+// moved on by every facility whose label, read as a number, equals it on the way.
+long FirstLabelNumber(const std::vector<CNode*>& facilities) {
+    long c = static_cast<long>(facilities.size()) + 1;
+    for (const CNode* node : facilities) {
+        long number = 0;
+        if (ParseLong(node->label, number) && number == c)
+            ++c;
+    }
+    return c;
+}
+
+int32_t Clamp(int32_t value, int32_t low, int32_t high) { return std::min(std::max(value, low), high); }
+} // namespace
+
+void CRovanDoc::AddRandomFacilities(long count, long seed) {
+    if (count < 0)
+        throw CInvalidArgException("negative facility count");
+    if (count > kMaxFacilities - GetFacilityCount()) {
+        if (COrvWinApp* app = AfxGetOrvApp())
+            app->DisplayErrorMessage(Format("Cannot add %ld facilities: a project holds at most %d "
+                                            "facilities and this one has %d",
+                                            count, kMaxFacilities, GetFacilityCount()));
+        throw CUserException();
+    }
+    CWaitCursor waitCursor;
+    if (seed != static_cast<long>(GetSeed())) {
+        if (!SetSeed(seed))
+            throw CInvalidArgException("seed outside its range");
+        SetModifiedFlag();
+    }
+    struct SAddingMode {
+        CRovanDoc& document;
+        ~SAddingMode() { document.SetIsAdding(false); }
+    } addingMode{*this};
+    SetIsAdding(true);
+    if (count <= 0)
+        return;
+
+    const size_t firstNew = facilities.size();
+    try {
+        long number = FirstLabelNumber(facilities);
+        const CLonLatRect limits = GetWorldLimits();
+        const bool planar = GetMapProjectionType() == kProjectionPlanar;
+        facilities.reserve(firstNew + static_cast<size_t>(count));
+        for (long k = 0; k < count; ++k) {
+            CLonLatPoint point;
+            const long x = GetUniformInteger(limits.west, limits.east, 0);
+            const long y = GetUniformInteger(limits.south, limits.north, 0);
+            if (planar) {
+                point = CLonLatPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
+            } else {
+                // The packed form of a drawn angle can round onto a limit's other side.
+                point = CLonLatPoint(
+                    Clamp(CLonLatPoint::FracDegToDegMinSec(x / 10000.0), limits.west, limits.east),
+                    Clamp(CLonLatPoint::FracDegToDegMinSec(y / 10000.0), limits.south, limits.north));
+            }
+            while (labelMap.count(std::to_string(number)) != 0)
+                ++number;
+            const std::string label = std::to_string(number);
+            auto* node = new CNode(point, GetDefaultVertexSize(), 0,
+                                   CPRGB::FromPaletteIndex(kNewFacilityColorIndex), label,
+                                   Format("%s%ld", "N", number));
+            AddFacility(node, false);
+            ++number;
+        }
+        const int n = GetFacilityCount();
+        distances.SetSize(n, n);
+    } catch (const std::bad_alloc&) {
+        while (facilities.size() > firstNew) {
+            labelMap.erase(facilities.back()->label);
+            delete facilities.back();
+            facilities.pop_back();
+        }
+        if (COrvWinApp* app = AfxGetOrvApp())
+            app->DisplayErrorMessage(Format("Not enough memory to add %ld facilities", count));
+        throw CUserException();
+    }
+    ComputeAllDistances();
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 0);
+}
+
+bool CRovanDoc::OnDeleteAllFacilities() {
+    if (!Ask("This command will delete the current tour and all facilities from the project.\r\n"
+             "Do you wish to continue?"))
+        return false;
+    DeleteAllTours();
+    DeleteAllFacilities();
+    // The matrix follows the facilities, so none of its old entries can resurface.
+    distances.SetSize(0, 0);
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, 1);
+    return true;
+}
+
+bool CRovanDoc::OnDeleteTour() {
+    if (!Ask("This command will delete the current tour.\r\nDo you wish to continue?"))
+        return false;
+    DeleteAllTours();
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, 1);
+    return true;
+}
+
+void CRovanDoc::OnSymbolSize() {
+    if (facilitySizeParam.Edit())
+        ApplySymbolSize(facilitySizeParam.Get());
+}
+
+void CRovanDoc::ApplySymbolSize(long size) {
+    for (CNode* node : facilities)
+        node->SetSymbolSize(size);
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+}
+
+void CRovanDoc::StoreEditedDistance(int i, int j, double value) {
+    if (!SetDistance(i, j, value) || !SetDistance(j, i, value))
+        throw CInvalidArgException("edited distance outside the matrix or negative");
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+}
+
+bool CRovanDoc::OnComputeDistances() {
+    if (!Ask("This command will compute all distances based on current facility locations.\r\n"
+             "These calculations may require long computation times for network distance using "
+             "the MapPoint application.\r\nDo you wish to continue?"))
+        return false;
+    {
+        CWaitCursor waitCursor;
+        ComputeAllDistances();
+    }
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+    return true;
+}
+
+void CRovanDoc::ChangeDistanceNorm(int norm, double factor) {
+    SetDistanceNorm(norm);
+    SetDistanceFactor(factor);
+    ComputeAllDistances();
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, 1);
+}
+
+void CRovanDoc::OnAddFacility() { SetIsAdding(true); }
+
+void CRovanDoc::OnEditFacility() {
+    SetIsEditing(true);
+    SetIsFindingNode(true);
+}
+
+void CRovanDoc::OnDeleteFacility() {
+    SetIsDeleting(true);
+    SetIsFindingNode(true);
+}

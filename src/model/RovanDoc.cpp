@@ -1,0 +1,236 @@
+#include "model/RovanDoc.h"
+
+#include "framework/Exceptions.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/Random.h"
+
+#include <algorithm>
+
+CRovanDoc* GetCurrentProject() {
+    COrvWinApp* app = AfxGetOrvApp();
+    return app != nullptr ? dynamic_cast<CRovanDoc*>(app->GetDocument()) : nullptr;
+}
+
+CRovanDoc::CRovanDoc() { CRovanDoc::Clear(); }
+
+CRovanDoc::~CRovanDoc() {
+    CRovanDoc::DeleteContents();
+    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && app->GetDocument() == this)
+        app->SetDocument(nullptr);
+}
+
+void CRovanDoc::Clear() {
+    COrvDocument::Clear();
+    mapProjectionType = kProjectionPlanar;
+    distanceNorm.Set(kNormEuclidean);
+    distanceFactor = 1.0;
+    distanceFileName.clear();
+    sweepParameter = 0;
+    chainExchangeParameter = 1;
+    nearestNeighborStart = 0;
+    savingsBase = 0;
+    oneTreeParameter = 5;
+    annealingParameter = 100;
+    bandParameter = 0;
+    isBuildingManually = false;
+    distances.SetSize(0, 0);
+    algoStats.clear();
+    currentRun.tourFacilityCount = 0;
+    reportFacilityA = reportFacilityB = nullptr;
+    reportFields.fill(nullptr);
+}
+
+void CRovanDoc::DeleteContents() {
+    DeleteAllTours();
+    DeleteAllFacilities();
+    distances.SetSize(0, 0);
+    algoStats.clear();
+    Clear();
+}
+
+void CRovanDoc::InitializeParameters(bool newProject) {
+    COrvWinApp* app = AfxGetOrvApp();
+    const bool importing = app != nullptr && app->IsImporting();
+    if (newProject) {
+        docDataVersion = kDocDataVersion;
+        InitializeBaseParameters();
+    }
+    if (newProject || importing) {
+        if (mapProjectionType == kProjectionPlanar)
+            worldLimits = PlanarWorldLimitsFromView(logicalViewLimits);
+        else
+            logicalViewLimits = ViewLimitsFromWorld(mapProjectionType, worldLimits);
+        const SRect& v = logicalViewLimits;
+        const long s = std::min(static_cast<long>(v.right) - v.left,
+                                static_cast<long>(v.bottom) - v.top);
+        facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
+        labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
+        gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
+        bandParameter = 0;
+        sweepParameter = 0;
+        chainExchangeParameter = 1;
+        oneTreeParameter = 5;
+        annealingParameter = 100;
+        nearestNeighborStart = 0;
+        savingsBase = 0;
+    }
+    // Every project starts its random draws from its own seed.
+    SetRandomSeed(GetSeed());
+    currentRun.bestDistance = kNoBestDistance;
+    currentRun.seed = GetSeed();
+    currentRun.distance = 0;
+    currentRun.penalty = 0;
+    currentRun.runTime = 0;
+    currentRun.iterations = 0;
+    currentRun.deltaObjective = 0;
+    currentRun.count = 0;
+}
+
+void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
+    facilities.push_back(facility);
+    facility->index = static_cast<int32_t>(facilities.size() - 1);
+    if (facility->label.empty())
+        facility->label = std::to_string(facility->index + 1);
+    labelMap[facility->label] = facility;
+    if (computeDistances) {
+        const int n = GetFacilityCount();
+        distances.SetSize(n, n);
+        ComputeFacilityDistances(facility);
+    }
+}
+
+void CRovanDoc::DeleteFacility(CNode* node) {
+    const auto found = std::find(facilities.begin(), facilities.end(), node);
+    if (found == facilities.end())
+        throw CInvalidArgException("facility to delete is not in the project");
+    if (node->tourVisits > 0) {
+        CTour* tour = GetCurrentTour();
+        if (tour == nullptr)
+            throw CInvalidArgException("a facility marked on a tour needs a current tour");
+        if (currentRun.tourFacilityCount == 2) {
+            UpdateAllViews(nullptr, -3, tour);
+            DeleteAllTours();
+        } else {
+            if (POSITION position = tour->Find(node)) {
+                tour->Remove(node, position, true);
+                --currentRun.tourFacilityCount;
+            }
+            UpdateAllViews(nullptr, -3, tour);
+            currentRun.distance = tour->Length(distances);
+        }
+    }
+    distances.DeleteRowAndColumn(node->index);
+    labelMap.erase(node->label);
+    const auto position = found - facilities.begin();
+    facilities.erase(found);
+    for (auto i = static_cast<size_t>(position); i < facilities.size(); ++i) {
+        facilities[i]->index = static_cast<int32_t>(i);
+        if (facilities[i]->label.empty()) {
+            facilities[i]->label = std::to_string(i + 1);
+            labelMap[facilities[i]->label] = facilities[i];
+        }
+    }
+    if (selectedObject == node)
+        selectedObject = nullptr;
+    if (linkFromObject == node)
+        linkFromObject = nullptr;
+    if (linkToObject == node)
+        linkToObject = nullptr;
+    delete node;
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, 1);
+}
+
+void CRovanDoc::DeleteAllFacilities() {
+    while (!facilities.empty()) {
+        delete facilities.back();
+        facilities.pop_back();
+    }
+    labelMap.clear();
+    selectedObject = linkFromObject = linkToObject = nullptr;
+}
+
+void CRovanDoc::DeleteAllTours() {
+    while (!tours.empty()) {
+        CTour* tour = tours.back();
+        if (currentRun.runStatus != -1)
+            tour->Clear(true);
+        delete tour;
+        tours.pop_back();
+    }
+    currentRun.distance = 0;
+    currentRun.tourFacilityCount = 0;
+    if (GetReportLevel() > 2)
+        UpdateAllViews(nullptr, 3);
+    for (CNode* node : facilities)
+        node->tourVisits = 0;
+}
+
+int CRovanDoc::AddTour(CTour* tour) {
+    tours.push_back(tour);
+    return static_cast<int>(tours.size() - 1);
+}
+
+void CRovanDoc::RemoveTour(int index, bool unmark) {
+    if (index < 0 || index >= static_cast<int>(tours.size()))
+        throw CInvalidArgException("tour index out of range");
+    CTour* tour = tours[static_cast<size_t>(index)];
+    tour->Clear(unmark);
+    delete tour;
+    tours.erase(tours.begin() + index);
+}
+
+void CRovanDoc::RemoveTour(CTour* tour, bool unmark) {
+    const auto found = std::find(tours.begin(), tours.end(), tour);
+    if (found == tours.end())
+        throw CInvalidArgException("tour to remove is not in the project");
+    RemoveTour(static_cast<int>(found - tours.begin()), unmark);
+}
+
+void CRovanDoc::SaveTourState(std::vector<std::unique_ptr<CTour>>& copy,
+                              std::vector<long>& marks) const {
+    copy.clear();
+    for (const CTour* tour : tours)
+        copy.push_back(std::make_unique<CTour>(*tour));
+    marks.assign(facilities.size(), 0);
+    for (size_t i = 0; i < facilities.size(); ++i)
+        marks[i] = facilities[i]->tourVisits > 0 ? 1 : 0;
+}
+
+void CRovanDoc::RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy,
+                                 const std::vector<long>& marks) {
+    while (!tours.empty()) {
+        delete tours.back();
+        tours.pop_back();
+    }
+    for (const auto& tour : copy)
+        tours.push_back(new CTour(*tour));
+    for (size_t i = 0; i < facilities.size(); ++i)
+        facilities[i]->tourVisits = (i < marks.size() && marks[i] != 0) ? 1 : 0;
+}
+
+long CRovanDoc::FindFacilityIndex(const std::string& label) const {
+    const CNode* node = FindFacility(label);
+    return node != nullptr ? node->index : -1;
+}
+
+CNode* CRovanDoc::FindFacility(const std::string& label) const {
+    const auto found = labelMap.find(label);
+    return found != labelMap.end() ? found->second : nullptr;
+}
+
+bool CRovanDoc::SetDistance(int i, int j, double value) {
+    const int n = GetFacilityCount();
+    if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0))
+        return false;
+    distances[i][j] = value;
+    return true;
+}
+
+void CRovanDoc::UpdateTourLength() {
+    const CTour* tour = GetCurrentTour();
+    if (tour == nullptr)
+        throw CInvalidArgException("UpdateTourLength needs a tour");
+    currentRun.distance = tour->Length(distances);
+}

@@ -1,0 +1,195 @@
+// CRovanDoc: the project. It owns the facilities, the tours (element 0 is the current
+// tour), the label map, the distance matrix, the record of the run under way and the
+// table of finished runs, and the algorithm parameters. Every project command arrives
+// here; each algorithm command is defined in the unit of its algorithm.
+#pragma once
+
+#include "model/AlgoStat.h"
+#include "model/Node.h"
+#include "model/Tour.h"
+#include "model/baselib/DoubleMatrix.h"
+#include "model/baselib/OrvDocument.h"
+#include "model/baselib/OrvWinApp.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The most facilities a project may hold: the distance matrix of 32767 facilities
+// already takes 8 GiB.
+constexpr int kMaxFacilities = 32767;
+
+class CRovanDoc : public COrvDocument {
+public:
+    CRovanDoc();
+    ~CRovanDoc() override;
+    const char* GetRuntimeClassName() const override { return "CRovanDoc"; }
+
+    // --- lifecycle
+    void Clear() override;
+    void DeleteContents() override;
+    void InitializeParameters(bool newProject);
+
+    // --- facilities and tours
+    int GetFacilityCount() const { return static_cast<int>(facilities.size()); }
+    // Takes ownership; gives the facility its index and, when its label is empty, the
+    // label index + 1. With computeDistances the matrix grows and the new facility's
+    // distances are computed.
+    void AddFacility(CNode* facility, bool computeDistances);
+    void DeleteFacility(CNode* facility);
+    void DeleteAllFacilities();
+    void DeleteAllTours();
+    // Takes ownership of the tour; returns its index.
+    int AddTour(CTour* tour);
+    void RemoveTour(int index, bool unmark);
+    void RemoveTour(CTour* tour, bool unmark);
+    bool HasTour() const { return !tours.empty(); }
+    CTour* GetCurrentTour() const { return tours.empty() ? nullptr : tours.front(); }
+    // Deep copies of all tours and one mark per facility (1 when on a tour).
+    void SaveTourState(std::vector<std::unique_ptr<CTour>>& copy, std::vector<long>& marks) const;
+    void RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy,
+                          const std::vector<long>& marks);
+    long FindFacilityIndex(const std::string& label) const;
+    CNode* FindFacility(const std::string& label) const;
+    bool SetManualBuild(bool flag) { return isBuildingManually = flag; }
+    bool SetDistance(int i, int j, double value);
+    void UpdateTourLength();
+
+    // --- distances
+    void ComputeAllDistances();
+    void ComputeFacilityDistances(CNode* facility);
+    // The distance between two facilities with the current norm and factor; raises
+    // CUserException for an unknown norm.
+    double ComputeDistance(const CNode& a, const CNode& b) const;
+
+    // --- the run bracket shared by every algorithm command
+    // Runs body between run start and run end. body builds or changes the tours and
+    // ends with FinishRun(). A CUserException inside takes the abort path, a
+    // CFileException the file-error path (its message, then CUserException out of here).
+    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+                      const std::function<void()>& body);
+    // Run finish: run time, close the run's reports, RecordRun.
+    void FinishRun();
+    double GetRunStartSeconds() const { return runStartSeconds; }
+    void RecordRun();
+    void CheckTour();
+    // Appends text to the output log when it is open (raises CFileException on failure).
+    void WriteToLog(const std::string& text) const;
+    bool IsLogging() const;
+    // True at report level 3 or more.
+    bool IsReporting() const { return GetReportLevel() >= CReportLevel::kStandard; }
+    bool IsDebugReporting() const { return GetReportLevel() >= CReportLevel::kDebug; }
+    void RefreshReport(EProgressReport kind) const;
+
+    // --- step display at the debug report level
+    // Adds a temporary open tour of the link (from, to) in the palette colour and asks
+    // the graph views to draw it (hint 3 with the tour).
+    CTour* AddStepLink(CNode* from, CNode* to, int paletteIndex);
+    // Refreshes the report, then pauses until the user goes on (or aborts).
+    void PauseAtStep(EProgressReport report);
+    // Takes every temporary tour (all but element 0) off the list without touching the
+    // marks, erases it from the views and deletes it.
+    void RemoveStepTours();
+
+    // --- commands of the run record (src/model)
+    void OnEvaluate();
+    void OnAbort();
+
+    // --- editing commands (src/model/EditCommands.cpp)
+    // Adds count random facilities drawn with the seed (the add-random dialog's values).
+    void AddRandomFacilities(long count, long seed);
+    // Ask, then delete (the Edit menu commands); false when the user said No.
+    bool OnDeleteAllFacilities();
+    bool OnDeleteTour();
+    // Symbol Size: edits the facility size parameter, then applies it.
+    void OnSymbolSize();
+    void ApplySymbolSize(long size);
+    // The edit-distance operation's store: both directions.
+    void StoreEditedDistance(int i, int j, double value);
+    // Compute Distances after its dialog: asks, then computes; false on No.
+    bool OnComputeDistances();
+    // A norm chosen in the distance norm dialog: computes without asking.
+    void ChangeDistanceNorm(int norm, double factor);
+    // The edit modes the Edit menu sets for the graph view and dialogs.
+    void OnAddFacility();
+    void OnEditFacility();
+    void OnDeleteFacility();
+
+    // --- construction (src/construct)
+    void OnNearestNeighbor();
+    void OnSweep();
+    void OnSavings();
+    void OnRandom();
+    void OnSpacefillingCurve();
+    void OnBand();
+    void OnQuad();
+    void OnConvexHull();
+
+    // --- manual build, selection and the all-algorithms run (src/construct)
+    void OnManualBuild();
+    void OnAllAlgorithms();
+
+    // --- insertion (src/insert)
+    void OnNearestInsertion();
+    void OnFarthestInsertion();
+    void OnCheapestInsertion();
+    void OnPriciestInsertion();
+    void OnMinimumRatioInsertion();
+
+    // --- improvement (src/improve)
+    void OnTwoExchange();
+    void OnThreeExchange();
+    void OnChainExchange();
+    void OnAnnealingExchange();
+
+    // --- bounds and exact solution (src/bounds)
+    void OnOneTree();
+    void OnAtspMip();
+
+    // --- outside solvers and services (src/external)
+    void OnMapPointTour();
+
+    // --- data
+    std::string pointsFileName;
+    std::string distanceFileName;
+    std::vector<CNode*> facilities;
+    std::vector<CTour*> tours;
+    std::unordered_map<std::string, CNode*> labelMap;
+    CDoubleMatrix distances;
+    CAlgoStat currentRun;
+    std::vector<std::unique_ptr<CAlgoStat>> algoStats;
+    CNode* reportFacilityA = nullptr;
+    CNode* reportFacilityB = nullptr;
+    std::array<CNode*, 4> reportFields{};
+    int32_t sweepParameter = 0;
+    int32_t chainExchangeParameter = 1;
+    int32_t nearestNeighborStart = 0;
+    int32_t savingsBase = 0;
+    int32_t oneTreeParameter = 5;
+    int32_t annealingParameter = 100;
+    int32_t bandParameter = 0;
+    bool isBuildingManually = false;
+
+private:
+    void ResetReportValues();
+    void WriteRunRecordToLog() const;
+    void WriteDistancesToLog() const;
+
+    double runStartSeconds = 0;
+    std::vector<EProgressReport> runReports;
+};
+
+// The project of the application's current document, or null.
+CRovanDoc* GetCurrentProject();
+
+// Raised by a command whose algorithm this build does not have yet.
+class CNotBuiltException : public std::runtime_error {
+public:
+    explicit CNotBuiltException(const std::string& command)
+        : std::runtime_error("the command " + command + " is not built yet") {}
+};

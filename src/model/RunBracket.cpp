@@ -1,0 +1,259 @@
+// The run bracket every algorithm command goes through, the end-of-run bookkeeping, the
+// tour check, Evaluate and Abort, and the output log record.
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/Clock.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kRunNameFieldWidth = 63;
+
+// Run end, whichever way the run leaves its body.
+class CRunEndGuard {
+public:
+    CRunEndGuard(CRovanDoc& document, COrvWinApp* app) : document(document), app(app) {
+        document.SetIsAlgorithmRunning(true);
+        document.EnableAbortAlgorithm();
+        if (app)
+            app->BeginWaitCursor();
+    }
+    ~CRunEndGuard() {
+        document.DisableAbortAlgorithm();
+        if (app)
+            app->EndWaitCursor();
+        document.SetIsAlgorithmRunning(false);
+    }
+    CRunEndGuard(const CRunEndGuard&) = delete;
+    CRunEndGuard& operator=(const CRunEndGuard&) = delete;
+
+private:
+    CRovanDoc& document;
+    COrvWinApp* app;
+};
+} // namespace
+
+bool CRovanDoc::IsLogging() const {
+    const COrvWinApp* app = AfxGetOrvApp();
+    return app != nullptr && app->HasOutputLogFile();
+}
+
+void CRovanDoc::WriteToLog(const std::string& text) const {
+    if (const COrvWinApp* app = AfxGetOrvApp())
+        app->AppendToOutputLog(text);
+}
+
+void CRovanDoc::RefreshReport(EProgressReport kind) const {
+    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && IsReporting())
+        app->RefreshProgressReport(kind);
+}
+
+void CRovanDoc::ResetReportValues() {
+    currentRun.distance = 0;
+    currentRun.runTime = 0;
+    currentRun.stepDistance = 0;
+    reportFacilityA = reportFacilityB = nullptr;
+    reportFields.fill(nullptr);
+}
+
+void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+                             const std::function<void()>& body) {
+    COrvWinApp* app = AfxGetOrvApp();
+    CRunEndGuard runEnd(*this, app);
+    try {
+        currentRun.runStatus = 0;
+        runStartSeconds = GetClockSeconds();
+        SetStopTime(runStartSeconds + GetTimeLimit());
+        currentRun.name = name;
+        if (app)
+            app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
+        if (IsReporting() && IsLogging())
+            WriteToLog(Format("\n\n%s\n\n", name));
+        runReports.assign(reports.begin(), reports.end());
+        if (IsReporting()) {
+            for (EProgressReport kind : runReports)
+                if (app)
+                    app->ShowProgressReport(kind);
+            ResetReportValues();
+        }
+        body();
+    } catch (const CUserException&) {
+        if (app)
+            app->CloseAllProgressReports();
+        currentRun.runStatus = -1;
+        DeleteAllTours();
+        throw;
+    } catch (const CFileException& error) {
+        if (app) {
+            app->CloseAllProgressReports();
+            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        }
+        throw CUserException();
+    }
+}
+
+void CRovanDoc::FinishRun() {
+    currentRun.runTime = GetClockSeconds() - runStartSeconds;
+    if (COrvWinApp* app = AfxGetOrvApp())
+        for (EProgressReport kind : runReports)
+            app->CloseProgressReport(kind);
+    runReports.clear();
+    RecordRun();
+}
+
+void CRovanDoc::RecordRun() {
+    CAlgoStat& run = currentRun;
+    run.runStatus = 1;
+    if (run.bestBound < run.lowerBound)
+        run.bestBound = run.lowerBound;
+    if (HasTour()) {
+        if (run.tourFacilityCount == GetFacilityCount()) {
+            if (run.bestDistance > run.distance)
+                run.bestDistance = run.distance;
+            // A best length of 0 (every facility on one point) leaves nothing to divide by:
+            // the penalty is 0 for a tour as short as the best.
+            run.penalty = run.bestDistance > 0 ? (run.distance - run.bestDistance) * 100 / run.bestDistance
+                          : run.distance > run.bestDistance ? 100.0
+                                                            : 0.0;
+        }
+        // A tour of length 0 cannot exceed any bound.
+        run.gap = run.distance > 0 ? 100 * (run.distance - run.bestBound) / run.distance : 0.0;
+    } else {
+        run.gap = 100;
+    }
+    auto row = std::make_unique<CAlgoStat>(run);
+    row->number = static_cast<int32_t>(algoStats.size() + 1);
+    algoStats.push_back(std::move(row));
+    UpdateAllViews(nullptr, 0);
+    if (IsLogging() && IsReporting())
+        WriteRunRecordToLog();
+    SetModifiedFlag();
+}
+
+void CRovanDoc::WriteRunRecordToLog() const {
+    const CAlgoStat& row = *algoStats.back();
+    std::string text;
+    text += Format("Algo. No. = %9d   Algorithm = %-*s\n", row.number, kRunNameFieldWidth,
+                   row.name.c_str());
+    text += Format("Distance  = %9.2lf   Best Distance = %9.2lf   Penalty (%%) = %6.2lf\n",
+                   row.distance, row.bestDistance, row.penalty);
+    text += Format("Low Bound = %9.2lf   Best Bound    = %9.2lf   Gap (%%)     = %6.2lf\n",
+                   row.lowerBound, row.bestBound, row.gap);
+    text += Format("Run Time  = %9.2lf   Replications  = %9d   Count      = %6d\n", row.runTime,
+                   row.iterations, row.count);
+    text += Format("Delta Obj = %9.2lf   Parameter     = %9d   Seed       = %6u\n\n",
+                   row.deltaObjective, row.parameter, row.seed);
+    text += "\n";
+    WriteToLog(text);
+}
+
+void CRovanDoc::CheckTour() {
+    const int n = GetFacilityCount();
+    std::vector<long> counts(static_cast<size_t>(n), 0);
+    const CTour* tour = GetCurrentTour();
+    double length = 0;
+    if (tour != nullptr) {
+        for (POSITION position = tour->GetHeadPosition(); position != nullptr;
+             position = CTour::NextPosition(position)) {
+            const int index = CTour::GetAt(position)->index;
+            if (index < 0 || index >= n)
+                throw CInvalidArgException("a tour holds a facility outside the project");
+            ++counts[static_cast<size_t>(index)];
+        }
+        length = tour->Length(distances);
+    }
+    COrvWinApp* app = AfxGetOrvApp();
+    for (const CNode* node : facilities) {
+        const long c = counts[static_cast<size_t>(node->index)];
+        const long r = node->tourVisits > 0 ? 1 : 0;
+        const bool consistent = (c == 0 && node->tourVisits <= 0) || (c == 1 && node->tourVisits > 0);
+        if (!consistent) {
+            if (app)
+                app->DisplayErrorMessage(
+                    Format("Computed number of times on tour %ld different from recorded number "
+                           "%ld for facility %s",
+                           c, r, node->label.c_str()));
+            throw CUserException();
+        }
+    }
+    const double recorded = currentRun.distance;
+    const bool agree = recorded > 0.000001 ? std::fabs(length - recorded) <= 0.000001 * recorded
+                                           : length <= 0.000001;
+    if (!agree) {
+        if (app)
+            app->DisplayErrorMessage(Format(
+                "Computed tour length %.2lf different from recorded length %.2lf", length, recorded));
+        throw CUserException();
+    }
+}
+
+void CRovanDoc::OnEvaluate() {
+    COrvWinApp* app = AfxGetOrvApp();
+    try {
+        const double t0 = GetClockSeconds();
+        currentRun.runStatus = 0;
+        UpdateTourLength();
+        CheckTour();
+        currentRun.name = RunName::kEvaluate;
+        if (app)
+            app->WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kEvaluate));
+        currentRun.deltaObjective = 0;
+        currentRun.lowerBound = 0;
+        currentRun.iterations = 0;
+        currentRun.count = 0;
+        currentRun.runTime = GetClockSeconds() - t0;
+        RecordRun();
+        if (app)
+            app->DisplayInformationMessage(
+                Format("Tour Length = %.2lf\r\nNumber of facilities on tour = %d\r\n\r\n",
+                       currentRun.distance, currentRun.tourFacilityCount));
+    } catch (const CUserException&) {
+        UpdateAllViews(nullptr, 0);
+        currentRun.runStatus = -1;
+        throw;
+    } catch (const CFileException& error) {
+        if (app)
+            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        throw CUserException();
+    }
+}
+
+void CRovanDoc::OnAbort() {
+    COrvWinApp* app = AfxGetOrvApp();
+    if (app) {
+        app->CloseAllProgressReports();
+        app->DisplayErrorMessage(kAlgorithmAbortedMessage);
+    }
+    SetIsAlgorithmRunning(false);
+    SetManualBuild(false);
+    currentRun.runStatus = -1;
+    DeleteAllTours();
+    UpdateAllViews(nullptr, 0);
+}
+
+CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
+    auto* tour = new CTour();
+    tour->color = CPRGB::FromPaletteIndex(paletteIndex);
+    tour->Append(from, false);
+    tour->Append(to, false);
+    AddTour(tour);
+    UpdateAllViews(nullptr, 3, tour);
+    return tour;
+}
+
+void CRovanDoc::PauseAtStep(EProgressReport report) {
+    RefreshReport(report);
+    PauseAlgorithm();
+}
+
+void CRovanDoc::RemoveStepTours() {
+    while (tours.size() > 1) {
+        CTour* tour = tours.back();
+        UpdateAllViews(nullptr, -3, tour);
+        tours.pop_back();
+        tour->Clear(false);
+        delete tour;
+    }
+}

@@ -1,0 +1,19 @@
+#include "model/baselib/BaseMessages.h"
+
+#include "framework/Format.h"
+
+std::string FormatOutOfLimitsMessage(const CLonLatPoint& point, const CLonLatRect& limits) {
+    return Format("Point (latitude %d, longitude %d) lies outside the world limits: "
+                  "latitude [%d, %d], longitude [%d, %d]",
+                  point.y, point.x, limits.south, limits.north, limits.west, limits.east);
+}
+
+std::string FormatInvalidItemMessage(int kind) { return Format("Invalid data item kind %d", kind); }
+
+std::string FormatLineContext(const char* line) {
+    return Format("\nin data line:\n%s", line == nullptr ? "" : line);
+}
+
+std::string FormatFileErrorMessage(const std::string& fileName, const std::string& cause) {
+    return Format("Cannot use file %s: %s", fileName.c_str(), cause.c_str());
+}

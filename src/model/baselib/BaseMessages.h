@@ -1,0 +1,22 @@
+// Texts of the base library's own messages.
+#pragma once
+
+#include "model/baselib/LonLat.h"
+
+#include <string>
+
+// "Point (latitude %d, longitude %d) lies outside the world limits: latitude [%d, %d],
+// longitude [%d, %d]"
+std::string FormatOutOfLimitsMessage(const CLonLatPoint& point, const CLonLatRect& limits);
+// "Invalid data item kind %d"
+std::string FormatInvalidItemMessage(int kind);
+// "\nin data line:\n%s" appended to a validation message read from a file.
+std::string FormatLineContext(const char* line);
+// "Cannot use file %s: %s"
+std::string FormatFileErrorMessage(const std::string& fileName, const std::string& cause);
+
+// Shown by Abort.
+inline constexpr const char* kAlgorithmAbortedMessage = "The algorithm was aborted by the user.";
+// Shown when a run reaches its stop time; the value is the time limit in seconds.
+inline constexpr const char* kTimeLimitReachedFormat =
+    "The algorithm was stopped because its time limit of %.2lf seconds was reached.";

@@ -1,0 +1,97 @@
+#include "model/baselib/DoubleMatrix.h"
+
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+
+#include <algorithm>
+
+void CDoubleMatrix::SetSize(int newRows, int newColumns, int /*growBy*/) {
+    if (newRows < 0 || newColumns < 0)
+        throw CInvalidArgException("negative matrix size");
+    if (newColumns == columns) {
+        values.resize(static_cast<size_t>(newRows) * newColumns, 0.0);
+        rows = newRows;
+        return;
+    }
+    std::vector<double> resized(static_cast<size_t>(newRows) * newColumns, 0.0);
+    const int keepRows = std::min(rows, newRows);
+    const int keepColumns = std::min(columns, newColumns);
+    for (int i = 0; i < keepRows; ++i)
+        std::copy_n(values.begin() + static_cast<ptrdiff_t>(i) * columns, keepColumns,
+                    resized.begin() + static_cast<ptrdiff_t>(i) * newColumns);
+    values.swap(resized);
+    rows = newRows;
+    columns = newColumns;
+}
+
+double CDoubleMatrix::GetChecked(int row, int column) const {
+    if (row < 0 || row >= rows || column < 0 || column >= columns)
+        throw CInvalidArgException(Format("matrix entry (%d, %d) outside %d x %d", row, column,
+                                          rows, columns));
+    return At(row, column);
+}
+
+void CDoubleMatrix::DeleteRowAndColumn(int k) {
+    if (k < 0 || k >= rows || k >= columns)
+        throw CInvalidArgException(Format("row and column %d outside the matrix", k));
+    size_t out = 0;
+    for (int i = 0; i < rows; ++i) {
+        if (i == k)
+            continue;
+        const size_t rowStart = static_cast<size_t>(i) * columns;
+        for (int j = 0; j < columns; ++j)
+            if (j != k)
+                values[out++] = values[rowStart + j];
+    }
+    --rows;
+    --columns;
+    values.resize(out);
+}
+
+bool CDoubleMatrix::IsSymmetric() const {
+    if (rows != columns)
+        return false;
+    for (int i = 0; i < rows; ++i)
+        for (int j = i + 1; j < columns; ++j)
+            if (At(i, j) != At(j, i))
+                return false;
+    return true;
+}
+
+std::string CDoubleMatrix::Write(const char* numberFormat, int fieldWidth, int lineWidth,
+                                 bool withIndices, int firstRow, int lastRow, int firstColumn,
+                                 int lastColumn) const {
+    if (lastRow < 0 || lastRow >= rows)
+        lastRow = rows - 1;
+    if (lastColumn < 0 || lastColumn >= columns)
+        lastColumn = columns - 1;
+    firstRow = std::max(firstRow, 0);
+    firstColumn = std::max(firstColumn, 0);
+    const int rowLabelWidth = withIndices ? 6 : 0;
+    const int perLine = std::max(1, (lineWidth - rowLabelWidth) / std::max(1, fieldWidth));
+    std::string text;
+    auto writeCell = [&](const std::string& cell) {
+        if (static_cast<int>(cell.size()) < fieldWidth)
+            text.append(static_cast<size_t>(fieldWidth) - cell.size(), ' ');
+        text += cell;
+    };
+    for (int blockStart = firstColumn; blockStart <= lastColumn; blockStart += perLine) {
+        const int blockEnd = std::min(lastColumn, blockStart + perLine - 1);
+        if (withIndices) {
+            text.append(static_cast<size_t>(rowLabelWidth), ' ');
+            for (int j = blockStart; j <= blockEnd; ++j)
+                writeCell(Format("%d", j));
+            text += '\n';
+        }
+        for (int i = firstRow; i <= lastRow; ++i) {
+            if (withIndices)
+                text += Format("%5d ", i);
+            for (int j = blockStart; j <= blockEnd; ++j)
+                writeCell(Format(numberFormat, At(i, j)));
+            text += '\n';
+        }
+        if (blockEnd < lastColumn)
+            text += '\n';
+    }
+    return text;
+}

@@ -1,0 +1,16 @@
+// Small text helpers of the base library. Parsing never depends on the user's locale.
+#pragma once
+
+#include <string>
+
+std::string TrimBlanks(const std::string& text);
+bool EqualsIgnoreCase(const std::string& a, const std::string& b);
+// A whole decimal integer (optional sign, digits, nothing else) that fits a long.
+bool ParseLong(const std::string& text, long& value);
+// A whole decimal floating-point number in the C locale's notation.
+bool ParseDouble(const std::string& text, double& value);
+// The text between the first double quote and the next one; without a closing quote,
+// everything after the first; without any quote, the trimmed text itself.
+std::string ExtractStringFromInsideQuotes(const std::string& text);
+// True for ASCII letters and digits, the alphanumeric test used for labels and names.
+bool IsAsciiAlnum(char c);

@@ -1,0 +1,104 @@
+// The scripted test host: records what the model asks of its front end, answers Yes/No
+// questions from a script and can abort a run after a number of continuation checks.
+#pragma once
+
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/OrvWinApp.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTestHost : public COrvWinApp {
+public:
+    struct SReportCall {
+        char what; // 's' show, 'r' refresh, 'c' close
+        EProgressReport kind;
+        bool operator==(const SReportCall&) const = default;
+    };
+
+    void DisplayErrorMessage(const std::string& text) override { errors.push_back(text); }
+    void DisplayInformationMessage(const std::string& text) override { informations.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty())
+            return defaultAnswer;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void WriteExecutionMessage(const std::string& text) override { executionMessages.push_back(text); }
+    void ProcessPendingEvents() override {
+        ++continuationChecks;
+        if (abortAfterChecks >= 0 && continuationChecks >= abortAfterChecks) {
+            abortAfterChecks = -1;
+            if (CRovanDoc* project = GetCurrentProject())
+                project->OnAbort();
+        }
+    }
+    void PauseAlgorithm() override { ++pauses; }
+    void ShowProgressReport(EProgressReport kind) override { reportCalls.push_back({'s', kind}); }
+    void RefreshProgressReport(EProgressReport kind) override { reportCalls.push_back({'r', kind}); }
+    void CloseProgressReport(EProgressReport kind) override { reportCalls.push_back({'c', kind}); }
+
+    std::vector<std::string> errors, informations, questions, executionMessages;
+    std::deque<bool> answers;
+    bool defaultAnswer = true;
+    std::vector<SReportCall> reportCalls;
+    // The run is aborted (through the Abort command) at this continuation check; -1 never.
+    int abortAfterChecks = -1;
+    int continuationChecks = 0;
+    int pauses = 0;
+};
+
+// A host with a fresh planar project over the world 0..1000 x 0..1000 as its current
+// document; the project is initialised as a new one.
+struct STestProject {
+    STestProject(CLonLatRect world = CLonLatRect(0, 0, 1000, 1000), int projection = 0) {
+        host.SetDocument(&project);
+        project.SetWorld(projection, world);
+        project.InitializeParameters(true);
+    }
+    ~STestProject() { project.DeleteContents(); }
+
+    // Adds a facility at (x, y) with the default symbol and the next free label.
+    CNode* Add(int32_t x, int32_t y, const std::string& label = "") {
+        auto* node = new CNode(CLonLatPoint(x, y), project.GetDefaultVertexSize(), 0,
+                               CPRGB::FromPaletteIndex(4), label, "");
+        project.AddFacility(node, false);
+        return node;
+    }
+    // Resizes the matrix to the facilities and computes every distance.
+    void ComputeDistances() {
+        const int n = project.GetFacilityCount();
+        project.distances.SetSize(n, n);
+        project.ComputeAllDistances();
+    }
+    // Makes the current tour from facility indices (marked), closed or open, and records
+    // its length and count in the current run.
+    CTour* MakeTour(const std::vector<int>& order, bool closed = true) {
+        project.DeleteAllTours();
+        auto* tour = new CTour();
+        for (int i : order)
+            tour->Append(project.facilities[static_cast<size_t>(i)], true);
+        if (closed)
+            tour->Close();
+        project.AddTour(tour);
+        project.currentRun.tourFacilityCount = tour->facilityCount;
+        project.currentRun.distance = tour->Length(project.distances);
+        return tour;
+    }
+    // The facility indices of the current tour in list order.
+    std::vector<int> TourOrder() const {
+        std::vector<int> order;
+        if (const CTour* tour = project.GetCurrentTour())
+            for (const CNode* node : tour->ToVector())
+                order.push_back(node->index);
+        return order;
+    }
+
+    CTestHost host;
+    CRovanDoc project;
+};
