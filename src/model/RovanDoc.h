@@ -120,6 +120,19 @@ public:
     void OnEditFacility();
     void OnDeleteFacility();
 
+    // --- project files and text data (src/data)
+    // Opens a project file, or imports a text data set (".dat" or while importing), as
+    // the open steps of a project describe; false after a message when it fails.
+    bool OnOpenDocument(const std::string& path);
+    // Saves the project file safely (a temporary file renamed over the old one).
+    bool OnSaveDocument(const std::string& path);
+    // The steps after the New Project wizard said OK.
+    void OnNewProjectCreated();
+    bool ImportProject(const std::string& path);
+    // Export: parameter, facility and distance files beside the parameter file.
+    bool ExportProject(const std::string& parameterFileName);
+    void WriteReport(const std::string& fileName);
+
     // --- construction (src/construct)
     void OnNearestNeighbor();
     void OnSweep();
