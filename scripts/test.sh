@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: the normal build,
+# the AddressSanitizer + UndefinedBehaviorSanitizer build of the non-GUI tests, and
+# bounded fuzzing runs of the file readers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+scripts/install-deps.sh
+
+echo "== build and test"
+scripts/build.sh build
+ctest --test-dir build -j"$jobs" --output-on-failure
+
+echo "== sanitizer build and test"
+scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan -j"$jobs" --output-on-failure
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing"
+  scripts/fuzz.sh
+fi
