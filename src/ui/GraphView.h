@@ -1,0 +1,122 @@
+// CGraphView: the project's graph window. It draws the facilities, the tours, the link
+// distances, the grid, the background map and the view limits of the project, keeps its
+// own display settings and zoom, and repaints the rectangles the document's hints name.
+// Mouse editing goes through the current mouse tool (GraphViewTool.h).
+#pragma once
+
+#include "model/baselib/OrvDocument.h"
+#include "ui/ViewMapping.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CRovanDoc;
+class CNode;
+class CTour;
+class CGraphViewTool;
+class QMenu;
+class QPainter;
+class QRubberBand;
+
+class CGraphView : public QWidget, public IDocumentObserver {
+    Q_OBJECT
+public:
+    // Bits of the draw status.
+    static constexpr unsigned kDrawLabels = 0x1;
+    static constexpr unsigned kDrawLinkDistances = 0x10000;
+
+    CGraphView(CRovanDoc* project, QWidget* parent = nullptr);
+    ~CGraphView() override;
+
+    CRovanDoc* GetProject() const { return project; }
+
+    // --- display switches (each repaints the view)
+    void ToggleLabels();
+    bool LabelsShown() const { return (drawStatus & kDrawLabels) != 0; }
+    void ToggleLinkDistances();
+    bool LinkDistancesShown() const { return (drawStatus & kDrawLinkDistances) != 0; }
+    void ToggleGrid();
+    bool GridShown() const { return gridShown; }
+    void ToggleMap();
+    bool MapShown() const { return mapShown; }
+    unsigned GetDrawStatus() const { return drawStatus; }
+    int GetMapStyle() const { return mapStyle; }
+    void SetMapStyle(int style);
+
+    // --- zoom: StartZoom lets the user drag the rectangle to show
+    void StartZoom();
+    bool IsZooming() const;
+    // Shows the view rectangle (its largest centred part with the window's proportions),
+    // remembering the current one for ZoomPrevious. An empty rectangle is ignored.
+    void ZoomTo(const SRect& rect);
+    void ZoomPrevious();
+    void ZoomOriginal();
+    bool CanZoomPrevious() const { return !zoomHistory.empty(); }
+    bool IsZoomed() const { return zoomed; }
+    // The mapping of the window as it is now drawn.
+    CViewMapping GetMapping() const;
+
+    // --- editors of the project's display sizes, and the repaint command
+    void EditLabelSize();
+    void EditGridSize();
+    void Redraw();
+
+    // --- the picture for the clipboard and the printer
+    void CopyToClipboard();
+    // Draws the whole picture at the current zoom into the target rectangle of the painter.
+    void Render(QPainter& painter, const QRect& target) const;
+    // The current zoom's picture as an image of the given size.
+    QImage RenderImage(const QSize& size) const;
+
+    // --- document hints
+    void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
+
+    // --- mouse editing
+    // The active mouse tool (never null): the view hands every mouse event to it.
+    CGraphViewTool& GetTool() const { return *tool; }
+    void SetTool(std::unique_ptr<CGraphViewTool> newTool);
+    // The facility whose symbol rectangle holds the view point, first in project order.
+    CNode* FindFacilityAt(const SPoint& point) const;
+    // True while a facility drag is under way: labels are then left out of the picture.
+    bool IsDragging() const { return dragging; }
+    void SetDragging(bool flag) { dragging = flag; }
+    // The view menu ("Node &Labels" ... "&Redraw"), built on first use.
+    QMenu* GetViewMenu();
+
+signals:
+    // The view menu's Print command, for the window that owns printing.
+    void PrintRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class CZoomTool;
+    void DrawPicture(QPainter& painter, const CViewMapping& mapping, const QRectF& clip) const;
+    void InvalidateViewRect(const SRect& rect, bool erase);
+    void SetVisibleRect(const SRect& rect);
+    SRect GetOriginalRect() const;
+    QFont MakeLabelFont() const;
+
+    CRovanDoc* project;
+    unsigned drawStatus = 0;
+    bool gridShown = false;
+    bool mapShown = false;
+    int mapStyle = 0;
+    bool dragging = false;
+    bool zoomed = false;
+    bool eraseNext = false;
+    SRect visibleRect;
+    std::vector<SRect> zoomHistory;
+    std::unique_ptr<CGraphViewTool> tool;
+    QMenu* viewMenu = nullptr;
+};

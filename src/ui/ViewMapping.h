@@ -1,0 +1,45 @@
+// CViewMapping: the graph view's world-to-screen transform. It fits a rectangle of view
+// units into a device rectangle with one scale for both axes (isotropic), centred, so a
+// square in view units stays square on the screen.
+#pragma once
+
+#include "model/baselib/LonLat.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
+
+class CViewMapping {
+public:
+    CViewMapping() = default;
+    // Shows visible (view units) inside device (pixels). An empty visible rectangle or
+    // device area gives scale 1 with the visible rectangle's corner at the device's.
+    CViewMapping(const SRect& visible, const QRect& device);
+
+    const SRect& GetVisibleRect() const { return visible; }
+    const QRect& GetDeviceRect() const { return device; }
+    // Pixels per view unit.
+    double GetScale() const { return scale; }
+
+    QPointF ToDevice(double x, double y) const;
+    QPointF ToDevice(const SPoint& point) const { return ToDevice(point.x, point.y); }
+    // The device rectangle that covers the view rectangle, rounded outward to whole pixels.
+    QRect ToDevice(const SRect& rect) const;
+    // The view point under a device point (rounded to the nearest view unit).
+    SPoint ToView(const QPointF& point) const;
+    // The view rectangle that a device rectangle covers.
+    SRect ToView(const QRect& rect) const;
+    // The painter transform that draws view units onto the device.
+    QTransform GetTransform() const;
+
+    bool operator==(const CViewMapping&) const = default;
+
+private:
+    SRect visible;
+    QRect device;
+    double scale = 1.0;
+    double offsetX = 0.0; // device x of view x = 0
+    double offsetY = 0.0;
+};
