@@ -1,0 +1,32 @@
+// One progress report window: a small captioned tool window without a close box that
+// shows the lines of its report kind (GetProgressReportText) for the project it was
+// opened on.
+#pragma once
+
+#include "model/baselib/OrvWinApp.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class CRovanDoc;
+class QLabel;
+
+class CProgressReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    CProgressReportWindow(EProgressReport kind, CRovanDoc* source, QWidget* parent);
+
+    EProgressReport GetKind() const { return kind; }
+    CRovanDoc* GetSource() const { return source; }
+    // Brings the window to the top, refills every line and repaints at once.
+    void Refresh();
+    QStringList GetLineTexts() const;
+
+private:
+    void FillLines();
+
+    EProgressReport kind;
+    CRovanDoc* source;
+    std::vector<QLabel*> lines;
+};
