@@ -133,3 +133,25 @@ TEST(GeographicPoints, PackingRoundTripsWholeSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Distances, FullComputationEqualsThePairwiseNormBitForBit) {
+    for (int norm : {kNormGreatCircle, kNormRectilinear, kNormEuclidean, kNormChebyshev}) {
+        const bool geographic = norm == kNormGreatCircle;
+        STestProject t(geographic ? CLonLatRect(-1800000, -800000, 1800000, 800000)
+                                  : CLonLatRect(-5000, -5000, 5000, 5000),
+                       geographic ? 1 : 0);
+        t.project.AddRandomFacilities(70, 5);
+        t.project.SetDistanceNorm(norm);
+        t.project.SetDistanceFactor(1.5);
+        t.project.ComputeAllDistances();
+        for (const CNode* a : t.project.facilities)
+            for (const CNode* b : t.project.facilities)
+                if (a != b)
+                    ASSERT_EQ(t.project.distances[a->index][b->index], t.project.ComputeDistance(*a, *b))
+                        << norm << " " << a->index << " " << b->index;
+    }
+}
+
+} // namespace
