@@ -146,11 +146,14 @@ TEST(Distances, FullComputationEqualsThePairwiseNormBitForBit) {
         t.project.SetDistanceNorm(norm);
         t.project.SetDistanceFactor(1.5);
         t.project.ComputeAllDistances();
-        for (const CNode* a : t.project.facilities)
-            for (const CNode* b : t.project.facilities)
-                if (a != b)
+        for (const CNode* a : t.project.facilities) {
+            for (const CNode* b : t.project.facilities) {
+                if (a != b) {
                     ASSERT_EQ(t.project.distances[a->index][b->index], t.project.ComputeDistance(*a, *b))
                         << norm << " " << a->index << " " << b->index;
+                }
+            }
+        }
     }
 }
 
