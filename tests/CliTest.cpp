@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -15,7 +16,10 @@ struct SResult {
 };
 
 SResult RunCli(const std::string& arguments) {
-    const std::string errFile = ::testing::TempDir() + "cli-stderr.txt";
+    // CTest runs tests side by side: every call has its own file.
+    static int calls = 0;
+    const std::string errFile = ::testing::TempDir() + "cli-stderr-" + std::to_string(getpid()) + "-" +
+                                std::to_string(++calls) + ".txt";
     const std::string command = std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile;
     SResult result;
     std::FILE* pipe = popen(command.c_str(), "r");
@@ -32,6 +36,7 @@ SResult RunCli(const std::string& arguments) {
             result.err.append(buffer, read);
         std::fclose(err);
     }
+    std::remove(errFile.c_str());
     return result;
 }
 

@@ -105,7 +105,7 @@ TEST(Distances, UnknownNormEndsTheComputation) {
 
 TEST(Distances, DebugLevelWritesTheMatrixToTheLog) {
     STestProject t;
-    const std::string log = ::testing::TempDir() + "distances.log";
+    const std::string log = UniqueTempPath("distances.log");
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(5);
     t.Add(0, 0);
