@@ -3,39 +3,332 @@
 #include "model/RovanDoc.h"
 #include "ui/GraphViewTool.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// The unzoomed view shows the limits and this fraction of their larger side around them.
+constexpr int64_t kMarginDivisor = 50;
+const QColor kBackgroundColor = Qt::white;
+} // namespace
 
 CGraphView::CGraphView(CRovanDoc* project, QWidget* parent)
-    : QWidget(parent), project(project), tool(std::make_unique<CPointerTool>(*this)) {}
+    : QWidget(parent), project(project), tool(std::make_unique<CPointerTool>(*this)) {
+    // The view paints every pixel itself; what it does not erase keeps the old picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setWindowTitle(QStringLiteral("Tour"));
+    project->AddObserver(this);
+}
 
-CGraphView::~CGraphView() = default;
+CGraphView::~CGraphView() { project->RemoveObserver(this); }
 
-void CGraphView::ToggleLabels() { drawStatus ^= kDrawLabels; update(); }
-void CGraphView::ToggleLinkDistances() { drawStatus ^= kDrawLinkDistances; update(); }
-void CGraphView::ToggleGrid() { gridShown = !gridShown; update(); }
-void CGraphView::ToggleMap() { mapShown = !mapShown; update(); }
-void CGraphView::SetMapStyle(int style) { mapStyle = style; }
-void CGraphView::StartZoom() {}
-bool CGraphView::IsZooming() const { return false; }
-void CGraphView::ZoomTo(const SRect&) {}
-void CGraphView::ZoomPrevious() {}
-void CGraphView::ZoomOriginal() {}
-CViewMapping CGraphView::GetMapping() const { return {}; }
-void CGraphView::EditLabelSize() {}
-void CGraphView::EditGridSize() {}
-void CGraphView::Redraw() { update(); }
-void CGraphView::CopyToClipboard() {}
-void CGraphView::Render(QPainter&, const QRect&) const {}
-QImage CGraphView::RenderImage(const QSize& size) const { return QImage(size, QImage::Format_RGB32); }
-void CGraphView::OnUpdate(IDocumentObserver*, long, CObject*) { update(); }
-void CGraphView::SetTool(std::unique_ptr<CGraphViewTool> newTool) { tool = std::move(newTool); }
-CNode* CGraphView::FindFacilityAt(const SPoint&) const { return nullptr; }
-QMenu* CGraphView::GetViewMenu() { return nullptr; }
-void CGraphView::paintEvent(QPaintEvent*) {}
-void CGraphView::resizeEvent(QResizeEvent*) {}
-void CGraphView::mousePressEvent(QMouseEvent*) {}
-void CGraphView::mouseMoveEvent(QMouseEvent*) {}
-void CGraphView::mouseReleaseEvent(QMouseEvent*) {}
-void CGraphView::keyPressEvent(QKeyEvent*) {}
-void CGraphView::contextMenuEvent(QContextMenuEvent*) {}
+// --- display switches
+
+void CGraphView::ToggleSwitch(bool& flag) {
+    flag = !flag;
+    // What was switched off must be erased; what was switched on is drawn over the picture.
+    InvalidateAll(!flag, true);
+}
+
+void CGraphView::ToggleLabels() {
+    drawStatus ^= kDrawLabels;
+    InvalidateAll(!LabelsShown(), true);
+}
+
+void CGraphView::ToggleLinkDistances() {
+    drawStatus ^= kDrawLinkDistances;
+    InvalidateAll(!LinkDistancesShown(), true);
+}
+
+void CGraphView::ToggleGrid() { ToggleSwitch(gridShown); }
+void CGraphView::ToggleMap() { ToggleSwitch(mapShown); }
+void CGraphView::ToggleEdges() { ToggleSwitch(toursShown); }
+
+void CGraphView::SetMapStyle(int style) {
+    mapStyle = style;
+    if (mapShown)
+        InvalidateAll(true);
+}
+
+// --- zoom
+
+void CGraphView::StartZoom() { SetTool(std::make_unique<CZoomTool>(*this)); }
+
+bool CGraphView::IsZooming() const { return tool->IsZoomTool(); }
+
+void CGraphView::ZoomTo(const SRect& rect) {
+    if (rect.IsEmpty())
+        return;
+    zoomHistory.push_back(zoomed ? visibleRect : SRect{});
+    visibleRect = rect;
+    zoomed = true;
+    InvalidateAll(true);
+}
+
+void CGraphView::ZoomPrevious() {
+    if (zoomHistory.empty())
+        return;
+    visibleRect = zoomHistory.back();
+    zoomHistory.pop_back();
+    zoomed = !visibleRect.IsEmpty();
+    InvalidateAll(true);
+}
+
+void CGraphView::ZoomOriginal() {
+    if (!zoomed)
+        return;
+    zoomHistory.push_back(visibleRect);
+    visibleRect = SRect{};
+    zoomed = false;
+    InvalidateAll(true);
+}
+
+SRect CGraphView::GetOriginalRect() const {
+    const SRect& limits = project->GetLogicalViewLimits();
+    const int64_t width = static_cast<int64_t>(limits.right) - limits.left;
+    const int64_t height = static_cast<int64_t>(limits.bottom) - limits.top;
+    const int64_t margin = std::max<int64_t>(1, std::max(width, height) / kMarginDivisor);
+    auto clamp = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    return {clamp(limits.left - margin), clamp(limits.top - margin), clamp(limits.right + margin),
+            clamp(limits.bottom + margin)};
+}
+
+CViewMapping CGraphView::GetMapping() const {
+    return CViewMapping(zoomed ? visibleRect : GetOriginalRect(), rect());
+}
+
+// --- editors and repaint
+
+void CGraphView::EditLabelSize() {
+    if (!project->labelSizeParam.Edit())
+        return;
+    project->SetModifiedFlag();
+    project->UpdateAllViews(nullptr, 3, nullptr);
+}
+
+void CGraphView::EditGridSize() {
+    if (!project->gridSizeParam.Edit())
+        return;
+    project->SetModifiedFlag();
+    project->UpdateAllViews(nullptr, 3, nullptr);
+}
+
+void CGraphView::Redraw() { InvalidateAll(true, true); }
+
+// --- picture
+
+SGraphPictureOptions CGraphView::GetPictureOptions() const {
+    SGraphPictureOptions options;
+    options.labels = LabelsShown();
+    options.linkDistances = LinkDistancesShown();
+    options.grid = gridShown;
+    options.map = mapShown;
+    options.tours = toursShown;
+    options.dragging = dragging;
+    options.mapStyle = mapStyle;
+    return options;
+}
+
+void CGraphView::Render(QPainter& painter, const QRect& target) const {
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, kBackgroundColor);
+    const CViewMapping mapping(zoomed ? visibleRect : GetOriginalRect(), target);
+    painter.setWorldTransform(mapping.GetTransform(), true);
+    drawer.Draw(painter, *project, GetPictureOptions(), mapping.ToView(target.adjusted(-2, -2, 2, 2)));
+    painter.restore();
+}
+
+QImage CGraphView::RenderImage(const QSize& size) const {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kBackgroundColor);
+    QPainter painter(&image);
+    Render(painter, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+void CGraphView::CopyToClipboard() { QApplication::clipboard()->setImage(RenderImage(size())); }
+
+void CGraphView::PrintPicture() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter(&printer);
+    Render(painter, painter.viewport());
+}
+
+void CGraphView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRegion& region = event->region();
+    // Erase all but what was invalidated only without erasing; a paint the window system
+    // asks for (first showing, resizing) therefore erases.
+    const QRegion erase = region - (keepRegion - eraseRegion);
+    eraseRegion = QRegion();
+    keepRegion = QRegion();
+    for (const QRect& rect : erase)
+        painter.fillRect(rect, kBackgroundColor);
+    const CViewMapping mapping = GetMapping();
+    painter.setWorldTransform(mapping.GetTransform());
+    drawer.Draw(painter, *project, GetPictureOptions(),
+                mapping.ToView(region.boundingRect().adjusted(-2, -2, 2, 2)));
+}
+
+// --- document hints
+
+void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, long hint, CObject* object) {
+    const long kind = std::labs(hint);
+    if (kind != 0 && kind != 3)
+        return;
+    if (object == nullptr) {
+        InvalidateAll(true);
+        return;
+    }
+    const bool erase = hint < 0;
+    if (const auto* facility = dynamic_cast<const CNode*>(object))
+        InvalidateViewRect(facility->symbolRect, erase);
+    else if (const auto* tour = dynamic_cast<const CTour*>(object))
+        InvalidateViewRect(tour->boundingRect, erase);
+}
+
+void CGraphView::InvalidateViewRect(const SRect& viewRect, bool erase) {
+    if (viewRect.IsEmpty())
+        return;
+    // One pixel more on each side holds the one-pixel outline drawn on the rectangle's edge.
+    InvalidateDeviceRect(GetMapping().ToDevice(viewRect).adjusted(-1, -1, 1, 1), erase);
+}
+
+void CGraphView::InvalidateDeviceRect(const QRect& deviceRect, bool erase) {
+    const QRect visible = deviceRect & rect();
+    if (visible.isEmpty())
+        return;
+    (erase ? eraseRegion : keepRegion) += visible;
+    update(visible);
+}
+
+void CGraphView::InvalidateAll(bool erase, bool repaintNow) {
+    (erase ? eraseRegion : keepRegion) += rect();
+    if (repaintNow)
+        repaint();
+    else
+        update();
+}
+
+// --- mouse tools
+
+void CGraphView::SetTool(std::unique_ptr<CGraphViewTool> newTool) {
+    tool = std::move(newTool);
+    setCursor(tool->GetCursor());
+}
+
+void CGraphView::RetireFinishedTool() {
+    if (tool->IsFinished())
+        SetTool(std::make_unique<CPointerTool>(*this));
+}
+
+CNode* CGraphView::FindFacilityAt(const SPoint& point) const {
+    for (CNode* facility : project->facilities) {
+        const SRect& box = facility->symbolRect;
+        if (point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom)
+            return facility;
+    }
+    return nullptr;
+}
+
+void CGraphView::mousePressEvent(QMouseEvent* event) {
+    if (!tool->MousePress(*event))
+        QWidget::mousePressEvent(event);
+    RetireFinishedTool();
+}
+
+void CGraphView::mouseMoveEvent(QMouseEvent* event) {
+    if (!tool->MouseMove(*event))
+        QWidget::mouseMoveEvent(event);
+    RetireFinishedTool();
+}
+
+void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!tool->MouseRelease(*event))
+        QWidget::mouseReleaseEvent(event);
+    RetireFinishedTool();
+}
+
+void CGraphView::keyPressEvent(QKeyEvent* event) {
+    if (!tool->KeyPress(*event))
+        QWidget::keyPressEvent(event);
+    RetireFinishedTool();
+}
+
+void CGraphView::contextMenuEvent(QContextMenuEvent* event) {
+    const bool handled = tool->ContextMenu(*event);
+    RetireFinishedTool();
+    if (!handled)
+        GetViewMenu()->popup(event->globalPos());
+}
+
+// --- the view menu
+
+QMenu* CGraphView::GetViewMenu() {
+    if (viewMenu != nullptr) {
+        UpdateViewMenu();
+        return viewMenu;
+    }
+    viewMenu = new QMenu(this);
+    auto checkable = [this](const char* text, void (CGraphView::*toggle)()) {
+        QAction* action = viewMenu->addAction(QString::fromUtf8(text), this, toggle);
+        action->setCheckable(true);
+        return action;
+    };
+    menuActions.labels = checkable("Node &Labels", &CGraphView::ToggleLabels);
+    menuActions.linkDistances = checkable("E&dge Labels", &CGraphView::ToggleLinkDistances);
+    menuActions.grid = checkable("&Grid", &CGraphView::ToggleGrid);
+    menuActions.map = checkable("&Map", &CGraphView::ToggleMap);
+    viewMenu->addSeparator();
+    menuActions.edges = checkable("&Edges", &CGraphView::ToggleEdges);
+    viewMenu->addAction(QStringLiteral("Label &Size..."), this, &CGraphView::EditLabelSize);
+    viewMenu->addSeparator();
+    menuActions.zoom = viewMenu->addAction(QStringLiteral("&Zoom"), this, &CGraphView::StartZoom);
+    menuActions.zoomPrevious =
+        viewMenu->addAction(QStringLiteral("Zoom &Previous"), this, &CGraphView::ZoomPrevious);
+    menuActions.zoomOriginal =
+        viewMenu->addAction(QStringLiteral("Zoom &Original"), this, &CGraphView::ZoomOriginal);
+    viewMenu->addSeparator();
+    viewMenu->addAction(QStringLiteral("&Print...\tCtrl+P"), this, [this] {
+        // The window that owns printing prints when it listens; otherwise the view does.
+        if (isSignalConnected(QMetaMethod::fromSignal(&CGraphView::PrintRequested)))
+            emit PrintRequested();
+        else
+            PrintPicture();
+    });
+    viewMenu->addAction(QStringLiteral("&Copy\tCtrl+C"), this, &CGraphView::CopyToClipboard);
+    viewMenu->addAction(QStringLiteral("&Redraw\tCtrl+R"), this, &CGraphView::Redraw);
+    UpdateViewMenu();
+    return viewMenu;
+}
+
+void CGraphView::UpdateViewMenu() {
+    menuActions.labels->setChecked(LabelsShown());
+    menuActions.linkDistances->setChecked(LinkDistancesShown());
+    menuActions.grid->setChecked(gridShown);
+    menuActions.map->setChecked(mapShown);
+    menuActions.edges->setChecked(toursShown);
+    menuActions.zoomPrevious->setEnabled(CanZoomPrevious());
+    menuActions.zoomOriginal->setEnabled(zoomed);
+}

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "model/baselib/OrvDocument.h"
+#include "ui/GraphViewDrawing.h"
 #include "ui/ViewMapping.h"
 
-#include <QFont>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -17,9 +18,10 @@ class CRovanDoc;
 class CNode;
 class CTour;
 class CGraphViewTool;
+class QAction;
 class QMenu;
 class QPainter;
-class QRubberBand;
+class QImage;
 
 class CGraphView : public QWidget, public IDocumentObserver {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     bool GridShown() const { return gridShown; }
     void ToggleMap();
     bool MapShown() const { return mapShown; }
+    // The view menu's Edges switch: the tours' lines.
+    void ToggleEdges();
+    bool EdgesShown() const { return toursShown; }
     unsigned GetDrawStatus() const { return drawStatus; }
     int GetMapStyle() const { return mapStyle; }
     void SetMapStyle(int style);
@@ -92,7 +97,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,23 +104,39 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    friend class CZoomTool;
-    void DrawPicture(QPainter& painter, const CViewMapping& mapping, const QRectF& clip) const;
+    // Invalidates the device rectangle that covers a view rectangle.
     void InvalidateViewRect(const SRect& rect, bool erase);
-    void SetVisibleRect(const SRect& rect);
+    void InvalidateDeviceRect(const QRect& rect, bool erase);
+    // Invalidates the window; with repaintNow the picture is drawn before returning.
+    void InvalidateAll(bool erase, bool repaintNow = false);
+    // The limits with a margin, so that the outline and the symbols on it show whole.
     SRect GetOriginalRect() const;
-    QFont MakeLabelFont() const;
+    SGraphPictureOptions GetPictureOptions() const;
+    void ToggleSwitch(bool& flag);
+    void PrintPicture();
+    void UpdateViewMenu();
+    // After every event the tool handled: a tool that finished gives way to the pointer.
+    void RetireFinishedTool();
 
     CRovanDoc* project;
     unsigned drawStatus = 0;
     bool gridShown = false;
     bool mapShown = false;
+    bool toursShown = true;
     int mapStyle = 0;
     bool dragging = false;
     bool zoomed = false;
-    bool eraseNext = false;
     SRect visibleRect;
+    // Earlier visible rectangles; an empty one stands for the unzoomed view.
     std::vector<SRect> zoomHistory;
     std::unique_ptr<CGraphViewTool> tool;
+    // What was invalidated since the last paint, with and without erasing. Parts of a paint
+    // that were only invalidated without erasing are drawn over the old picture.
+    QRegion eraseRegion;
+    QRegion keepRegion;
+    mutable CGraphPictureDrawer drawer;
     QMenu* viewMenu = nullptr;
+    struct SViewMenuActions {
+        QAction *labels, *linkDistances, *grid, *map, *edges, *zoom, *zoomPrevious, *zoomOriginal;
+    } menuActions{};
 };

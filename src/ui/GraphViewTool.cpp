@@ -2,10 +2,63 @@
 
 #include "ui/GraphView.h"
 
-CZoomTool::CZoomTool(CGraphView& view) : CGraphViewTool(view) {}
-CZoomTool::~CZoomTool() = default;
-bool CZoomTool::MousePress(QMouseEvent&) { return false; }
-bool CZoomTool::MouseMove(QMouseEvent&) { return false; }
-bool CZoomTool::MouseRelease(QMouseEvent&) { return false; }
-bool CZoomTool::KeyPress(QKeyEvent&) { return false; }
-void CZoomTool::Finish() {}
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+
+CZoomTool::CZoomTool(CGraphView& view)
+    : CGraphViewTool(view), band(new QRubberBand(QRubberBand::Rectangle, &view)) {}
+
+CZoomTool::~CZoomTool() { delete band; }
+
+bool CZoomTool::MousePress(QMouseEvent& event) {
+    if (event.button() == Qt::RightButton) {
+        GiveUp();
+        return true;
+    }
+    if (event.button() != Qt::LeftButton)
+        return false;
+    origin = event.position().toPoint();
+    pressed = true;
+    band->setGeometry(QRect(origin, QSize()));
+    band->show();
+    return true;
+}
+
+bool CZoomTool::MouseMove(QMouseEvent& event) {
+    if (!pressed)
+        return false;
+    band->setGeometry(QRect(origin, event.position().toPoint()).normalized());
+    return true;
+}
+
+bool CZoomTool::MouseRelease(QMouseEvent& event) {
+    if (!pressed || event.button() != Qt::LeftButton)
+        return pressed;
+    pressed = false;
+    band->hide();
+    const QRect dragged = QRect(origin, event.position().toPoint()).normalized();
+    if (dragged.width() < kMinimumDragPixels || dragged.height() < kMinimumDragPixels)
+        return true;
+    Finish();
+    view.ZoomTo(view.GetMapping().ToView(dragged));
+    return true;
+}
+
+bool CZoomTool::KeyPress(QKeyEvent& event) {
+    if (event.key() != Qt::Key_Escape)
+        return false;
+    GiveUp();
+    return true;
+}
+
+bool CZoomTool::ContextMenu(QContextMenuEvent& /*event*/) {
+    // The right button gives up the zoom; it shows no menu meanwhile.
+    return true;
+}
+
+void CZoomTool::GiveUp() {
+    pressed = false;
+    band->hide();
+    Finish();
+}
