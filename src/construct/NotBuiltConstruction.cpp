@@ -5,7 +5,6 @@ void CRovanDoc::OnNearestNeighbor() { throw CNotBuiltException("OnNearestNeighbo
 void CRovanDoc::OnSweep() { throw CNotBuiltException("OnSweep"); }
 void CRovanDoc::OnSavings() { throw CNotBuiltException("OnSavings"); }
 void CRovanDoc::OnRandom() { throw CNotBuiltException("OnRandom"); }
-void CRovanDoc::OnSpacefillingCurve() { throw CNotBuiltException("OnSpacefillingCurve"); }
 void CRovanDoc::OnBand() { throw CNotBuiltException("OnBand"); }
 void CRovanDoc::OnQuad() { throw CNotBuiltException("OnQuad"); }
 void CRovanDoc::OnConvexHull() { throw CNotBuiltException("OnConvexHull"); }
