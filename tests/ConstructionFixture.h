@@ -13,7 +13,7 @@
 // A planar project whose view area is left..right x top..bottom (view y grows downward,
 // the planar view point being (x, -y)).
 struct SViewProject : STestProject {
-    SViewProject(int32_t left = 0, int32_t top = -1000, int32_t right = 1000, int32_t bottom = 0)
+    SViewProject(int32_t left = 0, int32_t top = 0, int32_t right = 1000, int32_t bottom = 1000)
         : STestProject(CLonLatRect(left, -bottom, right, -top)) {}
     CNode* AddView(int32_t x, int32_t y, const std::string& label = "") { return Add(x, -y, label); }
     // Fills the matrix from a row-major table (asymmetric tables allowed).
@@ -56,7 +56,7 @@ public:
 
 // A view project served by an interrupting host.
 struct SInterruptedProject : SViewProject {
-    SInterruptedProject(int32_t left = 0, int32_t top = -1000, int32_t right = 1000, int32_t bottom = 0)
+    SInterruptedProject(int32_t left = 0, int32_t top = 0, int32_t right = 1000, int32_t bottom = 1000)
         : SViewProject(left, top, right, bottom) {
         interrupting.SetDocument(&project);
     }
