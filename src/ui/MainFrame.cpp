@@ -136,13 +136,18 @@ CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolut
 }
 
 CMainFrame::~CMainFrame() {
+    // Nothing may react to the windows going away while the frame itself goes.
+    disconnect(mdiArea, nullptr, this, nullptr);
     for (CProgressReportWindow*& report : reports) {
         delete report;
         report = nullptr;
     }
-    for (CChildFrame* child : children)
-        child->DetachView();
+    const std::vector<CChildFrame*> closing = children;
     children.clear();
+    for (CChildFrame* child : closing) {
+        child->DetachView();
+        delete child;
+    }
     if (project) {
         if (app.GetDocument() == project.get())
             app.SetDocument(nullptr);
@@ -603,7 +608,15 @@ void CMainFrame::NewProject() {
         app.SetDocument(nullptr);
         return;
     }
-    if (!Guard([&] { created->OnNewProjectCreated(); })) {
+    if (!Guard([&] {
+            try {
+                created->OnNewProjectCreated();
+            } catch (const CNotBuiltException&) {
+                // Until the project file steps exist: the new project's own parameters.
+                created->InitializeParameters(true);
+                created->SetModifiedFlag();
+            }
+        })) {
         app.SetDocument(nullptr);
         return;
     }

@@ -35,7 +35,9 @@ CNewProjectWizard::CNewProjectWizard(CRovanDoc* project, QWidget* parent)
 
     auto* limits = new QWidget;
     auto* form = new QFormLayout(limits);
-    nameField = new QLineEdit(Q(project->GetTitle()));
+    // A project without a name yet starts as "New Project".
+    nameField = new QLineEdit(project->GetTitle().empty() ? QStringLiteral("New Project")
+                                                          : Q(project->GetTitle()));
     nameField->setMaxLength(kMaxProjectNameLength);
     nameField->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9 _]{0,63}")), nameField));

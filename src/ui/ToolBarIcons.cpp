@@ -19,8 +19,8 @@ QIcon Glyph(const QString& text, QColor color, bool frame = false) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     if (frame) {
-        painter.setPen(QPen(color.darker(140), 1));
-        painter.setBrush(color.lighter(185));
+        painter.setPen(QPen(QColor(110, 110, 110), 1));
+        painter.setBrush(QColor(238, 236, 226));
         painter.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 2, 2);
     }
     QFont font = painter.font();
@@ -63,11 +63,11 @@ QIcon GetToolBarIcon(int id, const QStyle* style) {
     case kLinkDistances: return Glyph(QStringLiteral("D"), green);
     case kGrid: return Glyph(QStringLiteral("#"), green);
     case kMap: return Glyph(QStringLiteral("M"), green);
-    case kReportLevelDatabase: return Glyph(QStringLiteral("1"), Qt::black, true);
-    case kReportLevelSummary: return Glyph(QStringLiteral("2"), Qt::black, true);
-    case kReportLevelStandard: return Glyph(QStringLiteral("3"), Qt::black, true);
-    case kReportLevelDetailed: return Glyph(QStringLiteral("4"), Qt::black, true);
-    case kReportLevelDebug: return Glyph(QStringLiteral("5"), Qt::black, true);
+    case kReportLevelDatabase: return Glyph(QStringLiteral("1"), QColor(120, 40, 120), true);
+    case kReportLevelSummary: return Glyph(QStringLiteral("2"), QColor(120, 40, 120), true);
+    case kReportLevelStandard: return Glyph(QStringLiteral("3"), QColor(120, 40, 120), true);
+    case kReportLevelDetailed: return Glyph(QStringLiteral("4"), QColor(120, 40, 120), true);
+    case kReportLevelDebug: return Glyph(QStringLiteral("5"), QColor(120, 40, 120), true);
     case kEvaluate: return Glyph(QStringLiteral("E"), QColor(130, 60, 0));
     case kRedraw: return style->standardIcon(QStyle::SP_BrowserReload);
     case kAbort: return Abort();
