@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 // Dialog units of the window's font: a quarter of the average character width
 // horizontally, an eighth of the character height vertically.
@@ -21,6 +23,7 @@ constexpr int kLineWidthUnits = 96;
 constexpr int kLineHeightUnits = 8;
 constexpr int kLinePitchUnits = 10;
 constexpr int kFirstLineUnits = 2;
+constexpr int kRaiseIntervalMilliseconds = 250;
 } // namespace
 
 CProgressReportWindow::CProgressReportWindow(EProgressReport kind, CRovanDoc* source,
@@ -44,14 +47,33 @@ CProgressReportWindow::CProgressReportWindow(EProgressReport kind, CRovanDoc* so
 
 void CProgressReportWindow::FillLines() {
     const SProgressReportText text = GetProgressReportText(kind, *source);
-    for (size_t row = 0; row < lines.size() && row < text.lines.size(); ++row)
-        lines[row]->setText(QString::fromStdString(text.lines[row]));
+    int widest = 0;
+    for (size_t row = 0; row < lines.size() && row < text.lines.size(); ++row) {
+        const QString line = QString::fromStdString(text.lines[row]);
+        lines[row]->setText(line);
+        widest = std::max(widest, lines[row]->fontMetrics().horizontalAdvance(line));
+    }
+    // The window is 100 dialog units wide unless a line needs more: it then grows, so
+    // that no value is cut off in fonts wider than the units assume.
+    if (!lines.empty() && widest > lines.front()->width()) {
+        const int margin = lines.front()->x();
+        for (QLabel* label : lines)
+            label->resize(widest + margin, label->height());
+        setFixedWidth(widest + 3 * margin);
+    }
 }
 
 void CProgressReportWindow::Refresh() {
-    raise();
+    // A run refreshes after every step: raising the window and painting it there and
+    // then each time took ten times as long as the run itself. The lines are always
+    // refilled; the window comes to the top now and then and is painted when the run
+    // next handles its events, at most a few hundredths of a second later.
+    if (!sinceRaised.isValid() || sinceRaised.elapsed() >= kRaiseIntervalMilliseconds) {
+        raise();
+        sinceRaised.start();
+    }
     FillLines();
-    repaint();
+    update();
 }
 
 QStringList CProgressReportWindow::GetLineTexts() const {

@@ -5,6 +5,7 @@
 
 #include "model/baselib/OrvWinApp.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <vector>
@@ -19,7 +20,7 @@ public:
 
     EProgressReport GetKind() const { return kind; }
     CRovanDoc* GetSource() const { return source; }
-    // Brings the window to the top, refills every line and repaints at once.
+    // Refills every line, brings the window to the top and repaints it.
     void Refresh();
     QStringList GetLineTexts() const;
 
@@ -29,4 +30,5 @@ private:
     EProgressReport kind;
     CRovanDoc* source;
     std::vector<QLabel*> lines;
+    QElapsedTimer sinceRaised;
 };
