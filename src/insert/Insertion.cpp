@@ -40,6 +40,14 @@ double PenaltyRatio(double penalty, double length) {
     return penalty / length;
 }
 
+bool IsSymmetric(const CDoubleMatrix& d, int n) {
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (d[i][j] != d[j][i])
+                return false;
+    return true;
+}
+
 // Reads the clock after enough recomputation work and stops the run once it is past its
 // stop time, between two continuation checks of the main loop.
 class CStopTimeWatch {
@@ -132,10 +140,21 @@ private:
         distanceToTour.assign(n, kLargest);
         ratio.assign(n, kLargest);
         positions.assign(n, nullptr);
-        for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p))
+        isFree.assign(n, 0);
+        order.clear();
+        order.reserve(n);
+        for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p)) {
             positions[CTour::GetAt(p)->index] = p;
+            order.push_back(CTour::GetAt(p)->index);
+        }
+        linkLength.clear();
+        linkLength.reserve(n);
+        for (size_t i = 0; i < order.size(); ++i)
+            linkLength.push_back(d[order[i]][order[(i + 1) % order.size()]]);
+        symmetric = IsSymmetric(d, n);
         for (int j = 0; j < n; ++j) {
-            if (!IsFree(project.facilities[j])) {
+            isFree[j] = IsFree(project.facilities[j]) ? 1 : 0;
+            if (!isFree[j]) {
                 MarkOnTour(j);
                 continue;
             }
@@ -147,12 +166,31 @@ private:
         }
     }
 
-    // The cheapest link of j over the whole tour.
+    // The cheapest link of j over the whole tour, as CTour::CheapestInsertion finds it: the
+    // links in tour order, the closing link last, a link taken only when strictly cheaper.
+    // It reads the tour and its link lengths from arrays, and with a symmetric matrix takes
+    // d(a, j) from row j, so the scan stays in one row of the matrix.
     void Recompute(int j) {
-        tour.CheapestInsertion(d, j, linkFrom[j], linkTo[j], penalty[j]);
-        if (linkFrom[j] < 0)
+        const double* toJ = symmetric ? d[j] : nullptr;
+        const double* fromJ = d[j];
+        const int m = static_cast<int>(order.size());
+        double best = kLargest;
+        int bestLink = -1;
+        for (int i = 0; i < m; ++i) {
+            const int a = order[i];
+            const int b = order[i + 1 < m ? i + 1 : 0];
+            const double c = (toJ != nullptr ? toJ[a] : d[a][j]) + fromJ[b] - linkLength[i];
+            if (c < best) {
+                best = c;
+                bestLink = i;
+            }
+        }
+        if (bestLink < 0)
             throw CInvalidArgException("no tour link takes a free facility");
-        watch.Count(tour.GetCount());
+        penalty[j] = best;
+        linkFrom[j] = order[bestLink];
+        linkTo[j] = order[bestLink + 1 < m ? bestLink + 1 : 0];
+        watch.Count(m);
     }
 
     void MarkOnTour(int j) {
@@ -169,7 +207,7 @@ private:
         int best = -1;
         double bestKey = 0;
         for (int j = 0; j < n; ++j) {
-            if (!IsFree(project.facilities[j]))
+            if (!isFree[j])
                 continue;
             const double key = Key(j);
             if (best < 0 || (larger ? key > bestKey : key < bestKey)) {
@@ -183,15 +221,27 @@ private:
     void Insert(int k, int a) {
         CNode* node = project.facilities[k];
         positions[k] = tour.InsertAfter(node, positions[a], true);
+        isFree[k] = 0;
+        InsertIntoOrder(k, a);
         project.currentRun.distance += penalty[k];
         project.currentRun.deltaObjective += penalty[k];
         ++project.currentRun.tourFacilityCount;
         ++project.currentRun.count;
     }
 
+    // The array view follows the list: k after a, link (a, b) split into (a, k), (k, b).
+    void InsertIntoOrder(int k, int a) {
+        const auto slot =
+            static_cast<size_t>(std::find(order.begin(), order.end(), a) - order.begin());
+        const int b = order[(slot + 1) % order.size()];
+        order.insert(order.begin() + static_cast<long>(slot) + 1, k);
+        linkLength[slot] = d[a][k];
+        linkLength.insert(linkLength.begin() + static_cast<long>(slot) + 1, d[k][b]);
+    }
+
     void UpdateFreeFacilities(int k, int a, int b) {
         for (int j = 0; j < n; ++j) {
-            if (!IsFree(project.facilities[j]))
+            if (!isFree[j])
                 continue;
             if (linkFrom[j] == a && linkTo[j] == b) {
                 Recompute(j);
@@ -267,6 +317,12 @@ private:
     std::vector<double> ratio;
     // Each tour facility's list element: inserting after a needs no search of the list.
     std::vector<POSITION> positions;
+    std::vector<char> isFree;
+    // The tour's facility indices in list order and the length of each link (i, i + 1),
+    // the closing link last.
+    std::vector<int> order;
+    std::vector<double> linkLength;
+    bool symmetric = false;
 };
 
 } // namespace
