@@ -2,4 +2,3 @@
 #include "model/RovanDoc.h"
 
 void CRovanDoc::OnOneTree() { throw CNotBuiltException("OnOneTree"); }
-void CRovanDoc::OnAtspMip() { throw CNotBuiltException("OnAtspMip"); }
