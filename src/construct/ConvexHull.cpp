@@ -152,9 +152,10 @@ void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour&
     for (size_t p = 2; p < size; ++p)
         order[p] = static_cast<long>(p);
     if (size > 3)
-        std::stable_sort(order.begin() + 2, order.begin() + static_cast<long>(size), [&side](long a, long b) {
-            return side.keys[static_cast<size_t>(a)] < side.keys[static_cast<size_t>(b)];
-        });
+        std::stable_sort(order.begin() + 2, order.begin() + static_cast<long>(size),
+                         [&side](long a, long b) {
+                             return side.keys[static_cast<size_t>(a)] < side.keys[static_cast<size_t>(b)];
+                         });
     const CDoubleMatrix& d = project.distances;
     CNode* a = side.nodes[0];
     CNode* b = side.nodes[1];
@@ -171,6 +172,20 @@ void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour&
         a = c;
         project.CheckAlgorithmContinuation();
     }
+}
+
+// A facility leaves a side's chain where the chain turns inward, and also where a zero
+// turn is not a straight passage: the chain doubling back along a line, or the facility
+// on the point of a neighbour. Keeping those (a zero turn alone keeps a facility) leaves
+// facilities inside the hull on the tour whenever facilities share a point or one view x.
+bool TurnsInward(const SPoint& p, const SPoint& c, const SPoint& n) {
+    const int64_t turn = HullTurn(p, c, n);
+    if (turn != 0)
+        return turn < 0;
+    // Collinear: c lies strictly between p and n exactly when it lies strictly between
+    // them along x or along y (never when it is on p or n).
+    auto between = [](int32_t a, int32_t b, int32_t m) { return (a < m && m < b) || (b < m && m < a); };
+    return !(between(p.x, n.x, c.x) || between(p.y, n.y, c.y));
 }
 
 POSITION NextOnTour(const CTour& tour, POSITION position) {
@@ -194,7 +209,7 @@ void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour,
             CNode* p = CTour::GetAt(previous);
             CNode* c = CTour::GetAt(current);
             CNode* n = CTour::GetAt(next);
-            if (HullTurn(p->viewPoint, c->viewPoint, n->viewPoint) < 0) {
+            if (current != previous && TurnsInward(p->viewPoint, c->viewPoint, n->viewPoint)) {
                 const double gain = d[p->index][c->index] + d[c->index][n->index] - d[p->index][n->index];
                 tour.Remove(c, current, true);
                 ++project.currentRun.count;
