@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvexHullCases, ::testing::ValuesIn(kHullCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Regression: a zero turn kept facilities inside the hull on the tour when facilities
-// share a point or lie on one vertical line in index order that doubles back.
+// share a point, or when a column of facilities with one view x doubled back.
 TEST(ConvexHull, ZeroTurnsThatAreNoStraightPassageAreRemoved) {
     {
         SViewProject t;
@@ -86,6 +86,21 @@ TEST(ConvexHull, ZeroTurnsThatAreNoStraightPassageAreRemoved) {
         t.project.OnConvexHull();
         EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 4, 1, 2, 3}));
     }
+}
+
+TEST(ConvexHull, ColumnAtTheCornerKeepsTheCorner) {
+    // X- = (0, 4); (0, 0) twice and (0, 3) stand above it on side 0's line x = 0, the
+    // corner (0, 0) belongs to the hull and (0, 3) lies on its edge.
+    SViewProject t;
+    for (const SPoint& p : {SPoint{0, 4}, SPoint{6, 0}, SPoint{6, 6}, SPoint{3, 9}, SPoint{0, 0},
+                            SPoint{0, 0}, SPoint{0, 3}})
+        t.AddView(p.x, p.y);
+    t.ComputeDistances();
+    t.project.OnConvexHull();
+    const std::vector<int> order = t.TourOrder();
+    EXPECT_EQ(order.size(), 6u);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 4) + std::count(order.begin(), order.end(), 5), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 6), 1);
 }
 
 TEST(ConvexHull, FacilityOnAVerticalSideJoinsThatSide) {

@@ -145,17 +145,27 @@ void ShowRemoval(CRovanDoc& project, CConstructionStep& step, CNode* p, CNode* c
     ShowReplacement(project, step, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}), kReportRemoveNode);
 }
 
+// The order of two list entries of side k: by key, then facilities with equal keys
+// (one view x) in the direction the side runs there, sides 0 and 3 climbing (view y
+// falling) and sides 1 and 2 descending, then by index. In index order a column of
+// facilities can double back, a zero turn that keeps inside facilities on the hull.
+bool ComesFirstOnSide(const SSide& side, int k, long a, long b) {
+    const auto i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+    if (side.keys[i] != side.keys[j])
+        return side.keys[i] < side.keys[j];
+    const int32_t ya = side.nodes[i]->viewPoint.y, yb = side.nodes[j]->viewPoint.y;
+    return k == 0 || k == 3 ? ya > yb : ya < yb;
+}
+
 // Inserts the side's outside facilities between its start and end, by the side's key.
 void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour& tour, SSide& side,
-                             std::vector<long>& order) {
+                             int k, std::vector<long>& order) {
     const size_t size = side.nodes.size();
     for (size_t p = 2; p < size; ++p)
         order[p] = static_cast<long>(p);
     if (size > 3)
         std::stable_sort(order.begin() + 2, order.begin() + static_cast<long>(size),
-                         [&side](long a, long b) {
-                             return side.keys[static_cast<size_t>(a)] < side.keys[static_cast<size_t>(b)];
-                         });
+                         [&side, k](long a, long b) { return ComesFirstOnSide(side, k, a, b); });
     const CDoubleMatrix& d = project.distances;
     CNode* a = side.nodes[0];
     CNode* b = side.nodes[1];
@@ -174,18 +184,13 @@ void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour&
     }
 }
 
-// A facility leaves a side's chain where the chain turns inward, and also where a zero
-// turn is not a straight passage: the chain doubling back along a line, or the facility
-// on the point of a neighbour. Keeping those (a zero turn alone keeps a facility) leaves
-// facilities inside the hull on the tour whenever facilities share a point or one view x.
+// A facility leaves a side's chain where the chain turns inward, and where it shares
+// the point of a neighbour: a zero turn would keep both copies even inside the hull,
+// and dropping one copy keeps the other to be judged.
 bool TurnsInward(const SPoint& p, const SPoint& c, const SPoint& n) {
-    const int64_t turn = HullTurn(p, c, n);
-    if (turn != 0)
-        return turn < 0;
-    // Collinear: c lies strictly between p and n exactly when it lies strictly between
-    // them along x or along y (never when it is on p or n).
-    auto between = [](int32_t a, int32_t b, int32_t m) { return (a < m && m < b) || (b < m && m < a); };
-    return !(between(p.x, n.x, c.x) || between(p.y, n.y, c.y));
+    if (c == p || c == n)
+        return true;
+    return HullTurn(p, c, n) < 0;
 }
 
 POSITION NextOnTour(const CTour& tour, POSITION position) {
@@ -256,9 +261,10 @@ void BuildConvexHullTour(CRovanDoc& project) {
     CConstructionStep step(project);
     std::vector<long> order(static_cast<size_t>(n) + 2);
     int32_t insertions = 0, removals = 0;
-    for (SSide& side : sides) {
+    for (int k = 0; k < 4; ++k) {
+        SSide& side = sides[static_cast<size_t>(k)];
         if (side.nodes.size() > 2) {
-            InsertOutsideFacilities(project, step, tour, side, order);
+            InsertOutsideFacilities(project, step, tour, side, k, order);
             insertions = project.currentRun.count;
             project.currentRun.count = removals;
             RemoveInwardTurns(project, step, tour, side);
