@@ -51,8 +51,10 @@ void AssignSides(const CTour& quad, std::array<SSide, 4>& sides, int n) {
         const SPoint& a = u->viewPoint;
         const SPoint& b = v->viewPoint;
         int taker = -1;
+        // A level link heading right (left) is the top (bottom) edge and belongs to side
+        // 0 (2); passing it on would shift every later link to the wrong side.
         if (k == 0) {
-            if (b.y < a.y)
+            if (b.y < a.y || (b.y == a.y && b.x > a.x))
                 taker = 0;
             k = 1;
         }
@@ -62,7 +64,7 @@ void AssignSides(const CTour& quad, std::array<SSide, 4>& sides, int n) {
             k = 2;
         }
         if (taker < 0 && k == 2) {
-            if (b.y > a.y)
+            if (b.y > a.y || (b.y == a.y && b.x < a.x))
                 taker = 2;
             k = 3;
         }
