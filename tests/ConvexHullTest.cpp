@@ -107,13 +107,13 @@ TEST(ConvexHull, ColumnAtTheCornerKeepsTheCorner) {
 // next side, the last link to none, and facilities inside were put on the hull.
 TEST(ConvexHull, LevelTopEdgeKeepsEachLinkOnItsSide) {
     SViewProject t;
-    for (const SPoint& p : {SPoint{0, 0}, SPoint{4, 0}, SPoint{5, 1}, SPoint{1, 5}, SPoint{4, 3}, SPoint{4, 4},
+    for (const SPoint& p : {SPoint{4, 0}, SPoint{0, 0}, SPoint{5, 1}, SPoint{1, 5}, SPoint{4, 3}, SPoint{4, 4},
                             SPoint{2, 2}, SPoint{0, 4}, SPoint{5, 4}})
         t.AddView(p.x, p.y);
     t.ComputeDistances();
     t.project.OnConvexHull();
     // The hull (0, 0), (4, 0), (5, 1), (5, 4), (1, 5), (0, 4).
-    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 8, 3, 7}));
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{1, 0, 2, 8, 3, 7}));
 }
 
 TEST(ConvexHull, FacilityOnAVerticalSideJoinsThatSide) {

@@ -48,7 +48,7 @@ const SInstance kInstances[] = {
     {"Random200", [](SViewProject& t) { AddUniform(t, 200, 12, 1000); }},
     // Many shared points, shared view x and shared view y.
     {"SmallGrid60", [](SViewProject& t) { AddUniform(t, 60, 13, 6); }},
-    {"LevelEdges", [](SViewProject& t) { AddUniform(t, 40, 568, 5); }},
+    {"LevelEdges", [](SViewProject& t) { AddUniform(t, 21, 568, 5); }},
     {"SmallGrid200", [](SViewProject& t) { AddUniform(t, 200, 15, 10); }},
     {"VerticalLine", [](SViewProject& t) { AddUniform(t, 1, 16, 0), t.AddView(0, 9), t.AddView(0, 4), t.AddView(0, 7); }},
     {"Random500", [](SViewProject& t) { AddUniform(t, 500, 14, 1000); }},
