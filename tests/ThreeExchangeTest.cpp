@@ -89,6 +89,23 @@ TEST(ThreeExchangeCommand, ZeroLengthLinkCandidatesNeverMisleadTheDescent) {
     }
 }
 
+// Euclidean distances with tolerance 0: kind 1 on three links in a row only turns the
+// tour around, and its rounding noise (about 1e-13) looks like savings. The literal
+// descent turns the tour around pass after pass; the command ends.
+TEST(ThreeExchangeCommand, ZeroToleranceDoesNotTurnTheTourAroundForever) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 14, 2);
+    t.project.toleranceParam.Set(0.0);
+    const std::vector<int> start = CDraws(52).Permutation(14);
+    t.MakeTour(start);
+    EXPECT_TRUE(ReferenceDescent(t.project, true, 200).stoppedAtPassLimit)
+        << "the fixture must show the fault";
+    t.MakeTour(start);
+    t.project.OnThreeExchange();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_TRUE(t.host.errors.empty());
+}
+
 // Every candidate of a pass saves exactly what its move saves, whatever the matrix: the
 // pass's choice is applied to a copy of the tour and measured.
 class ThreeExchangeSavings : public ::testing::TestWithParam<EMatrix> {};
