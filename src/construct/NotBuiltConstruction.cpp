@@ -1,11 +1,5 @@
 // Commands of this folder that are not built yet: each says so when run.
 #include "model/RovanDoc.h"
 
-void CRovanDoc::OnNearestNeighbor() { throw CNotBuiltException("OnNearestNeighbor"); }
-void CRovanDoc::OnSweep() { throw CNotBuiltException("OnSweep"); }
-void CRovanDoc::OnSavings() { throw CNotBuiltException("OnSavings"); }
-void CRovanDoc::OnRandom() { throw CNotBuiltException("OnRandom"); }
-void CRovanDoc::OnSpacefillingCurve() { throw CNotBuiltException("OnSpacefillingCurve"); }
-void CRovanDoc::OnBand() { throw CNotBuiltException("OnBand"); }
 void CRovanDoc::OnQuad() { throw CNotBuiltException("OnQuad"); }
 void CRovanDoc::OnConvexHull() { throw CNotBuiltException("OnConvexHull"); }
