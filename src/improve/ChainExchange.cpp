@@ -45,13 +45,17 @@ void ScanTargets(const CTourView& view, const CDoubleMatrix& distances, int chai
     const double reversal = view.ReversalSaving(q + 1, q + chainLength);
     for (int target = q + chainLength + 1; target <= q + m - 1; ++target) {
         const int u = t[target], w = t[target + 1];
-        const double* rowU = distances[u];
         const double base = length[target] + gain;
-        Consider(best, (base - rowU[s]) - rowE[w], 0, q, target);
-        if constexpr (kSymmetric)
-            Consider(best, (base - rowU[e]) - rowS[w], 1, q, target);
-        else
+        if constexpr (kSymmetric) {
+            // d(u, s) and d(u, e) read from the rows of s and e (the same values), so the
+            // loop stays within two rows of the matrix.
+            Consider(best, (base - rowS[u]) - rowE[w], 0, q, target);
+            Consider(best, (base - rowE[u]) - rowS[w], 1, q, target);
+        } else {
+            const double* rowU = distances[u];
+            Consider(best, (base - rowU[s]) - rowE[w], 0, q, target);
             Consider(best, ((base - rowU[e]) - rowS[w]) + reversal, 1, q, target);
+        }
     }
 }
 } // namespace
