@@ -105,7 +105,7 @@ TEST(Distances, UnknownNormEndsTheComputation) {
 
 TEST(Distances, DebugLevelWritesTheMatrixToTheLog) {
     STestProject t;
-    const std::string log = ::testing::TempDir() + "distances.log";
+    const std::string log = UniqueTempPath("distances.log");
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(5);
     t.Add(0, 0);
@@ -129,6 +129,31 @@ TEST(GeographicPoints, PackingRoundTripsWholeSeconds) {
     for (const auto& c : cases) {
         EXPECT_EQ(CLonLatPoint::FracDegToDegMinSec(c.degrees), c.packed) << c.degrees;
         EXPECT_NEAR(CLonLatPoint::DegMinSecToFracDeg(c.packed), c.degrees, 1.0 / 3600) << c.packed;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Distances, FullComputationEqualsThePairwiseNormBitForBit) {
+    for (int norm : {kNormGreatCircle, kNormRectilinear, kNormEuclidean, kNormChebyshev}) {
+        const bool geographic = norm == kNormGreatCircle;
+        STestProject t(geographic ? CLonLatRect(-1800000, -800000, 1800000, 800000)
+                                  : CLonLatRect(-5000, -5000, 5000, 5000),
+                       geographic ? 1 : 0);
+        t.project.AddRandomFacilities(70, 5);
+        t.project.SetDistanceNorm(norm);
+        t.project.SetDistanceFactor(1.5);
+        t.project.ComputeAllDistances();
+        for (const CNode* a : t.project.facilities) {
+            for (const CNode* b : t.project.facilities) {
+                if (a != b) {
+                    ASSERT_EQ(t.project.distances[a->index][b->index], t.project.ComputeDistance(*a, *b))
+                        << norm << " " << a->index << " " << b->index;
+                }
+            }
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(RunTest, EvaluateOfAnInconsistentTourRecordsNothing) {
 }
 
 TEST_F(RunTest, LogRecordHasTheFiveLines) {
-    const std::string log = ::testing::TempDir() + "record.log";
+    const std::string log = UniqueTempPath("record.log");
     t.host.OpenOutputLog(log);
     t.project.currentRun.name = "Nearest Neighbor";
     t.project.currentRun.iterations = 7;
@@ -154,7 +154,7 @@ TEST_F(RunTest, LogRecordHasTheFiveLines) {
 TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
     Record(100, 4); // no log: no file error either
     EXPECT_TRUE(t.host.errors.empty());
-    const std::string log = ::testing::TempDir() + "quiet.log";
+    const std::string log = UniqueTempPath("quiet.log");
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(2);
     Record(100, 4);
@@ -211,7 +211,7 @@ TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
 }
 
 TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {
-    const std::string log = ::testing::TempDir() + "vanished.log";
+    const std::string log = UniqueTempPath("vanished.log");
     t.host.OpenOutputLog(log);
     std::remove(log.c_str());
     EXPECT_THROW(RunLoop(t, 1), CUserException);

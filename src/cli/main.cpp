@@ -4,6 +4,8 @@
 #include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
 #include "construct/AlgorithmSelection.h"
+#include "external/FormulationWriter.h"
+#include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/CommandTable.h"
@@ -219,11 +221,29 @@ Action RunAction(const std::string& name) {
     };
 }
 
+// An option that stands for a command's file dialog: the file name is given, the
+// command's enabling rule is checked as for --run.
+std::function<Action(const std::string&)> FileCommandAction(
+    int commandId, const char* option, void (*command)(CRovanDoc&, const std::string&)) {
+    return [commandId, option, command](const std::string& fileName) -> Action {
+        return [commandId, option, command, fileName](CRovanDoc& p, CCliHost& host) {
+            const SCommandInfo* info = FindCommand(commandId);
+            if (info == nullptr || !IsCommandEnabled(*info, p))
+                Fail(host, Format("option %s is not available now", option));
+            command(p, fileName);
+        };
+    };
+}
+
 // Options that are actions, run in the order given.
 const std::map<std::string, std::function<Action(const std::string&)>>& ActionOptions() {
     static const std::map<std::string, std::function<Action(const std::string&)>> options = {
         {"--random", RandomAction}, {"--norm", NormAction}, {"--factor", FactorAction},
         {"--set", SetAction},       {"--log", LogAction},   {"--run", RunAction},
+        {"--write-tsp", FileCommandAction(CommandId::kWriteTsp, "--write-tsp", WriteTspFormulationCommand)},
+        {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
+        {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
+        {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
     };
     return options;
 }
