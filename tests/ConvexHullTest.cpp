@@ -62,6 +62,47 @@ const SHullCase kHullCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ConvexHullCases, ::testing::ValuesIn(kHullCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Regression: a zero turn kept facilities inside the hull on the tour when facilities
+// share a point, or when a column of facilities with one view x doubled back.
+TEST(ConvexHull, ZeroTurnsThatAreNoStraightPassageAreRemoved) {
+    {
+        SViewProject t;
+        for (const SPoint& p : kDiamond)
+            t.AddView(p.x, p.y);
+        for (const SPoint& p : {SPoint{2, 2}, SPoint{4, 4}, SPoint{4, 4}})
+            t.AddView(p.x, p.y);
+        t.ComputeDistances();
+        t.project.OnConvexHull();
+        EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 4, 1, 2, 3}));
+        EXPECT_EQ(t.LastRow().count, 4 + 3 + 2);
+    }
+    {
+        SViewProject t(0, -1000, 1000, 0);
+        for (const SPoint& p : {SPoint{0, -128}, SPoint{302, -1000}, SPoint{1000, -500}, SPoint{500, 0},
+                                SPoint{44, -917}, SPoint{66, -765}, SPoint{66, -356}, SPoint{66, -728},
+                                SPoint{85, -830}})
+            t.AddView(p.x, p.y);
+        t.ComputeDistances();
+        t.project.OnConvexHull();
+        EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 4, 1, 2, 3}));
+    }
+}
+
+TEST(ConvexHull, ColumnAtTheCornerKeepsTheCorner) {
+    // X- = (0, 4); (0, 0) twice and (0, 3) stand above it on side 0's line x = 0, the
+    // corner (0, 0) belongs to the hull and (0, 3) lies on its edge.
+    SViewProject t;
+    for (const SPoint& p : {SPoint{0, 4}, SPoint{6, 0}, SPoint{6, 6}, SPoint{3, 9}, SPoint{0, 0},
+                            SPoint{0, 0}, SPoint{0, 3}})
+        t.AddView(p.x, p.y);
+    t.ComputeDistances();
+    t.project.OnConvexHull();
+    const std::vector<int> order = t.TourOrder();
+    EXPECT_EQ(order.size(), 6u);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 4) + std::count(order.begin(), order.end(), 5), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 6), 1);
+}
+
 TEST(ConvexHull, FacilityOnAVerticalSideJoinsThatSide) {
     // X- = Y+ = (0, 10), Y- = (0, 0): side 0 is vertical, and (0, 5) on it passes the
     // side test (0 < 5); the collinear window keeps it on the tour.

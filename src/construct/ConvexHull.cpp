@@ -145,16 +145,27 @@ void ShowRemoval(CRovanDoc& project, CConstructionStep& step, CNode* p, CNode* c
     ShowReplacement(project, step, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}), kReportRemoveNode);
 }
 
+// The order of two list entries of side k: by key, then facilities with equal keys
+// (one view x) in the direction the side runs there, sides 0 and 3 climbing (view y
+// falling) and sides 1 and 2 descending, then by index. In index order a column of
+// facilities can double back, a zero turn that keeps inside facilities on the hull.
+bool ComesFirstOnSide(const SSide& side, int k, long a, long b) {
+    const auto i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+    if (side.keys[i] != side.keys[j])
+        return side.keys[i] < side.keys[j];
+    const int32_t ya = side.nodes[i]->viewPoint.y, yb = side.nodes[j]->viewPoint.y;
+    return k == 0 || k == 3 ? ya > yb : ya < yb;
+}
+
 // Inserts the side's outside facilities between its start and end, by the side's key.
 void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour& tour, SSide& side,
-                             std::vector<long>& order) {
+                             int k, std::vector<long>& order) {
     const size_t size = side.nodes.size();
     for (size_t p = 2; p < size; ++p)
         order[p] = static_cast<long>(p);
     if (size > 3)
-        std::stable_sort(order.begin() + 2, order.begin() + static_cast<long>(size), [&side](long a, long b) {
-            return side.keys[static_cast<size_t>(a)] < side.keys[static_cast<size_t>(b)];
-        });
+        std::stable_sort(order.begin() + 2, order.begin() + static_cast<long>(size),
+                         [&side, k](long a, long b) { return ComesFirstOnSide(side, k, a, b); });
     const CDoubleMatrix& d = project.distances;
     CNode* a = side.nodes[0];
     CNode* b = side.nodes[1];
@@ -171,6 +182,15 @@ void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour&
         a = c;
         project.CheckAlgorithmContinuation();
     }
+}
+
+// A facility leaves a side's chain where the chain turns inward, and where it shares
+// the point of a neighbour: a zero turn would keep both copies even inside the hull,
+// and dropping one copy keeps the other to be judged.
+bool TurnsInward(const SPoint& p, const SPoint& c, const SPoint& n) {
+    if (c == p || c == n)
+        return true;
+    return HullTurn(p, c, n) < 0;
 }
 
 POSITION NextOnTour(const CTour& tour, POSITION position) {
@@ -194,7 +214,7 @@ void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour,
             CNode* p = CTour::GetAt(previous);
             CNode* c = CTour::GetAt(current);
             CNode* n = CTour::GetAt(next);
-            if (HullTurn(p->viewPoint, c->viewPoint, n->viewPoint) < 0) {
+            if (current != previous && TurnsInward(p->viewPoint, c->viewPoint, n->viewPoint)) {
                 const double gain = d[p->index][c->index] + d[c->index][n->index] - d[p->index][n->index];
                 tour.Remove(c, current, true);
                 ++project.currentRun.count;
@@ -241,9 +261,10 @@ void BuildConvexHullTour(CRovanDoc& project) {
     CConstructionStep step(project);
     std::vector<long> order(static_cast<size_t>(n) + 2);
     int32_t insertions = 0, removals = 0;
-    for (SSide& side : sides) {
+    for (int k = 0; k < 4; ++k) {
+        SSide& side = sides[static_cast<size_t>(k)];
         if (side.nodes.size() > 2) {
-            InsertOutsideFacilities(project, step, tour, side, order);
+            InsertOutsideFacilities(project, step, tour, side, k, order);
             insertions = project.currentRun.count;
             project.currentRun.count = removals;
             RemoveInwardTurns(project, step, tour, side);
