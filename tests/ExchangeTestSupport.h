@@ -127,11 +127,14 @@ inline std::vector<int> AfterChainMove(const std::vector<int>& order, int q, int
 }
 
 // The largest saving of any two-exchange of the tour, measured on the tours it makes.
-inline double BestTwoExchangeSaving(const std::vector<int>& order, const CDoubleMatrix& d) {
+// firstLinks limits the first link to positions 0 .. firstLinks-1 (which path of an
+// asymmetric tour is turned around depends on it).
+inline double BestTwoExchangeSaving(const std::vector<int>& order, const CDoubleMatrix& d,
+                                    int firstLinks = -1) {
     const int m = static_cast<int>(order.size());
     const double length = CycleLength(order, d);
     double best = 0;
-    for (int i = 0; i < m; ++i)
+    for (int i = 0; i < (firstLinks < 0 ? m : firstLinks); ++i)
         for (int j = i + 2; j <= i + m - 2; ++j)
             best = std::max(best, length - CycleLength(AfterTwoExchange(order, i, j), d));
     return best;

@@ -173,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Instances, TwoExchangeHalfPairs,
                                            SEnumerationCase{EMatrix::kRectilinear, 9, 0.0},
                                            SEnumerationCase{EMatrix::kRectilinear, 40, 3.0},
                                            SEnumerationCase{EMatrix::kEuclidean, 35, 0.001},
-                                           SEnumerationCase{EMatrix::kNonMetric, 25, 0.0}));
+                                           SEnumerationCase{EMatrix::kNonMetric, 25, 0.0}),
+                         [](const auto& info) {
+                             return std::string(MatrixName(info.param.matrix)) + "_" +
+                                    std::to_string(info.param.n) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 // The command against the literal descent on the tour list: same tour, same counters and
 // savings, bit for bit, on symmetric instances.

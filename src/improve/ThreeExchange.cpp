@@ -19,6 +19,13 @@
 // With the triangle inequality none of the skipped triples can save anything (up to
 // rounding), so they never decide a move and the descent is unchanged.
 //
+// Null moves. With a symmetric matrix, kind 1 on three links in a row ((a, b), (b, d),
+// (d, f)), and kind 1 on (a, b), (b, d), (d, d), only turn the whole tour around: the
+// links stay the same and the savings are 0 up to rounding. With a tolerance of 0 such
+// rounding noise would be "carried out" pass after pass until the time limit; these two
+// triples are not examined with a symmetric matrix. (With an asymmetric matrix turning the
+// tour around is a real change, and its savings count it.)
+//
 // Asymmetric matrices. The kind 1 move reads, in list order, b .. c, a .. f, d .. e: the
 // path f .. a turned around and the new links (c, a), (e, b), (f, d). With an asymmetric
 // matrix the savings count these links and the reversed path's change of length, so
@@ -66,7 +73,8 @@ void ScanThirdLinks(const CTourView& view, const CDoubleMatrix& distances, int i
     const int end = i + m; // the unwrapped position of a after one round
 
     // Third link (d, d): kind 1 only (the two-exchange of (a, b) and (c, d)).
-    {
+    const bool adjacentFirstLinks = k == i + 1;
+    if (!(kSymmetric && adjacentFirstLinks)) {
         const double r = lengthsABCD + rowD[d];
         if constexpr (kSymmetric)
             Consider(best, ((r - dAC) - rowB[d]) - rowD[d], 1, i, k, k + 1, k + 1);
@@ -80,7 +88,8 @@ void ScanThirdLinks(const CTourView& view, const CDoubleMatrix& distances, int i
         const double r = lengthsABCD + length[l];
         if constexpr (kSymmetric) {
             const double dBE = rowB[e];
-            Consider(best, ((r - dAC) - dBE) - rowD[f], 1, i, k, l, l + 1);
+            if (!(adjacentFirstLinks && l == k + 1))
+                Consider(best, ((r - dAC) - dBE) - rowD[f], 1, i, k, l, l + 1);
             Consider(best, ((r - dAD) - dBE) - rowC[f], 0, i, k, l, l + 1);
         } else {
             const double dEB = distances[e][b];
