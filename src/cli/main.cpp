@@ -3,6 +3,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
+#include "construct/AlgorithmSelection.h"
 #include "external/FormulationWriter.h"
 #include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
@@ -172,23 +173,12 @@ bool SetParameter(CRovanDoc& p, const std::string& name, const std::string& text
         return isWhole && p.SetSeed(whole);
     if (name == "reportLevel")
         return isWhole && p.SetReportLevel(static_cast<int>(whole));
-    static const std::map<std::string, int32_t CRovanDoc::*> kAlgorithmParameters = {
-        {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart},
-        {"sweepParameter", &CRovanDoc::sweepParameter},
-        {"savingsBase", &CRovanDoc::savingsBase},
-        {"bandParameter", &CRovanDoc::bandParameter},
-        {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter},
-        {"oneTreeParameter", &CRovanDoc::oneTreeParameter},
-        {"annealingParameter", &CRovanDoc::annealingParameter}};
-    const auto found = kAlgorithmParameters.find(name);
-    if (found == kAlgorithmParameters.end()) {
+    long lower = 0, upper = 0;
+    if (!GetAlgorithmParameterRange(p, name, lower, upper)) {
         known = false;
         return false;
     }
-    if (!isWhole || whole < -2147483647L || whole > 2147483647L)
-        return false;
-    p.*(found->second) = static_cast<int32_t>(whole);
-    return true;
+    return isWhole && SetAlgorithmParameter(p, name, whole);
 }
 
 Action SetAction(const std::string& value) {
