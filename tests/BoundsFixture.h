@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TestHost.h"
+#include "framework/Format.h"
 
 #include <gtest/gtest.h>
 
