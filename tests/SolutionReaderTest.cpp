@@ -96,8 +96,9 @@ TEST_P(MalformedSolutionFiles, AreRefusedWithoutTourOrRow) {
         << t.host.errors[0];
     EXPECT_TRUE(t.project.tours.empty());
     EXPECT_TRUE(t.project.algoStats.empty());
-    if (std::string(GetParam().fixture) != "no_such_file.log") // not the file-error path
+    if (std::string(GetParam().fixture) != "no_such_file.log") { // not the file-error path
         EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    }
     EXPECT_FALSE(t.project.IsAlgorithmRunning());
     for (const CNode* node : t.project.facilities)
         EXPECT_EQ(node->tourVisits, 0);
