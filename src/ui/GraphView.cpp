@@ -151,8 +151,7 @@ void CGraphView::Render(QPainter& painter, const QRect& target) const {
     painter.setClipRect(target, Qt::IntersectClip);
     painter.fillRect(target, kBackgroundColor);
     const CViewMapping mapping(zoomed ? visibleRect : GetOriginalRect(), target);
-    painter.setWorldTransform(mapping.GetTransform(), true);
-    drawer.Draw(painter, *project, GetPictureOptions(), mapping.ToView(target.adjusted(-2, -2, 2, 2)));
+    drawer.Draw(painter, *project, GetPictureOptions(), mapping, target);
     painter.restore();
 }
 
@@ -185,10 +184,7 @@ void CGraphView::paintEvent(QPaintEvent* event) {
     keepRegion = QRegion();
     for (const QRect& rect : erase)
         painter.fillRect(rect, kBackgroundColor);
-    const CViewMapping mapping = GetMapping();
-    painter.setWorldTransform(mapping.GetTransform());
-    drawer.Draw(painter, *project, GetPictureOptions(),
-                mapping.ToView(region.boundingRect().adjusted(-2, -2, 2, 2)));
+    drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
 }
 
 // --- document hints

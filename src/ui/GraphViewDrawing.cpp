@@ -11,12 +11,9 @@
 #include <QPoint>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
-bool Intersects(const SRect& a, int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    return left < a.right && a.left < right && top < a.bottom && a.top < bottom;
-}
-
 void SelectColor(QPainter& painter, const CPRGB& color) {
     if (color.IsPaletteIndex()) {
         painter.setPen(GetPalettePen(color.GetPaletteIndex()));
@@ -36,13 +33,22 @@ int64_t CGraphPictureDrawer::FirstMultipleAbove(int64_t value, int64_t step) {
     return (quotient + 1) * step;
 }
 
+QPoint CGraphPictureDrawer::Pixel(double viewX, double viewY) const {
+    return mapping.ToDevicePixel(viewX, viewY);
+}
+
 void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
-                               const SGraphPictureOptions& options, const SRect& area) {
+                               const SGraphPictureOptions& options, const CViewMapping& viewMapping,
+                               const QRect& paintArea) {
+    mapping = viewMapping;
+    area = paintArea;
     painter.save();
+    // The label font is label size view units high, in whole pixels as a screen font is.
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
-    labelSize = std::max<long>(1, project.labelSizeParam.Get());
-    font.setPixelSize(static_cast<int>(std::min<int64_t>(labelSize, 1 << 24)));
+    const double height = static_cast<double>(project.labelSizeParam.Get()) * mapping.GetScale();
+    labelHeight = static_cast<int>(std::clamp(std::lround(height), 1L, 1L << 20));
+    font.setPixelSize(labelHeight);
     painter.setFont(font);
     ascent = QFontMetricsF(font, painter.device()).ascent();
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -52,28 +58,37 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
         DrawMap(painter, project, options.mapStyle);
     const SRect& limits = project.GetLogicalViewLimits();
     if (options.grid && project.gridSizeParam.Get() > 0)
-        DrawGrid(painter, limits, project.gridSizeParam.Get(), area);
+        DrawGrid(painter, limits, project.gridSizeParam.Get());
 
     painter.setPen(MakeHairlinePen(Qt::black));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(limits.left, limits.top, static_cast<double>(limits.right) - limits.left,
-                            static_cast<double>(limits.bottom) - limits.top));
+    painter.drawRect(QRect(Pixel(limits.left, limits.top), Pixel(limits.right, limits.bottom) - QPoint(1, 1)));
 
     if (options.tours)
         for (const CTour* tour : project.tours)
             DrawTour(painter, project, *tour, options.linkDistances);
 
     const bool labels = options.labels && !options.dragging;
-    for (const CNode* facility : project.facilities) {
-        const SRect& box = facility->symbolRect;
-        // A label starts at the symbol's top-right corner; no label character is wider
+    const double scale = mapping.GetScale();
+    if (labels && (labelsHeight != labelHeight || this->labels.size() != project.facilities.size())) {
+        this->labels.assign(project.facilities.size(), SLabel{});
+        labelsHeight = labelHeight;
+    }
+    for (size_t slot = 0; slot < project.facilities.size(); ++slot) {
+        const CNode* facility = project.facilities[slot];
+        const QPointF centre = mapping.ToDevice(facility->viewPoint);
+        const double reach = facility->symbolSize * scale + 2;
+        // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
-        const int64_t labelRight =
-            labels ? box.right + 2 * labelSize * static_cast<int64_t>(facility->label.size()) : box.right;
-        const int64_t labelBottom = labels ? box.top + 2 * labelSize : box.bottom;
-        if (Intersects(area, box.left, box.top, std::max<int64_t>(box.right, labelRight),
-                       std::max<int64_t>(box.bottom, labelBottom)))
-            DrawFacility(painter, *facility, labels);
+        const double right = labels ? reach + 2.0 * labelHeight * static_cast<double>(facility->label.size()) : reach;
+        const double bottom = labels ? std::max(reach, 2.0 * labelHeight) : reach;
+        if (centre.x() + right >= area.left() && centre.x() - reach <= area.right() + 1 &&
+            centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1)
+        {
+            DrawFacility(painter, *facility);
+            if (labels)
+                DrawLabel(painter, slot, *facility);
+        }
     }
     painter.restore();
 }
@@ -83,20 +98,26 @@ void CGraphPictureDrawer::DrawMap(QPainter& /*painter*/, const CRovanDoc& /*proj
     // The project keeps only the map file's name so far; there is no map object to draw.
 }
 
-void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize,
-                                   const SRect& area) {
+void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize) {
     painter.setPen(MakeHairlinePen(QColor(0, 255, 255)));
     // Lines outside the area would be clipped anyway; skipping them keeps a fine grid
     // over a zoomed-in view fast. The lines stay at the multiples of the grid size
     // strictly inside the limits.
-    const int64_t firstX = FirstMultipleAbove(std::max<int64_t>(limits.left, area.left - 1), gridSize);
-    const int64_t endX = std::min<int64_t>(limits.right, static_cast<int64_t>(area.right) + 1);
-    for (int64_t x = firstX; x < endX; x += gridSize)
-        painter.drawLine(QPointF(x, limits.top), QPointF(x, limits.bottom));
-    const int64_t firstY = FirstMultipleAbove(std::max<int64_t>(limits.top, area.top - 1), gridSize);
-    const int64_t endY = std::min<int64_t>(limits.bottom, static_cast<int64_t>(area.bottom) + 1);
-    for (int64_t y = firstY; y < endY; y += gridSize)
-        painter.drawLine(QPointF(limits.left, y), QPointF(limits.right, y));
+    const SRect visible = mapping.ToView(area.adjusted(-1, -1, 1, 1));
+    const int top = Pixel(0, limits.top).y(), bottom = Pixel(0, limits.bottom).y();
+    const int left = Pixel(limits.left, 0).x(), right = Pixel(limits.right, 0).x();
+    const int64_t endX = std::min<int64_t>(limits.right, visible.right);
+    for (int64_t x = FirstMultipleAbove(std::max(limits.left, visible.left), gridSize); x < endX;
+         x += gridSize) {
+        const int column = Pixel(static_cast<double>(x), 0).x();
+        painter.drawLine(column, top, column, bottom);
+    }
+    const int64_t endY = std::min<int64_t>(limits.bottom, visible.bottom);
+    for (int64_t y = FirstMultipleAbove(std::max(limits.top, visible.top), gridSize); y < endY;
+         y += gridSize) {
+        const int row = Pixel(0, static_cast<double>(y)).y();
+        painter.drawLine(left, row, right, row);
+    }
 }
 
 void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, const CTour& tour,
@@ -111,7 +132,7 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
     for (POSITION position = tour.GetHeadPosition(); position != nullptr;
          position = CTour::NextPosition(position)) {
         const SPoint& point = CTour::GetAt(position)->viewPoint;
-        points.emplace_back(point.x, point.y);
+        points.push_back(Pixel(point.x, point.y));
     }
     if (tour.closed)
         points.push_back(points.front());
@@ -138,48 +159,75 @@ void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& p
     if (from.index < 0 || to.index < 0 || from.index >= distances.GetRows() ||
         to.index >= distances.GetColumns())
         return;
+    // The midpoint in whole view units, halves dropped toward zero.
     const int64_t x = (static_cast<int64_t>(from.viewPoint.x) + to.viewPoint.x) / 2;
     const int64_t y = (static_cast<int64_t>(from.viewPoint.y) + to.viewPoint.y) / 2;
+    const QPointF start = mapping.ToDevice(static_cast<double>(x), static_cast<double>(y));
+    if (start.x() > area.right() + 1 || start.y() > area.bottom() + 1 ||
+        start.y() + 2.0 * labelHeight < area.top())
+        return;
     const std::string distance = Format("%.0lf", distances.At(from.index, to.index));
-    DrawText(painter, static_cast<int32_t>(x), static_cast<int32_t>(y), distance.c_str());
+    DrawText(painter, static_cast<double>(x), static_cast<double>(y), distance.c_str());
 }
 
-void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility, bool label) {
+void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility) {
     SelectColor(painter, facility.color);
     const int32_t x = facility.viewPoint.x, y = facility.viewPoint.y, s = facility.symbolSize;
     const int32_t w = 2 * s;
+    const QPoint topLeft = Pixel(x - s, y - s);
+    // At least one pixel wide and high, so that every facility shows however far out.
+    const QPoint bottomRight = Pixel(x + s, y + s);
+    const QRect box(topLeft, QSize(std::max(1, bottomRight.x() - topLeft.x()),
+                                   std::max(1, bottomRight.y() - topLeft.y())));
     switch (facility.shape) {
     case kShapeEllipse:
-        painter.drawEllipse(QRectF(x - s, y - s, w, w));
+        painter.drawEllipse(box);
         break;
     case kShapeRectangle:
-        painter.drawRect(QRectF(x - s, y - s, w, w));
+        painter.drawRect(box);
         break;
     case kShapeTriangle: {
-        const QPoint corners[] = {{x - s, y + s}, {x + s, y + s}, {x, y - s}};
+        const QPoint corners[] = {Pixel(x - s, y + s), Pixel(x + s, y + s), Pixel(x, y - s)};
         painter.drawPolygon(corners, 3);
         break;
     }
     case kShapeDiamond: {
-        const QPoint corners[] = {{x - s, y}, {x, y - s}, {x + s, y}, {x, y + s}};
+        const QPoint corners[] = {Pixel(x - s, y), Pixel(x, y - s), Pixel(x + s, y), Pixel(x, y + s)};
         painter.drawPolygon(corners, 4);
         break;
     }
     case kShapeHexagon: {
-        const QPoint corners[] = {{x - s, y},         {x - s + w / 4, y - s}, {x - s + 3 * w / 4, y - s},
-                                  {x + s, y},         {x - s + 3 * w / 4, y + s}, {x - s + w / 4, y + s}};
+        const QPoint corners[] = {Pixel(x - s, y),         Pixel(x - s + w / 4, y - s),
+                                  Pixel(x - s + 3 * w / 4, y - s), Pixel(x + s, y),
+                                  Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
         painter.drawPolygon(corners, 6);
         break;
     }
     default:
         break;
     }
-    if (label)
-        DrawText(painter, x + s, y - s, facility.label.c_str());
 }
 
-void CGraphPictureDrawer::DrawText(QPainter& painter, int32_t x, int32_t y, const char* characters) {
-    // Labels and numbers are plain ASCII; the text buffer is reused.
+void CGraphPictureDrawer::DrawLabel(QPainter& painter, size_t slot, const CNode& facility) {
+    SLabel& entry = labels[slot];
+    if (entry.label != facility.label || entry.text.text().isEmpty()) {
+        entry.label = facility.label;
+        entry.text.setText(QString::fromLatin1(facility.label.data(),
+                                               static_cast<qsizetype>(facility.label.size())));
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.prepare(QTransform(), painter.font());
+    }
+    // The label's text starts at the symbol's top-right corner, in the facility's colour
+    // (the symbol's pen).
+    const int32_t s = facility.symbolSize;
+    painter.drawStaticText(Pixel(facility.viewPoint.x + s, facility.viewPoint.y - s), entry.text);
+}
+
+void CGraphPictureDrawer::DrawText(QPainter& painter, double viewX, double viewY,
+                                   const char* characters) {
+    // Labels and numbers are plain ASCII; the text buffer is reused. The point is the
+    // top-left corner of the text.
     text = QLatin1String(characters);
-    painter.drawText(QPointF(x, y + ascent), text);
+    const QPoint start = Pixel(viewX, viewY);
+    painter.drawText(QPointF(start.x(), start.y() + ascent), text);
 }

@@ -1,12 +1,20 @@
 // The graph view's picture: background map, grid, view limits, tours with their link
-// distances and facilities with their symbols and labels, in that order. The painter
-// draws in view units (the caller sets the view-to-device transform), so the same code
-// serves the window, the clipboard image and the printed page.
+// distances and facilities with their symbols and labels, in that order. Positions and
+// sizes are given in view units; the mapping turns them into the painter's coordinates
+// (window pixels, or the page of a printer), so the same code serves the window, the
+// clipboard image and the printed page. Drawing happens in the painter's coordinates
+// with whole-pixel shapes, which lets the painter use its fast paths for thousands of
+// symbols.
 #pragma once
 
 #include "model/baselib/LonLat.h"
+#include "ui/ViewMapping.h"
 
+#include <QRect>
+#include <QStaticText>
 #include <QString>
+
+#include <string>
 
 #include <vector>
 
@@ -29,26 +37,39 @@ struct SGraphPictureOptions {
 
 class CGraphPictureDrawer {
 public:
-    // Draws the picture; only what may reach the area (view units) is drawn.
+    // Draws the picture; only what may reach the area (painter coordinates) is drawn.
     void Draw(QPainter& painter, const CRovanDoc& project, const SGraphPictureOptions& options,
-              const SRect& area);
+              const CViewMapping& mapping, const QRect& area);
 
     // The first multiple of step strictly greater than value (step > 0).
     static int64_t FirstMultipleAbove(int64_t value, int64_t step);
 
 private:
     void DrawMap(QPainter& painter, const CRovanDoc& project, int style);
-    void DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize, const SRect& area);
+    void DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize);
     void DrawTour(QPainter& painter, const CRovanDoc& project, const CTour& tour,
                   bool linkDistances);
     void DrawLinkDistance(QPainter& painter, const CRovanDoc& project, const CNode& from,
                           const CNode& to);
-    void DrawFacility(QPainter& painter, const CNode& facility, bool label);
-    void DrawText(QPainter& painter, int32_t x, int32_t y, const char* text);
+    void DrawFacility(QPainter& painter, const CNode& facility);
+    void DrawText(QPainter& painter, double viewX, double viewY, const char* text);
+    void DrawLabel(QPainter& painter, size_t slot, const CNode& facility);
+    QPoint Pixel(double viewX, double viewY) const;
 
+    // Valid during Draw.
+    CViewMapping mapping;
+    QRect area;
+    double ascent = 0;
+    int labelHeight = 0;
     // Reused from one picture to the next, so drawing does not allocate per facility.
     std::vector<QPoint> points;
     QString text;
-    double ascent = 0;
-    int64_t labelSize = 0;
+    // The laid-out label of each facility slot; laying a text out costs far more than
+    // drawing it. An entry is made again when its facility's label or the font changes.
+    struct SLabel {
+        std::string label;
+        QStaticText text;
+    };
+    std::vector<SLabel> labels;
+    int labelsHeight = 0;
 };

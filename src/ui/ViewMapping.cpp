@@ -16,8 +16,12 @@ CViewMapping::CViewMapping(const SRect& visible, const QRect& device)
     offsetY = device.top() + device.height() / 2.0 - centreY * scale;
 }
 
-QPointF CViewMapping::ToDevice(double x, double y) const {
-    return {offsetX + x * scale, offsetY + y * scale};
+QPoint CViewMapping::ToDevicePixel(double x, double y) const {
+    // Clamped so that far-off points of a deep zoom stay within the painter's range.
+    constexpr double kLimit = 1 << 24;
+    const QPointF point = ToDevice(x, y);
+    return {static_cast<int>(std::lround(std::clamp(point.x(), -kLimit, kLimit))),
+            static_cast<int>(std::lround(std::clamp(point.y(), -kLimit, kLimit)))};
 }
 
 QRect CViewMapping::ToDevice(const SRect& rect) const {

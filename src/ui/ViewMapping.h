@@ -23,8 +23,10 @@ public:
     // Pixels per view unit.
     double GetScale() const { return scale; }
 
-    QPointF ToDevice(double x, double y) const;
+    QPointF ToDevice(double x, double y) const { return {offsetX + x * scale, offsetY + y * scale}; }
     QPointF ToDevice(const SPoint& point) const { return ToDevice(point.x, point.y); }
+    // The device pixel of a view point, rounded to the nearest.
+    QPoint ToDevicePixel(double x, double y) const;
     // The device rectangle that covers the view rectangle, rounded outward to whole pixels.
     QRect ToDevice(const SRect& rect) const;
     // The view point under a device point (rounded to the nearest view unit).

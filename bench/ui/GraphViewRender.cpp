@@ -1,0 +1,109 @@
+// Repainting the graph view of a project of 5,000 facilities with a closed tour through
+// all of them, offscreen: the picture into an image, and the whole window's repaint.
+// The tour visits the facilities in one of two orders: by strips (boustrophedon), like
+// the short links of a constructed tour, or in their random order, the worst case of
+// 5,000 links across the whole window.
+#include "TestHost.h"
+#include "model/baselib/Random.h"
+#include "ui/GraphView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kFacilities = 5000;
+constexpr int kWorld = 10000;
+
+constexpr int kStrips = 50;
+
+struct SLargeProject {
+    explicit SLargeProject(bool strips) : test(CLonLatRect(0, 0, kWorld, kWorld)) {
+        for (int i = 0; i < kFacilities; ++i)
+            test.Add(static_cast<int32_t>(GetUniformInteger(0, kWorld, 0)),
+                     static_cast<int32_t>(GetUniformInteger(0, kWorld, 0)));
+        test.ComputeDistances();
+        std::vector<int> order(kFacilities);
+        for (int i = 0; i < kFacilities; ++i)
+            order[static_cast<size_t>(i)] = i;
+        if (strips)
+            std::sort(order.begin(), order.end(), [this](int a, int b) {
+                const CLonLatPoint& p = test.project.facilities[static_cast<size_t>(a)]->location;
+                const CLonLatPoint& q = test.project.facilities[static_cast<size_t>(b)]->location;
+                const int stripP = p.y * kStrips / (kWorld + 1), stripQ = q.y * kStrips / (kWorld + 1);
+                if (stripP != stripQ)
+                    return stripP < stripQ;
+                return stripP % 2 == 0 ? p.x < q.x : p.x > q.x;
+            });
+        test.MakeTour(order, true);
+    }
+    STestProject test;
+};
+
+CRovanDoc& GetProject(bool strips) {
+    static SLargeProject stripProject(true);
+    static SLargeProject randomProject(false);
+    return strips ? stripProject.test.project : randomProject.test.project;
+}
+
+// Arguments: the tour order (1 strips, 0 random) and the options (bit 0 labels, bit 1
+// link distances).
+CRovanDoc& SetUp(benchmark::State& state, CGraphView*& view) {
+    CRovanDoc& project = GetProject(state.range(0) == 1);
+    view = new CGraphView(&project);
+    view->resize(1000, 800);
+    if ((state.range(1) & 1) != 0)
+        view->ToggleLabels();
+    if ((state.range(1) & 2) != 0)
+        view->ToggleLinkDistances();
+    return project;
+}
+
+void Arguments(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"strips", "options"});
+    for (int strips : {1, 0})
+        for (int options : {0, 1, 3})
+            benchmark->Args({strips, options});
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_RenderPicture(benchmark::State& state) {
+    CGraphView* view = nullptr;
+    SetUp(state, view);
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view->Render(painter, image.rect());
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    delete view;
+}
+BENCHMARK(BM_RenderPicture)->Apply(Arguments);
+
+void BM_RepaintWindow(benchmark::State& state) {
+    CGraphView* view = nullptr;
+    SetUp(state, view);
+    view->show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        view->Redraw(); // invalidates everything and paints at once
+    delete view;
+}
+BENCHMARK(BM_RepaintWindow)->Apply(Arguments);
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
