@@ -4,6 +4,8 @@
 #include "framework/Format.h"
 #include "model/CommandTable.h"
 #include "model/Headings.h"
+#include "external/FormulationWriter.h"
+#include "external/SolutionReader.h"
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
 #include "ui/GraphView.h"
@@ -242,6 +244,30 @@ void CMainFrame::CreateHandlers() {
     h[kPrintSetup] = [this] { PrintSetup(); };
     h[kExit] = [this] { close(); };
     h[kAddRandomFacilities] = [this] { AddRandomFacilities(); };
+    h[kWriteTsp] = [this] {
+        const QString path = AskExternalFile(true, "TSP Formulation Data File",
+                                             "TSP Formulation Files (*.tsp);;All Files (*.*)", "tsp");
+        if (!path.isEmpty())
+            WriteTspFormulationCommand(*project, path.toStdString());
+    };
+    h[kWriteLp] = [this] {
+        const QString path = AskExternalFile(true, "LP Formulation Data File",
+                                             "LP Formulation Files (*.lp);;All Files (*.*)", "lp");
+        if (!path.isEmpty())
+            WriteLpFormulationCommand(*project, path.toStdString());
+    };
+    h[kReadConcorde] = [this] {
+        const QString path = AskExternalFile(false, "Concorde Solution File",
+                                             "Concorde Solution (*.log);;All Files (*.*)", "log");
+        if (!path.isEmpty())
+            ReadConcordeSolutionCommand(*project, path.toStdString());
+    };
+    h[kReadTspsol] = [this] {
+        const QString path = AskExternalFile(false, "tspsol Solution File",
+                                             "tspsol Solution (*.log);;All Files (*.*)", "log");
+        if (!path.isEmpty())
+            ReadTspsolSolutionCommand(*project, path.toStdString());
+    };
     for (int id : {kReportLevel, kMaxReplications, kSeed, kTimeLimit, kTolerance})
         h[id] = [this, id] { EditProjectParameter(id); };
     for (int id = kReportLevelDatabase; id <= kReportLevelDebug; ++id)
@@ -659,6 +685,23 @@ void CMainFrame::OpenOutputLogFromDialog() {
     app.OpenOutputLog(path.toStdString());
     if (project)
         project->UpdateAllViews(nullptr, 1);
+}
+
+QString CMainFrame::AskExternalFile(bool save, const char* title, const char* filter,
+                                    const char* extension) {
+    // Starts in the project file's folder with its name, without the extension.
+    const QFileInfo projectFile(Q(project->GetPathName()));
+    const QString start = project->GetPathName().empty()
+                              ? QString()
+                              : projectFile.absolutePath() + QLatin1Char('/') +
+                                    projectFile.completeBaseName();
+    QFileDialog dialog(this, Q(title), start, Q(filter));
+    dialog.setDefaultSuffix(Q(extension));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 void CMainFrame::AddRandomFacilities() {

@@ -1,5 +1,6 @@
 #include "ui/RovanApp.h"
 
+#include "model/RoutePlanner.h"
 #include "model/RovanDoc.h"
 #include "ui/MainFrame.h"
 #include "ui/ParameterDialogs.h"
@@ -143,4 +144,18 @@ bool CRovanApp::CloseCurrentDocument() {
     if (mainFrame != nullptr)
         return mainFrame->CloseProjectBeforeOpen();
     return COrvWinApp::CloseCurrentDocument();
+}
+
+void CRovanApp::ProbeRoutePlanner() {
+    IRoutePlanner& planner = GetRoutePlanner();
+    if (&planner == &GetUnavailableRoutePlanner())
+        return;
+    try {
+        if (planner.Connect()) {
+            SetMapPointAvailable(true);
+            planner.Disconnect();
+        }
+    } catch (const std::exception&) {
+        SetMapPointAvailable(false);
+    }
 }
