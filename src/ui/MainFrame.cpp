@@ -46,6 +46,9 @@
 
 using namespace CommandId;
 
+// The program's resources live in the static library: they must be registered by hand.
+static void InitializeResources() { Q_INIT_RESOURCE(rovan); }
+
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -107,6 +110,7 @@ bool IsProjectFileName(const QString& path) {
 } // namespace
 
 CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolution) {
+    InitializeResources();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Rovan"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/rovan.svg")));
@@ -504,6 +508,9 @@ void CMainFrame::ExecuteCommand(int id) {
     }
     const auto handler = handlers.at(id);
     Guard(handler);
+    // The execution message of a finished command goes; a run still going keeps its own.
+    if (!project || !project->IsAlgorithmRunning())
+        statusBar()->clearMessage();
     if (id == kAbort && pauseLoop != nullptr)
         pauseLoop->quit();
     UpdateCommandStates();
