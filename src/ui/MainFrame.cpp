@@ -982,6 +982,7 @@ void CMainFrame::PauseRun() {
     connect(&pause, &QDialog::rejected, &loop, &QEventLoop::quit);
     pause.move(mapToGlobal(QPoint(width() / 2, 60)));
     pause.show();
+    pause.activateWindow();
     go->setFocus();
     pauseLoop = &loop;
     UpdateCommandStates();
