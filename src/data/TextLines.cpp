@@ -56,7 +56,8 @@ std::vector<std::string> SplitWords(const std::string& text, const char* delimit
         size_t end = text.find_first_of(delimiters, position);
         if (end == std::string::npos)
             end = text.size();
-        end = std::min(end, position + maxWordLength);
+        if (end - position > maxWordLength)
+            end = position + maxWordLength;
         words.push_back(text.substr(position, end - position));
         position = end;
     }

@@ -189,7 +189,8 @@ private:
         if (key == "NAME") {
             name = value;
         } else if (key == "TYPE") {
-            const std::string type = Upper(value);
+            // Some files add a note after the type ("TSP (M.~Hofmeister)").
+            const std::string type = Upper(value.substr(0, value.find_first_of(kBlanks)));
             if (type != "TSP" && type != "ATSP")
                 Fail(Format("problems of TYPE %s cannot be opened, only TSP and ATSP",
                             value.c_str()));
