@@ -380,7 +380,11 @@ bool CRovanDoc::OnOpenDocument(const std::string& path) {
     }
     if (!opened)
         return false;
+    const bool modified = IsModified();
     FinishOpening(*this, true);
+    // The "Initial Load" row marks the project modified; a project just read from its
+    // file still equals the file.
+    SetModifiedFlag(modified);
     return true;
 }
 

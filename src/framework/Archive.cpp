@@ -160,7 +160,8 @@ size_t CArchive::ReadCount(size_t minimumBytesPerElement) {
     if (count == 0xFFFF)
         count = ReadUInt32();
     if (minimumBytesPerElement > 0 && count > GetRemaining() / minimumBytesPerElement)
-        Fail("impossible count " + std::to_string(count) + " for the rest of the file");
+        Fail(std::string(kEndOfFile) + ": count " + std::to_string(count) +
+             " exceeds the rest of the file");
     return count;
 }
 
