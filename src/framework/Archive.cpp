@@ -41,6 +41,8 @@ void CArchive::FlushWhenFull() {
 
 void CArchive::WriteDoubles(const double* values, size_t count) {
     RequireStoring();
+    if (count == 0)
+        return;
     if constexpr (std::endian::native == std::endian::little) {
         // Whole blocks at once: a distance matrix holds millions of entries.
         const char* data = reinterpret_cast<const char*>(values);
@@ -62,6 +64,8 @@ void CArchive::ReadDoubles(double* values, size_t count) {
     RequireLoading();
     if (count > GetRemaining() / sizeof(double))
         Fail(kEndOfFile);
+    if (count == 0)
+        return;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(values, bytes.data() + readPosition, count * sizeof(double));
         readPosition += count * sizeof(double);
