@@ -58,12 +58,6 @@ int Refuse(const std::string& message, const char* line) {
 constexpr std::array<const char*, 3> kProjectionNames = {"Planar", "Equirectangular", "Mercator"};
 } // namespace
 
-const char* GetMapProjectionName(int type) {
-    if (type < 0 || type >= static_cast<int>(kProjectionNames.size()))
-        return "Unknown";
-    return kProjectionNames[static_cast<size_t>(type)];
-}
-
 int DecodeMapProjection(const char* text) {
     const std::string trimmed = TrimBlanks(text);
     long number = 0;
