@@ -641,18 +641,14 @@ void CMainFrame::NewProject() {
         app.SetDocument(nullptr);
         return;
     }
-    if (!Guard([&] {
-            try {
-                created->OnNewProjectCreated();
-            } catch (const CNotBuiltException&) {
-                // Until the project file steps exist: the new project's own parameters.
-                created->InitializeParameters(true);
-                created->SetModifiedFlag();
-            }
-        })) {
+    // The name typed on the sheet is the project's name; the new-project steps give the
+    // document its default title, which the name then replaces.
+    const std::string name = created->GetTitle();
+    if (!Guard([&] { created->OnNewProjectCreated(); })) {
         app.SetDocument(nullptr);
         return;
     }
+    created->SetTitle(name);
     AdoptProject(std::move(created));
 }
 

@@ -185,10 +185,8 @@ QWidget* CNewProjectWizard::FieldOf(ENewProjectField field) const {
 
 bool CNewProjectWizard::Finish() {
     SNewProjectValues values;
-    const SNewProjectCheck check = CheckNewProject(ReadInput(), values);
+    const SNewProjectCheck check = CheckNewProject(ReadInput(), *project, values);
     if (check.field != ENewProjectField::kNone) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(check.message);
         tabs->setCurrentIndex(0);
         if (QWidget* field = FieldOf(check.field))
             field->setFocus();

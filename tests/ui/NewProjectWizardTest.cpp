@@ -119,11 +119,13 @@ void NewProjectWizardTest::refusals_data() {
         << "The longitude span 0 must be positive: the east longitude must lie east of the west longitude.";
     QTest::newRow("planar y span negative")
         << 0 << QStringList{"0", "10", "50", "10"} << "1.0" << "" << int(ENewProjectField::kMaxY)
-        << "The y span -40 must be positive: the maximum y must be greater than the minimum y.";
+        << "Invalid world height -40 outside range [1, 2147483647]";
     QTest::newRow("limit not a number") << 0 << QStringList{"0", "1e3", "0", "10"} << "1.0" << ""
                                         << int(ENewProjectField::kMaxX) << "Please enter an integer.";
     QTest::newRow("factor zero") << 0 << planar << "0" << "" << int(ENewProjectField::kFactor)
-                                 << "Invalid distance factor \"0\": give a number above 0 and at most 1000000000.";
+                                 << "Invalid distance factor 0 outside range (0, 1e+12]";
+    QTest::newRow("name empty") << 0 << planar << "1.0" << "" << int(ENewProjectField::kName)
+                                << "Invalid empty (null) project name";
     QTest::newRow("map missing") << 0 << planar << "1.0" << "/nonexistent/world.map"
                                  << int(ENewProjectField::kMapFile)
                                  << "Cannot find the map file /nonexistent/world.map.";
@@ -138,15 +140,19 @@ void NewProjectWizardTest::refusals() {
     QFETCH(QString, message);
     SWizard w;
     w.wizard.GetProjectionList()->setCurrentIndex(projection);
+    if (QString::fromLatin1(QTest::currentDataTag()) == QStringLiteral("name empty"))
+        w.wizard.GetNameField()->clear();
     w.SetLimits(limits[0], limits[1], limits[2], limits[3]);
     w.wizard.GetFactorField()->setText(factor);
     w.wizard.GetMapField()->setText(map);
     SNewProjectValues values;
-    const SNewProjectCheck check = CheckNewProject(w.wizard.ReadInput(), values);
+    const SNewProjectCheck check = CheckNewProject(w.wizard.ReadInput(), w.project, values);
     QCOMPARE(int(check.field), field);
-    QCOMPARE(QString::fromStdString(check.message), message);
-    // OK keeps the sheet open, shows the message and puts the focus on the field.
+    QCOMPARE(QString::fromStdString(w.script.errors.back()), message);
+    // OK keeps the sheet open and shows the message again.
+    w.script.errors.clear();
     QVERIFY(!w.wizard.Finish());
+    QCOMPARE(w.script.errors.size(), size_t(1));
     QCOMPARE(QString::fromStdString(w.script.errors.back()), message);
     QVERIFY(w.wizard.result() != QDialog::Accepted);
 }
