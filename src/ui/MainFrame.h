@@ -29,6 +29,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUrl;
 struct SCommandInfo;
 
 class CMainFrame : public QMainWindow {
@@ -83,6 +84,9 @@ public:
     void CloseReport(EProgressReport kind);
     CProgressReportWindow* GetReport(EProgressReport kind) const;
     void PauseRun();
+
+    // Files dropped on the window: each opens as the project, in turn.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
 
     // --- recent files
     QStringList GetRecentFiles() const;
