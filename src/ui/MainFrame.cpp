@@ -1,11 +1,11 @@
 #include "ui/MainFrame.h"
 
+#include "external/FormulationWriter.h"
+#include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/CommandTable.h"
 #include "model/Headings.h"
-#include "external/FormulationWriter.h"
-#include "external/SolutionReader.h"
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
 #include "ui/GraphView.h"
@@ -47,11 +47,17 @@
 using namespace CommandId;
 
 // The program's resources live in the static library: they must be registered by hand.
-static void InitializeResources() { Q_INIT_RESOURCE(rovan); }
+static void InitializeResources() {
+    Q_INIT_RESOURCE(rovan);
+}
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+QString Q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 constexpr const char* kIdleText = "For Help, press F1";
 constexpr const char* kCommandFailed = "Command failed.";
@@ -63,31 +69,81 @@ constexpr int kIdleUpdateMilliseconds = 250;
 const std::set<int> kNeedsMouseTool = {kAddFacility, kEditFacility, kDeleteFacility, kManual};
 
 // The commands of the menu bar shown while no project window is open.
-const std::set<int> kNoProjectCommands = {kNew,        kOpen,      kImport,  kOutputLog,
-                                          kCloseLog,   kPrintSetup, kExit,   kToolbar,
-                                          kStatusBar,  kHelpTopics, kAbout, kContextHelp};
+const std::set<int> kNoProjectCommands = {kNew,       kOpen,       kImport, kOutputLog,
+                                          kCloseLog,  kPrintSetup, kExit,   kToolbar,
+                                          kStatusBar, kHelpTopics, kAbout,  kContextHelp};
 
 // Commands that replace, close or save the project or change its parameters: a running
 // algorithm works on the project, so they wait until it has finished.
-const std::set<int> kBlockedWhileRunning = {
-    kNew,         kOpen,          kClose,          kSave,       kSaveAs,     kImport,
-    kExport,      kExit,          kReportLevel,    kMaxReplications, kSeed,  kTimeLimit,
-    kTolerance,   kSymbolSize,    kReportLevelDatabase, kReportLevelSummary,
-    kReportLevelStandard, kReportLevelDetailed, kReportLevelDebug, kRecentFile,
-    kPrint,       kPrintPreview,  kPrintSetup,     kProperties, kLabelSize,  kGridSize};
+const std::set<int> kBlockedWhileRunning = {kNew,
+                                            kOpen,
+                                            kClose,
+                                            kSave,
+                                            kSaveAs,
+                                            kImport,
+                                            kExport,
+                                            kExit,
+                                            kReportLevel,
+                                            kMaxReplications,
+                                            kSeed,
+                                            kTimeLimit,
+                                            kTolerance,
+                                            kSymbolSize,
+                                            kReportLevelDatabase,
+                                            kReportLevelSummary,
+                                            kReportLevelStandard,
+                                            kReportLevelDetailed,
+                                            kReportLevelDebug,
+                                            kRecentFile,
+                                            kPrint,
+                                            kPrintPreview,
+                                            kPrintSetup,
+                                            kProperties,
+                                            kLabelSize,
+                                            kGridSize};
 
 // Commands that act on a graph view.
-const std::set<int> kGraphCommands = {kFacilityLabels, kLinkDistances, kGrid,     kMap,
-                                      kLabelSize,      kGridSize,      kZoom,     kZoomPrevious,
+const std::set<int> kGraphCommands = {kFacilityLabels, kLinkDistances, kGrid, kMap,
+                                      kLabelSize,      kGridSize,      kZoom, kZoomPrevious,
                                       kZoomOriginal};
 
 // The toolbar, left to right; 0 is a gap between groups.
-const int kToolBarCommands[] = {
-    kNew, kOpen, kSave, kProperties, 0, kCopy, kPrintPreview, kPrint, 0, kFacilityLabels,
-    kLinkDistances, kGrid, kMap, 0, kReportLevelDatabase, kReportLevelSummary,
-    kReportLevelStandard, kReportLevelDetailed, kReportLevelDebug, 0, kEvaluate, 0, kRedraw, 0,
-    kAbort, 0, kZoom, kZoomPrevious, kZoomOriginal, 0, kTileVertically, kTileHorizontally, 0,
-    kAbout, kHelpTopics, kContextHelp};
+const int kToolBarCommands[] = {kNew,
+                                kOpen,
+                                kSave,
+                                kProperties,
+                                0,
+                                kCopy,
+                                kPrintPreview,
+                                kPrint,
+                                0,
+                                kFacilityLabels,
+                                kLinkDistances,
+                                kGrid,
+                                kMap,
+                                0,
+                                kReportLevelDatabase,
+                                kReportLevelSummary,
+                                kReportLevelStandard,
+                                kReportLevelDetailed,
+                                kReportLevelDebug,
+                                0,
+                                kEvaluate,
+                                0,
+                                kRedraw,
+                                0,
+                                kAbort,
+                                0,
+                                kZoom,
+                                kZoomPrevious,
+                                kZoomOriginal,
+                                0,
+                                kTileVertically,
+                                kTileHorizontally,
+                                0,
+                                kAbout,
+                                kHelpTopics,
+                                kContextHelp};
 
 QString PromptText(const char* prompt) {
     const QString text = Q(prompt);
@@ -193,8 +249,8 @@ void CMainFrame::CreateActions() {
         actions[id]->setCheckable(true);
         levels->addAction(actions[id]);
     }
-    actions[kCopy]->setShortcuts({QKeySequence(QStringLiteral("Ctrl+C")),
-                                  QKeySequence(QStringLiteral("Ctrl+Insert"))});
+    actions[kCopy]->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Insert"))});
     actions[kHelpTopics]->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+H")), QKeySequence(QStringLiteral("F1"))});
     actions[kContextHelp]->setShortcut(QKeySequence(QStringLiteral("Shift+F1")));
@@ -249,8 +305,9 @@ void CMainFrame::CreateHandlers() {
     h[kExit] = [this] { close(); };
     h[kAddRandomFacilities] = [this] { AddRandomFacilities(); };
     h[kWriteTsp] = [this] {
-        const QString path = AskExternalFile(true, "TSP Formulation Data File",
-                                             "TSP Formulation Files (*.tsp);;All Files (*.*)", "tsp");
+        const QString path =
+            AskExternalFile(true, "TSP Formulation Data File",
+                            "TSP Formulation Files (*.tsp);;All Files (*.*)", "tsp");
         if (!path.isEmpty())
             WriteTspFormulationCommand(*project, path.toStdString());
     };
@@ -428,7 +485,9 @@ void CMainFrame::UpdateCaption() {
 
 // ---------------------------------------------------------------- enabling
 
-bool CMainFrame::IsBlockedWhileRunning(int id) const { return kBlockedWhileRunning.count(id) != 0; }
+bool CMainFrame::IsBlockedWhileRunning(int id) const {
+    return kBlockedWhileRunning.count(id) != 0;
+}
 
 bool CMainFrame::IsAvailableForView(int id) const {
     CChildFrame* child = GetActiveChild();
@@ -486,7 +545,8 @@ bool CMainFrame::Guard(const std::function<void()>& body) {
     } catch (const CUserException&) {
         // The command has said why it stopped.
     } catch (const CNotBuiltException& error) {
-        app.DisplayInformationMessage(Format("This command is not available yet (%s).", error.what()));
+        app.DisplayInformationMessage(
+            Format("This command is not available yet (%s).", error.what()));
     } catch (const CFileException& error) {
         app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     } catch (const CArchiveException& error) {
@@ -661,9 +721,9 @@ void CMainFrame::OpenProjectFromDialog() {
 }
 
 void CMainFrame::ImportFromDialog() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import"), QString(),
-        QStringLiteral("Data Files (*.dat);;All Files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Import"), QString(),
+                                     QStringLiteral("Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path, true);
 }
@@ -694,10 +754,10 @@ QString CMainFrame::AskExternalFile(bool save, const char* title, const char* fi
                                     const char* extension) {
     // Starts in the project file's folder with its name, without the extension.
     const QFileInfo projectFile(Q(project->GetPathName()));
-    const QString start = project->GetPathName().empty()
-                              ? QString()
-                              : projectFile.absolutePath() + QLatin1Char('/') +
-                                    projectFile.completeBaseName();
+    const QString start =
+        project->GetPathName().empty()
+            ? QString()
+            : projectFile.absolutePath() + QLatin1Char('/') + projectFile.completeBaseName();
     QFileDialog dialog(this, Q(title), start, Q(filter));
     dialog.setDefaultSuffix(Q(extension));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -718,16 +778,25 @@ void CMainFrame::AddRandomFacilities() {
 void CMainFrame::EditProjectParameter(int id) {
     bool changed = false;
     switch (id) {
-    case kReportLevel: changed = project->reportLevelParam.Edit(); break;
-    case kMaxReplications: changed = project->maxIterationsParam.Edit(); break;
-    case kTimeLimit: changed = project->timeLimitParam.Edit(); break;
-    case kTolerance: changed = project->toleranceParam.Edit(); break;
+    case kReportLevel:
+        changed = project->reportLevelParam.Edit();
+        break;
+    case kMaxReplications:
+        changed = project->maxIterationsParam.Edit();
+        break;
+    case kTimeLimit:
+        changed = project->timeLimitParam.Edit();
+        break;
+    case kTolerance:
+        changed = project->toleranceParam.Edit();
+        break;
     case kSeed:
         changed = project->seedParam.Edit();
         if (changed)
             project->SetSeed(project->GetSeed()); // restarts the random numbers
         break;
-    default: break;
+    default:
+        break;
     }
     if (changed) {
         project->SetModifiedFlag();
@@ -1026,7 +1095,8 @@ void CMainFrame::UpdateRecentFileActions() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* action = recentFileActions[static_cast<size_t>(i)];
         if (i < files.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+            action->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
             action->setData(files[i]);
             action->setVisible(true);
         } else {

@@ -123,7 +123,8 @@ private:
     void ExportFromDialog();
     void OpenOutputLogFromDialog();
     void AddRandomFacilities();
-    QString AskExternalFile(bool save, const char* title, const char* filter, const char* extension);
+    QString AskExternalFile(bool save, const char* title, const char* filter,
+                            const char* extension);
     void EditProjectParameter(int id);
     void SetReportLevel(int level);
     void Print();

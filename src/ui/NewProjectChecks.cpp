@@ -127,7 +127,8 @@ SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
         return limits;
     if (geographic)
         out.norm = in.normPosition == kNormNetworkPosition ? kNormNetwork : kNormGreatCircle;
-    else if (in.normPosition >= kNormRectilinearPosition && in.normPosition <= kNormChebyshevPosition)
+    else if (in.normPosition >= kNormRectilinearPosition &&
+             in.normPosition <= kNormChebyshevPosition)
         out.norm = in.normPosition - 1;
     else
         out.norm = kNormEuclidean;

@@ -12,13 +12,26 @@ class CRovanDoc;
 
 // The page's fields, in the order the focus moves to them after a refusal.
 enum class ENewProjectField {
-    kNone, kName, kProjection, kMinX, kMaxX, kMinY, kMaxY, kRadius, kFactor, kMapFile
+    kNone,
+    kName,
+    kProjection,
+    kMinX,
+    kMaxX,
+    kMinY,
+    kMaxY,
+    kRadius,
+    kFactor,
+    kMapFile
 };
 
 // The distance norm radios, top to bottom.
-enum ENormPosition { kNormGreatCirclePosition = 0, kNormNetworkPosition = 1,
-                     kNormRectilinearPosition = 2, kNormEuclideanPosition = 3,
-                     kNormChebyshevPosition = 4 };
+enum ENormPosition {
+    kNormGreatCirclePosition = 0,
+    kNormNetworkPosition = 1,
+    kNormRectilinearPosition = 2,
+    kNormEuclideanPosition = 3,
+    kNormChebyshevPosition = 4
+};
 
 constexpr int kMaxProjectNameLength = 63;
 

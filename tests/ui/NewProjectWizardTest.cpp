@@ -1,8 +1,8 @@
 // The New Project sheet: what can be typed, the checks of OK with the focus on the refused
 // field, the projection switch and the values stored into the project.
+#include "ui/NewProjectWizard.h"
 #include "UiFixture.h"
 #include "model/baselib/Projection.h"
-#include "ui/NewProjectWizard.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -108,26 +108,31 @@ void NewProjectWizardTest::refusals_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("message");
     const QStringList planar{"0", "1000", "0", "1000"};
-    QTest::newRow("west beyond -180") << 1 << QStringList{"-181", "10", "0", "10"} << "1.0" << ""
-                                      << int(ENewProjectField::kMinX)
-                                      << "Please enter an integer between -180 and 180.";
-    QTest::newRow("north beyond 90") << 2 << QStringList{"0", "10", "0", "91"} << "1.0" << ""
-                                     << int(ENewProjectField::kMaxY)
-                                     << "Please enter an integer between -90 and 90.";
-    QTest::newRow("east not east of west")
-        << 1 << QStringList{"10", "10", "0", "10"} << "1.0" << "" << int(ENewProjectField::kMaxX)
-        << "The longitude span 0 must be positive: the east longitude must lie east of the west longitude.";
+    QTest::newRow("west beyond -180")
+        << 1 << QStringList{"-181", "10", "0", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMinX) << "Please enter an integer between -180 and 180.";
+    QTest::newRow("north beyond 90")
+        << 2 << QStringList{"0", "10", "0", "91"} << "1.0"
+        << "" << int(ENewProjectField::kMaxY) << "Please enter an integer between -90 and 90.";
+    QTest::newRow("east not east of west") << 1 << QStringList{"10", "10", "0", "10"} << "1.0"
+                                           << "" << int(ENewProjectField::kMaxX)
+                                           << "The longitude span 0 must be positive: the east "
+                                              "longitude must lie east of the west longitude.";
     QTest::newRow("planar y span negative")
-        << 0 << QStringList{"0", "10", "50", "10"} << "1.0" << "" << int(ENewProjectField::kMaxY)
+        << 0 << QStringList{"0", "10", "50", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMaxY)
         << "Invalid world height -40 outside range [1, 2147483647]";
-    QTest::newRow("limit not a number") << 0 << QStringList{"0", "1e3", "0", "10"} << "1.0" << ""
-                                        << int(ENewProjectField::kMaxX) << "Please enter an integer.";
-    QTest::newRow("factor zero") << 0 << planar << "0" << "" << int(ENewProjectField::kFactor)
+    QTest::newRow("limit not a number")
+        << 0 << QStringList{"0", "1e3", "0", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMaxX) << "Please enter an integer.";
+    QTest::newRow("factor zero") << 0 << planar << "0"
+                                 << "" << int(ENewProjectField::kFactor)
                                  << "Invalid distance factor 0 outside range (0, 1e+12]";
-    QTest::newRow("name empty") << 0 << planar << "1.0" << "" << int(ENewProjectField::kName)
+    QTest::newRow("name empty") << 0 << planar << "1.0"
+                                << "" << int(ENewProjectField::kName)
                                 << "Invalid empty (null) project name";
-    QTest::newRow("map missing") << 0 << planar << "1.0" << "/nonexistent/world.map"
-                                 << int(ENewProjectField::kMapFile)
+    QTest::newRow("map missing") << 0 << planar << "1.0"
+                                 << "/nonexistent/world.map" << int(ENewProjectField::kMapFile)
                                  << "Cannot find the map file /nonexistent/world.map.";
 }
 
@@ -160,7 +165,8 @@ void NewProjectWizardTest::refusals() {
 void NewProjectWizardTest::storesPlanarValues() {
     SWizard w;
     w.wizard.GetNameField()->setText(QStringLiteral("Depots"));
-    w.SetLimits(QStringLiteral("-50"), QStringLiteral("450"), QStringLiteral("10"), QStringLiteral("300"));
+    w.SetLimits(QStringLiteral("-50"), QStringLiteral("450"), QStringLiteral("10"),
+                QStringLiteral("300"));
     w.wizard.GetNormButtons()->button(kNormChebyshevPosition)->click();
     w.wizard.GetFactorField()->setText(QStringLiteral("2.5"));
     QVERIFY(w.wizard.Finish());
@@ -175,7 +181,8 @@ void NewProjectWizardTest::storesPlanarValues() {
 void NewProjectWizardTest::storesGeographicValuesPacked() {
     SWizard w;
     w.wizard.GetProjectionList()->setCurrentIndex(kProjectionEquirectangular);
-    w.SetLimits(QStringLiteral("-180"), QStringLiteral("180"), QStringLiteral("-60"), QStringLiteral("75"));
+    w.SetLimits(QStringLiteral("-180"), QStringLiteral("180"), QStringLiteral("-60"),
+                QStringLiteral("75"));
     w.wizard.GetRadiusField()->setCurrentIndex(0);
     QTemporaryDir dir;
     const QString map = dir.filePath(QStringLiteral("coast.map"));

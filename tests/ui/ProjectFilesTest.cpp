@@ -41,8 +41,10 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
     QVERIFY(project->GetFacilityCount() > 0);
     CRovanStatsView* stats = f.Child(EViewKind::kStatistics)->GetStatsView();
     QCOMPARE(stats->topLevelItemCount(), static_cast<int>(project->algoStats.size()));
-    QCOMPARE(f.frame->GetRecentFiles().front(), QFileInfo(Example("planar.rovan")).absoluteFilePath());
-    QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()));
+    QCOMPARE(f.frame->GetRecentFiles().front(),
+             QFileInfo(Example("planar.rovan")).absoluteFilePath());
+    QCOMPARE(f.frame->windowTitle(),
+             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()));
 }
 
 void ProjectFilesTest::savedProjectReopensWithItsRuns() {
