@@ -227,6 +227,8 @@ QAction* CMainFrame::CreateAction(const SCommandInfo& command) {
     if (command.shortcut != nullptr && *command.shortcut != '\0')
         action->setShortcut(QKeySequence(Q(command.shortcut)));
     action->setStatusTip(PromptText(command.prompt));
+    // Context-sensitive help shows the prompt of the clicked button or menu entry.
+    action->setWhatsThis(PromptText(command.prompt));
     action->setToolTip(ToolTipText(command));
     action->setData(command.id);
     const QIcon icon = GetToolBarIcon(command.id, style());

@@ -276,6 +276,11 @@ void MainFrameTest::modifiedProjectAsksBeforeClosing() {
     f.frame->ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() != nullptr);
     QCOMPARE(f.script.questions.back(), std::string("Save changes to Test Project?"));
+    // Exit asks the same way; Cancel keeps the program open.
+    f.script.answers = {-1};
+    QVERIFY(!f.frame->close());
+    QVERIFY(f.frame->isVisible());
+    QCOMPARE(f.script.questions.size(), size_t(2));
     f.script.answers = {0}; // No closes without saving
     f.frame->ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() == nullptr);
