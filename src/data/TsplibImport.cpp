@@ -13,7 +13,9 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace {
 constexpr double kMaxScaledCoordinate = 1e9;
@@ -130,6 +132,35 @@ double TsplibDistance(EWeightType type, const SPoint2& a, const SPoint2& b) {
     return 0;
 }
 
+// Walks the (row, column) entries of a matrix format in the order of the file.
+class SMatrixCursor {
+public:
+    SMatrixCursor(EWeightFormat format, int n) : format(format), n(n) { StartRow(); }
+
+    std::pair<int, int> Next() {
+        while (j > rowEnd && i < n) {
+            ++i;
+            StartRow();
+        }
+        return {i, j++};
+    }
+
+private:
+    void StartRow() {
+        switch (format) {
+        case EWeightFormat::kUpperRow: j = i + 1, rowEnd = n - 1; break;
+        case EWeightFormat::kLowerRow: j = 0, rowEnd = i - 1; break;
+        case EWeightFormat::kUpperDiagRow: j = i, rowEnd = n - 1; break;
+        case EWeightFormat::kLowerDiagRow: j = 0, rowEnd = i; break;
+        default: j = 0, rowEnd = n - 1; break;
+        }
+    }
+
+    EWeightFormat format;
+    int n;
+    int i = 0, j = 0, rowEnd = 0;
+};
+
 class CTsplibReader {
 public:
     explicit CTsplibReader(const std::string& text) {
@@ -182,7 +213,6 @@ public:
     std::vector<std::string> coordinateTexts;
     std::vector<SPoint2> display;
     std::vector<double> weights;
-    std::vector<std::string> weightTexts;
 
 private:
     void ReadSpecification(const std::string& key, const std::string& value) {
@@ -236,8 +266,10 @@ private:
         Fail("EDGE_WEIGHT_SECTION without a supported EDGE_WEIGHT_FORMAT");
     }
 
-    // The next count numbers after the section's line, across as many lines as needed.
-    std::vector<std::string> ReadNumbers(const std::string& section, size_t count) {
+    // The next count numbers after the section's line, across as many lines as needed;
+    // check sees each word while its line is the current one.
+    std::vector<std::string> ReadNumbers(const std::string& section, size_t count,
+                                         const std::function<void(const std::string&)>& check = {}) {
         std::vector<std::string> words;
         while (words.size() < count) {
             if (lineIndex + 1 >= lines.size())
@@ -249,6 +281,9 @@ private:
             if (!found.empty() && std::isalpha(static_cast<unsigned char>(found[0][0])) &&
                 Upper(found[0]) != "INF" && Upper(found[0]) != "NAN")
                 Fail(Format("%s ends after %zu of %zu numbers", section.c_str(), words.size(), count));
+            for (const std::string& word : found)
+                if (check)
+                    check(word);
             words.insert(words.end(), found.begin(), found.end());
         }
         return words;
@@ -265,7 +300,8 @@ private:
     std::vector<SPoint2> ReadPoints(const std::string& section, std::vector<std::string>* texts) {
         RequireDimension(section);
         const auto n = static_cast<size_t>(dimension);
-        const std::vector<std::string> words = ReadNumbers(section, 3 * n);
+        const std::vector<std::string> words =
+            ReadNumbers(section, 3 * n, [&](const std::string& word) { Number(word); });
         std::vector<SPoint2> points(n);
         std::vector<bool> seen(n, false);
         if (texts != nullptr)
@@ -293,10 +329,18 @@ private:
             display = ReadPoints(section, nullptr);
         } else if (section == "EDGE_WEIGHT_SECTION") {
             RequireDimension(section);
-            weightTexts = ReadNumbers(section, WeightCount());
-            weights.resize(weightTexts.size());
-            for (size_t k = 0; k < weightTexts.size(); ++k)
-                weights[k] = Number(weightTexts[k]);
+            const size_t count = WeightCount();
+            weights.clear();
+            SMatrixCursor cursor(weightFormat, dimension);
+            ReadNumbers(section, count, [&](const std::string& word) {
+                const double value = Number(word);
+                const auto [i, j] = cursor.Next();
+                // The diagonal is taken as 0, whatever the file puts there.
+                if (i != j && value < 0)
+                    Fail(Format("Invalid distance %s outside range [%lf, %lf] between nodes %d and %d",
+                                word.c_str(), 0.0, DBL_MAX, i + 1, j + 1));
+                weights.push_back(i == j ? 0.0 : value);
+            });
         } else {
             Fail(Format("%s is not supported", section.c_str()));
         }
@@ -382,11 +426,7 @@ void FillExplicitDistances(const CTsplibReader& reader, CRovanDoc& project) {
     CDoubleMatrix& d = project.distances;
     size_t k = 0;
     auto store = [&](int i, int j, bool symmetric) {
-        const double value = i == j ? 0.0 : reader.weights[k];
-        if (!(value >= 0.0))
-            reader.Fail(Format("Invalid distance %s outside range [%lf, %lf] between nodes %d and %d",
-                               reader.weightTexts[k].c_str(), 0.0, DBL_MAX, i + 1, j + 1));
-        ++k;
+        const double value = reader.weights[k++];
         d[i][j] = value;
         if (symmetric)
             d[j][i] = value;
