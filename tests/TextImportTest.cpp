@@ -225,6 +225,8 @@ const SRefusalCase kRefusals[] = {
      "Invalid empty (null) points file name" + Context("[points_file_name]\t\"\"")},
     {"MissingPointsFile", {"[project_name]\tX\n[points_file_name]\tnone.pts\n", ""},
      "node data: Cannot use file {dir}/none.pts: No such file or directory" + Context("[points_file_name]\tnone.pts")},
+    {"PointsFileIsADevice", {"[project_name]\tX\n[points_file_name]\t/dev/zero\n", ""},
+     "node data: Cannot use file /dev/zero: not a regular file" + Context("[points_file_name]\t/dev/zero")},
     {"OneWordLine", {Parameters("[random_seed]\n"), kTwoPoints},
      "Invalid number of data items 1 different from required number 2 in parameter line\n[random_seed]"},
     {"ForeignKeyAnsweredNo", {Parameters("[colour]\tred\n"), kTwoPoints}, kParameterFileFailure},

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -77,6 +78,10 @@ COrvWinApp* App() { return AfxGetOrvApp(); }
 }
 
 std::ifstream OpenForReading(const std::string& path) {
+    // A data set may name any file; devices and pipes (/dev/zero, a FIFO) would never end.
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
     errno = 0;
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file)
@@ -150,8 +155,13 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::s
     }
     const std::string expanded = ExpandDataFileName(text);
     errno = 0;
-    if (!std::ifstream(expanded, std::ios::in | std::ios::binary)) {
-        const CFileException error(expanded, errno != 0 ? std::strerror(errno) : "cannot be opened");
+    std::error_code code;
+    const bool special = std::filesystem::exists(expanded, code) &&
+                         !std::filesystem::is_regular_file(expanded, code);
+    if (special || !std::ifstream(expanded, std::ios::in | std::ios::binary)) {
+        const CFileException error(expanded, special ? "not a regular file"
+                                             : errno != 0 ? std::strerror(errno)
+                                                          : "cannot be opened");
         if (app != nullptr)
             app->DisplayErrorMessage(Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
                                      FormatLineContext(line));
