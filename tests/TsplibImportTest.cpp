@@ -183,6 +183,10 @@ const SRefusal kRefusals[] = {
     {"NotANumber", Coordinates("EUC_2D", "1 0 0\n2 x 4\n3 1 1\n"), "line 7: invalid number \"x\""},
     {"NegativeWeight", Explicit("TSP", "UPPER_ROW", "1 -2\n3\n"),
      "line 7: Invalid distance -2 outside range [0.000000, " + std::string(Format("%lf", DBL_MAX)) + "] between nodes 1 and 3"},
+    // Found by fuzzing: a second DIMENSION after the matrix was read overran it.
+    {"DimensionGivenTwice", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\n"
+     "EDGE_WEIGHT_SECTION\n1 2\n3\nDIMENSION: 29\nEOF\n",
+     "line 9: DIMENSION is given twice"},
     {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n", "line 5: the file has no NODE_COORD_SECTION"},
     {"UnknownLine", "NAME: x\nhello world\n", "line 2: unknown line \"hello world\""},
 };

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -194,10 +195,13 @@ public:
         }
         if (dimension <= 0)
             Fail("the file gives no DIMENSION");
-        if (weightType == EWeightType::kExplicit ? weights.empty() && dimension > 1
-                                                 : coordinates.empty())
+        const auto n = static_cast<size_t>(dimension);
+        if (weightType == EWeightType::kExplicit ? weights.size() != WeightCount()
+                                                 : coordinates.size() != n)
             Fail(weightType == EWeightType::kExplicit ? "the file has no EDGE_WEIGHT_SECTION"
                                                       : "the file has no NODE_COORD_SECTION");
+        if (!display.empty() && display.size() != n)
+            display.clear();
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
@@ -216,6 +220,11 @@ public:
 
 private:
     void ReadSpecification(const std::string& key, const std::string& value) {
+        // Sizes and formats fix how the sections are read: each may be given once.
+        if (key == "DIMENSION" || key == "EDGE_WEIGHT_TYPE" || key == "EDGE_WEIGHT_FORMAT") {
+            if (!givenKeys.insert(key).second)
+                Fail(Format("%s is given twice", key.c_str()));
+        }
         if (key == "NAME") {
             name = value;
         } else if (key == "TYPE") {
@@ -323,6 +332,8 @@ private:
     }
 
     void ReadSection(const std::string& section) {
+        if (!givenKeys.insert(section).second)
+            Fail(Format("%s is given twice", section.c_str()));
         if (section == "NODE_COORD_SECTION") {
             coordinates = ReadPoints(section, &coordinateTexts);
         } else if (section == "DISPLAY_DATA_SECTION") {
@@ -348,6 +359,7 @@ private:
 
     std::vector<std::string_view> lines;
     size_t lineIndex = 0;
+    std::set<std::string> givenKeys;
 };
 
 // Positions for facilities of an explicit matrix: the display data fitted into the
