@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <memory>
 #include <vector>
 
@@ -229,6 +232,49 @@ TEST(Archive, SinkReceivesEveryByteInOrder) {
     in.ReadDoubles(back.data(), back.size());
     EXPECT_EQ(back, values);
     EXPECT_EQ(in.ReadInt32(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A source that hands out at most three bytes at a time.
+CArchive::Source Trickle(const std::string& bytes, size_t& position) {
+    return [&bytes, &position](char* data, size_t size) {
+        const size_t count = std::min({size, size_t{3}, bytes.size() - position});
+        std::memcpy(data, bytes.data() + position, count);
+        position += count;
+        return count;
+    };
+}
+
+TEST(ArchiveSource, ReadsLikeTheBytesInMemoryWhateverTheChunks) {
+    CArchive out("t");
+    std::vector<double> values(1000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = 0.5 * static_cast<double>(i);
+    out.WriteString(std::string(300, 'a'));
+    out.WriteDoubles(values.data(), values.size());
+    out.WriteCount(70000);
+    out.WriteInt32(-7);
+    const std::string bytes = out.GetBytes();
+    size_t position = 0;
+    CArchive in("t", Trickle(bytes, position), bytes.size());
+    EXPECT_EQ(in.ReadString(), std::string(300, 'a'));
+    std::vector<double> back(values.size());
+    in.ReadDoubles(back.data(), back.size());
+    EXPECT_EQ(back, values);
+    EXPECT_EQ(in.ReadCount(0), 70000u);
+    EXPECT_EQ(in.ReadInt32(), -7);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+}
+
+TEST(ArchiveSource, FileShorterThanItsSizeIsAnEndOfFile) {
+    const std::string bytes(20, '\0');
+    size_t position = 0;
+    CArchive in("t", Trickle(bytes, position), 100);
+    std::vector<double> values(10);
+    EXPECT_THROW(in.ReadDoubles(values.data(), values.size()), CArchiveException);
 }
 
 } // namespace

@@ -11,7 +11,13 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 constexpr int32_t kMaxWorldCoordinate = 1073741823;
@@ -293,6 +299,35 @@ void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::
     project.Serialize(archive);
 }
 
+void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        throw CFileException(path, std::strerror(errno != 0 ? errno : EIO));
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) != 0)
+        throw CFileException(path, std::strerror(errno));
+    bool readError = false;
+    CArchive archive(
+        path,
+        [&](char* data, size_t size) {
+            const size_t got = std::fread(data, 1, size, file.get());
+            readError = readError || std::ferror(file.get()) != 0;
+            return got;
+        },
+        static_cast<uint64_t>(status.st_size));
+    try {
+        project.Serialize(archive);
+    } catch (const CArchiveException&) {
+        if (readError)
+            throw CFileException(path, std::strerror(errno != 0 ? errno : EIO));
+        throw;
+    }
+}
+
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName) {
     CArchive archive(fileName);
     project.Serialize(archive);
@@ -330,7 +365,7 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
     project.SetPathName(path);
     project.SetDataFolder(FolderOf(path));
     try {
-        LoadProjectFromBytes(project, path, ReadWholeFile(path));
+        LoadProjectFromFile(project, path);
         project.InitializeParameters(false);
         project.SetModifiedFlag(false);
         if (project.HasTour()) {

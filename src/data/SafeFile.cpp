@@ -98,6 +98,9 @@ std::string ReadWholeFile(const std::string& path) {
     if (file == nullptr)
         throw CFileException(path, ErrorText(errno));
     std::string bytes;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && status.st_size > 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
