@@ -2,7 +2,11 @@
 // project that saves and reads back the same.
 #include "FuzzHost.h"
 #include "data/ProjectFile.h"
+#include "framework/Archive.h"
 #include "framework/Exceptions.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +15,18 @@ namespace {
 // Reads the bytes as OnOpenDocument does; false when they are refused.
 bool Load(CRovanDoc& project, const std::string& bytes) {
     try {
-        LoadProjectFromBytes(project, "fuzz.rovan", bytes);
+        // Read through a source that hands out a few bytes at a time, as from a file.
+        size_t position = 0;
+        CArchive archive(
+            "fuzz.rovan",
+            [&](char* data, size_t size) {
+                const size_t count = std::min({size, size_t{7}, bytes.size() - position});
+                std::memcpy(data, bytes.data() + position, count);
+                position += count;
+                return count;
+            },
+            bytes.size());
+        project.Serialize(archive);
         project.InitializeParameters(false);
         if (project.HasTour()) {
             project.UpdateTourLength();
