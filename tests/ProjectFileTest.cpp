@@ -288,4 +288,23 @@ TEST(ProjectFile, OpeningWritesTheReportToAnOpenLog) {
     EXPECT_NE(log.find("Algorithm = Initial Load"), std::string::npos);
 }
 
+TEST(NewProject, AfterTheWizardIsModifiedTitledAndReportedToAnOpenLog) {
+    CTempFolder folder;
+    STestProject t;
+    t.host.OpenOutputLog(folder.File("log.txt"));
+    t.project.OnNewProjectCreated();
+    EXPECT_EQ(t.project.GetTitle(), "New Project");
+    EXPECT_TRUE(t.project.IsModified());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_NE(ReadFileText(folder.File("log.txt")).find("Project Name = New Project\n"), std::string::npos);
+}
+
+TEST(NewProject, MissingMapFileEndsTheCommandAfterItsMessage) {
+    STestProject t;
+    t.project.mapFileName = "/nonexistent/map.bmp";
+    EXPECT_THROW(t.project.OnNewProjectCreated(), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Cannot use file /nonexistent/map.bmp: No such file or directory");
+}
+
 } // namespace

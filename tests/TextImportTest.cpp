@@ -234,6 +234,8 @@ const SRefusalCase kRefusals[] = {
      "Invalid empty (null) project name"},
     {"BadSeed", {Parameters("[random_seed]\tabc\n"), kTwoPoints},
      "Invalid seed abc outside range [0, 32767]" + Context("[random_seed]\tabc")},
+    {"InvertedWorld", {Parameters("[minimum_x]\t500\n[maximum_x]\t100\n"), kTwoPoints},
+     "Invalid world width -400 outside range [1, 2147483647]"},
     {"MissingFacilityLine", {Parameters("", 3), kTwoPoints}, "Missing or incomplete facility data line for facility #3"},
     {"FacilityWordCount", {Parameters("", 1), "1 10 20 2 Ellipse\n"},
      "Invalid number of data items 5 different from required number 8 for facility data\n1 10 20 2 Ellipse"},

@@ -451,8 +451,12 @@ void CRovanDoc::OnNewProjectCreated() {
     InitializeParameters(true);
     SetTitle("New Project");
     if (!mapFileName.empty()) {
+        // The background map is drawn by the graph view; here it must at least be readable.
         try {
-            ReadWholeFile(mapFileName);
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> map(std::fopen(mapFileName.c_str(), "rb"),
+                                                                &std::fclose);
+            if (!map)
+                throw CFileException(mapFileName, std::strerror(errno != 0 ? errno : EIO));
         } catch (const CFileException& error) {
             if (COrvWinApp* app = AfxGetOrvApp())
                 app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
