@@ -15,13 +15,14 @@ const CTempFolder& DataSet() {
     static const bool written = [] {
         std::string points;
         for (int i = 0; i < kFacilities; ++i)
-            points += "F" + std::to_string(i + 1) + " " + std::to_string((i * 7919) % 100000) + " " +
-                      std::to_string((i * 104729) % 100000) + " F" +
+            points += "F" + std::to_string(i + 1) + " " + std::to_string((i * 7919) % 100000) +
+                      " " + std::to_string((i * 104729) % 100000) + " F" +
                       std::to_string((i + 1) % kFacilities + 1) + " Ellipse 5 Red Facility\n";
         folder.Write("large.pts", points);
-        folder.Write("large.dat", "[project_name]\tLarge\n[maximum_x]\t100000\n[maximum_y]\t100000\n"
-                                  "[number_of_points]\t" + std::to_string(kFacilities) +
-                                      "\n[points_file_name]\tlarge.pts\n");
+        folder.Write("large.dat",
+                     "[project_name]\tLarge\n[maximum_x]\t100000\n[maximum_y]\t100000\n"
+                     "[number_of_points]\t" +
+                         std::to_string(kFacilities) + "\n[points_file_name]\tlarge.pts\n");
         return true;
     }();
     (void)written;
@@ -54,7 +55,8 @@ void BM_OpenProjectFile(benchmark::State& state) {
     const std::string path = DataSet().File("large.rovan");
     {
         STestProject t;
-        if (!t.project.OnOpenDocument(DataSet().File("large.dat")) || !t.project.OnSaveDocument(path))
+        if (!t.project.OnOpenDocument(DataSet().File("large.dat")) ||
+            !t.project.OnSaveDocument(path))
             state.SkipWithError("preparing the project file failed");
     }
     for (auto _ : state) {

@@ -30,7 +30,9 @@ SRun RunCli(const std::string& arguments) {
     return run;
 }
 
-std::string Example(const std::string& name) { return std::string(ROVAN_SOURCE_DIR) + "/examples/" + name; }
+std::string Example(const std::string& name) {
+    return std::string(ROVAN_SOURCE_DIR) + "/examples/" + name;
+}
 
 TEST(CliData, DataSetSavedOpensAgainWithTheSameTour) {
     CTempFolder folder;
@@ -45,12 +47,13 @@ TEST(CliData, DataSetSavedOpensAgainWithTheSameTour) {
 
 TEST(CliData, ExportAndReportWriteTheirFiles) {
     CTempFolder folder;
-    SRun run = RunCli(Example("network.dat") + " --export " + folder.File("copy.dat") + " --report " +
-                      folder.File("report.txt"));
+    SRun run = RunCli(Example("network.dat") + " --export " + folder.File("copy.dat") +
+                      " --report " + folder.File("report.txt"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.File("copy.pts")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("copy.dist")));
-    EXPECT_NE(ReadFileText(folder.File("report.txt")).find("Distance Norm = Network"), std::string::npos);
+    EXPECT_NE(ReadFileText(folder.File("report.txt")).find("Distance Norm = Network"),
+              std::string::npos);
     SRun again = RunCli(folder.File("copy.dat") + " --run evaluate");
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_NE(again.output.find("Tour Length = 567.80"), std::string::npos) << again.output;
@@ -58,8 +61,9 @@ TEST(CliData, ExportAndReportWriteTheirFiles) {
 
 TEST(CliData, TsplibFileOpensAsAProject) {
     CTempFolder folder;
-    const std::string file = folder.Write("tri.tsp", "NAME: tri\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\n"
-                                                     "NODE_COORD_SECTION\n1 0 0\n2 3 4\n3 10 0\nEOF\n");
+    const std::string file =
+        folder.Write("tri.tsp", "NAME: tri\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\n"
+                                "NODE_COORD_SECTION\n1 0 0\n2 3 4\n3 10 0\nEOF\n");
     SRun run = RunCli(file + " --json - --json-distances");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\"title\":\"tri\""), std::string::npos) << run.output;
@@ -70,13 +74,15 @@ TEST(CliData, CorruptProjectFileFailsWithAMessage) {
     const std::string file = folder.Write("bad.rovan", std::string("\x2d\x4e\x00\x00\x05", 5));
     SRun run = RunCli(file);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, "rovan: Cannot open the project file " + file + ": unexpected end of file\n");
+    EXPECT_EQ(run.output,
+              "rovan: Cannot open the project file " + file + ": unexpected end of file\n");
 }
 
 TEST(CliData, SaveIntoAMissingFolderFails) {
     SRun run = RunCli(Example("planar.dat") + " --save /nonexistent/folder/x.rovan");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("Cannot use file /nonexistent/folder/x.rovan"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Cannot use file /nonexistent/folder/x.rovan"), std::string::npos)
+        << run.output;
 }
 
 // The bundled examples open; the saved example project holds the planar data set.

@@ -1,9 +1,9 @@
 // TSPLIB import: every supported edge weight type and matrix format on small hand-made
 // files, the layout the TSPLIB writer produces, refusals, and real instances whose known
 // tour lengths the read distances must reproduce.
+#include "data/TsplibImport.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
-#include "data/TsplibImport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +36,61 @@ std::string Explicit(const char* type, const char* format, const char* weights) 
 const char* kTriangle = "1 0 0\n2 3 4\n3 10 0\n";
 
 const STsplibCase kCases[] = {
-    {"Euc2D", Coordinates("EUC_2D", kTriangle), kNormEuclidean, 0,
+    {"Euc2D",
+     Coordinates("EUC_2D", kTriangle),
+     kNormEuclidean,
+     0,
      {{0, 5, 10}, {5, 0, 8}, {10, 8, 0}}},
-    {"Ceil2D", Coordinates("CEIL_2D", "1 0 0\n2 1 1\n3 2 0\n"), kNormEuclidean, 0,
+    {"Ceil2D",
+     Coordinates("CEIL_2D", "1 0 0\n2 1 1\n3 2 0\n"),
+     kNormEuclidean,
+     0,
      {{0, 2, 2}, {2, 0, 2}, {2, 2, 0}}},
-    {"Att", Coordinates("ATT", "1 0 0\n2 10 0\n3 0 30\n"), kNormEuclidean, 0,
+    {"Att",
+     Coordinates("ATT", "1 0 0\n2 10 0\n3 0 30\n"),
+     kNormEuclidean,
+     0,
      {{0, 4, 10}, {4, 0, 10}, {10, 10, 0}}},
-    {"Man2D", Coordinates("MAN_2D", kTriangle), kNormRectilinear, 0,
+    {"Man2D",
+     Coordinates("MAN_2D", kTriangle),
+     kNormRectilinear,
+     0,
      {{0, 7, 10}, {7, 0, 11}, {10, 11, 0}}},
-    {"Max2D", Coordinates("MAX_2D", kTriangle), kNormChebyshev, 0,
+    {"Max2D",
+     Coordinates("MAX_2D", kTriangle),
+     kNormChebyshev,
+     0,
      {{0, 4, 10}, {4, 0, 7}, {10, 7, 0}}},
     // Half a degree of latitude is 55.66 km; a degree of longitude at the equator 111.3.
-    {"Geo", Coordinates("GEO", "1 0.00 0.00\n2 0.30 0.00\n3 0.00 1.00\n"), kNormGreatCircle, 1,
+    {"Geo",
+     Coordinates("GEO", "1 0.00 0.00\n2 0.30 0.00\n3 0.00 1.00\n"),
+     kNormGreatCircle,
+     1,
      {{0, 56, 112}, {56, 0, 125}, {112, 125, 0}}},
     {"FullMatrixAsymmetricDiagonalTakenAsZero",
-     Explicit("ATSP", "FULL_MATRIX", "9999 1 2\n3 9999 4\n5 6 9999\n"), kNormNetwork, 1,
+     Explicit("ATSP", "FULL_MATRIX", "9999 1 2\n3 9999 4\n5 6 9999\n"),
+     kNormNetwork,
+     1,
      {{0, 1, 2}, {3, 0, 4}, {5, 6, 0}}},
-    {"UpperRow", Explicit("TSP", "UPPER_ROW", "1 2\n3\n"), kNormNetwork, 1,
+    {"UpperRow",
+     Explicit("TSP", "UPPER_ROW", "1 2\n3\n"),
+     kNormNetwork,
+     1,
      {{0, 1, 2}, {1, 0, 3}, {2, 3, 0}}},
-    {"LowerRow", Explicit("TSP", "LOWER_ROW", "1\n2 3\n"), kNormNetwork, 1,
+    {"LowerRow",
+     Explicit("TSP", "LOWER_ROW", "1\n2 3\n"),
+     kNormNetwork,
+     1,
      {{0, 1, 2}, {1, 0, 3}, {2, 3, 0}}},
-    {"UpperDiagRow", Explicit("TSP", "UPPER_DIAG_ROW", "0 1 2 0 3 0\n"), kNormNetwork, 1,
+    {"UpperDiagRow",
+     Explicit("TSP", "UPPER_DIAG_ROW", "0 1 2 0 3 0\n"),
+     kNormNetwork,
+     1,
      {{0, 1, 2}, {1, 0, 3}, {2, 3, 0}}},
-    {"LowerDiagRowAcrossLines", Explicit("TSP", "LOWER_DIAG_ROW", "0\n1\n0 2\n3\n0\n"), kNormNetwork, 1,
+    {"LowerDiagRowAcrossLines",
+     Explicit("TSP", "LOWER_DIAG_ROW", "0\n1\n0 2\n3\n0\n"),
+     kNormNetwork,
+     1,
      {{0, 1, 2}, {1, 0, 3}, {2, 3, 0}}},
     // The layout the TSPLIB writer produces: tabs after the colons, CR LF, trailing tabs,
     // values times 1000.
@@ -69,20 +101,26 @@ const STsplibCase kCases[] = {
               "EDGE_WEIGHT_SECTION\n0\t1500\t2000\t\n3000\t0\t4000\t\n5000\t6000\t0\t\n"
               "DISPLAY_DATA_SECTION\n  1\t 6000000\t46000000\n  2\t 6300000\t46300000\n"
               "  3\t 7000000\t47000000\nEOF\n"),
-     kNormNetwork, 1, {{0, 1500, 2000}, {3000, 0, 4000}, {5000, 6000, 0}}},
+     kNormNetwork,
+     1,
+     {{0, 1500, 2000}, {3000, 0, 4000}, {5000, 6000, 0}}},
     {"WriterLowerDiagRow",
      WithCrLf("NAME : \tCapitals\nTYPE :\tTSP\nCOMMENT : \t3 facilities\nDIMENSION : \t3\n"
               "EDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : LOWER_DIAG_ROW\n"
               "DISPLAY_DATA_TYPE : TWOD_DISPLAY\nEDGE_WEIGHT_SECTION\n0\t\n343500\t0\t\n"
               "877000\t1054000\t0\t\nDISPLAY_DATA_SECTION\n  1\t 22108000\t485124000\n"
               "  2\t 7390\t513026000\n  3\t 132418000\t523112000\nEOF\n"),
-     kNormNetwork, 1, {{0, 343500, 877000}, {343500, 0, 1054000}, {877000, 1054000, 0}}},
+     kNormNetwork,
+     1,
+     {{0, 343500, 877000}, {343500, 0, 1054000}, {877000, 1054000, 0}}},
     {"WriterEuc2D",
      WithCrLf("NAME : \tPlanar\nTYPE :\tTSP\nCOMMENT : \t3 facilities\nDIMENSION : \t3\n"
               "EDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n  1\t       0\t       0\n"
               "  2\t    3000\t    4000\n  3\t   10000\t       0\nDISPLAY_DATA_SECTION\n"
               "  1\t       0\t       0\n  2\t    3000\t    4000\n  3\t   10000\t       0\nEOF\n"),
-     kNormEuclidean, 0, {{0, 5000, 10000}, {5000, 0, 8062}, {10000, 8062, 0}}},
+     kNormEuclidean,
+     0,
+     {{0, 5000, 10000}, {5000, 0, 8062}, {10000, 8062, 0}}},
 };
 
 class TsplibImport : public ::testing::TestWithParam<STsplibCase> {};
@@ -99,7 +137,8 @@ TEST_P(TsplibImport, OpensWithTheFileDistancesAndTheMatchingNorm) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(t.project.facilities[static_cast<size_t>(i)]->label, std::to_string(i + 1));
         for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(t.project.distances.At(i, j), c.distances[static_cast<size_t>(i)][static_cast<size_t>(j)])
+            EXPECT_EQ(t.project.distances.At(i, j),
+                      c.distances[static_cast<size_t>(i)][static_cast<size_t>(j)])
                 << i << "," << j;
     }
     EXPECT_TRUE(t.project.IsModified());
@@ -112,12 +151,13 @@ INSTANTIATE_TEST_SUITE_P(Types, TsplibImport, ::testing::ValuesIn(kCases),
 TEST(TsplibImportTitle, ComesFromNameOrElseTheFileName) {
     CTempFolder folder;
     STestProject named;
-    ASSERT_TRUE(named.project.OnOpenDocument(folder.Write("a.tsp", Coordinates("EUC_2D", kTriangle))));
+    ASSERT_TRUE(
+        named.project.OnOpenDocument(folder.Write("a.tsp", Coordinates("EUC_2D", kTriangle))));
     EXPECT_EQ(named.project.GetTitle(), "case");
     STestProject unnamed;
-    ASSERT_TRUE(unnamed.project.OnOpenDocument(
-        folder.Write("b.atsp", "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" +
-                                   std::string(kTriangle))));
+    ASSERT_TRUE(unnamed.project.OnOpenDocument(folder.Write(
+        "b.atsp", "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" +
+                      std::string(kTriangle))));
     EXPECT_EQ(unnamed.project.GetTitle(), "b");
 }
 
@@ -170,24 +210,35 @@ struct SRefusal {
 };
 
 const SRefusal kRefusals[] = {
-    {"TourFile", "NAME: x\nTYPE: TOUR\nDIMENSION: 3\n", "line 2: problems of TYPE TOUR cannot be opened, only TSP and ATSP"},
-    {"Euc3D", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_3D\n", "line 4: EDGE_WEIGHT_TYPE EUC_3D is not supported"},
-    {"UpperCol", Explicit("TSP", "UPPER_COL", "1 2 3\n"), "line 5: EDGE_WEIGHT_FORMAT UPPER_COL is not supported"},
+    {"TourFile", "NAME: x\nTYPE: TOUR\nDIMENSION: 3\n",
+     "line 2: problems of TYPE TOUR cannot be opened, only TSP and ATSP"},
+    {"Euc3D", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_3D\n",
+     "line 4: EDGE_WEIGHT_TYPE EUC_3D is not supported"},
+    {"UpperCol", Explicit("TSP", "UPPER_COL", "1 2 3\n"),
+     "line 5: EDGE_WEIGHT_FORMAT UPPER_COL is not supported"},
     {"NoDimension", "NAME: x\nTYPE: TSP\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n",
      "line 4: NODE_COORD_SECTION comes before DIMENSION"},
-    {"HugeDimension", "NAME: x\nDIMENSION: 99999999\n", "line 2: DIMENSION 99999999 outside range [1, 32767]"},
-    {"ShortSection", Coordinates("EUC_2D", "1 0 0\n2 3 4\n"), "line 8: NODE_COORD_SECTION ends after 6 of 9 numbers"},
-    {"TruncatedMatrix", "NAME: x\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: FULL_MATRIX\nEDGE_WEIGHT_SECTION\n0 1 2\n",
+    {"HugeDimension", "NAME: x\nDIMENSION: 99999999\n",
+     "line 2: DIMENSION 99999999 outside range [1, 32767]"},
+    {"ShortSection", Coordinates("EUC_2D", "1 0 0\n2 3 4\n"),
+     "line 8: NODE_COORD_SECTION ends after 6 of 9 numbers"},
+    {"TruncatedMatrix",
+     "NAME: x\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: "
+     "FULL_MATRIX\nEDGE_WEIGHT_SECTION\n0 1 2\n",
      "line 6: EDGE_WEIGHT_SECTION ends after 3 of 9 numbers"},
-    {"RepeatedNode", Coordinates("EUC_2D", "1 0 0\n1 3 4\n3 1 1\n"), "line 8: invalid or repeated node number \"1\" in NODE_COORD_SECTION"},
+    {"RepeatedNode", Coordinates("EUC_2D", "1 0 0\n1 3 4\n3 1 1\n"),
+     "line 8: invalid or repeated node number \"1\" in NODE_COORD_SECTION"},
     {"NotANumber", Coordinates("EUC_2D", "1 0 0\n2 x 4\n3 1 1\n"), "line 7: invalid number \"x\""},
     {"NegativeWeight", Explicit("TSP", "UPPER_ROW", "1 -2\n3\n"),
-     "line 7: Invalid distance -2 outside range [0.000000, " + std::string(Format("%lf", DBL_MAX)) + "] between nodes 1 and 3"},
+     "line 7: Invalid distance -2 outside range [0.000000, " + std::string(Format("%lf", DBL_MAX)) +
+         "] between nodes 1 and 3"},
     // Found by fuzzing: a second DIMENSION after the matrix was read overran it.
-    {"DimensionGivenTwice", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\n"
+    {"DimensionGivenTwice",
+     "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\n"
      "EDGE_WEIGHT_SECTION\n1 2\n3\nDIMENSION: 29\nEOF\n",
      "line 9: DIMENSION is given twice"},
-    {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n", "line 5: the file has no NODE_COORD_SECTION"},
+    {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n",
+     "line 5: the file has no NODE_COORD_SECTION"},
     {"UnknownLine", "NAME: x\nhello world\n", "line 2: unknown line \"hello world\""},
 };
 
@@ -248,15 +299,16 @@ TEST_P(TsplibRealInstance, ReproducesTheKnownTourLength) {
     EXPECT_DOUBLE_EQ(t.project.currentRun.distance, GetParam().length);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TsplibRealInstance,
-                         ::testing::Values(SRealCase{"tsp/berlin52.tsp", "tsp/berlin52.opt.tour", 7542},
-                                           SRealCase{"tsp/att48.tsp", "tsp/att48.opt.tour", 10628},
-                                           SRealCase{"tsp/ulysses16.tsp", "tsp/ulysses16.opt.tour", 6859},
-                                           SRealCase{"tsp/gr24.tsp", "tsp/gr24.opt.tour", 1272},
-                                           SRealCase{"tsp/bays29.tsp", "tsp/bays29.opt.tour", 2020},
-                                           SRealCase{"tsp/brazil58.tsp", nullptr, 129267},
-                                           SRealCase{"tsp/si175.tsp", nullptr, 26361},
-                                           SRealCase{"tsp/d493.tsp", nullptr, 113549},
-                                           SRealCase{"atsp/br17.atsp", nullptr, 167}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, TsplibRealInstance,
+    ::testing::Values(SRealCase{"tsp/berlin52.tsp", "tsp/berlin52.opt.tour", 7542},
+                      SRealCase{"tsp/att48.tsp", "tsp/att48.opt.tour", 10628},
+                      SRealCase{"tsp/ulysses16.tsp", "tsp/ulysses16.opt.tour", 6859},
+                      SRealCase{"tsp/gr24.tsp", "tsp/gr24.opt.tour", 1272},
+                      SRealCase{"tsp/bays29.tsp", "tsp/bays29.opt.tour", 2020},
+                      SRealCase{"tsp/brazil58.tsp", nullptr, 129267},
+                      SRealCase{"tsp/si175.tsp", nullptr, 26361},
+                      SRealCase{"tsp/d493.tsp", nullptr, 113549},
+                      SRealCase{"atsp/br17.atsp", nullptr, 167}));
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 
 namespace {
-std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string ErrorText(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
 
 // The permissions of the file being replaced, or those a new file gets.
 mode_t PermissionsFor(const std::string& path) {

@@ -95,7 +95,9 @@ CArchive::CArchive(std::string fileName, Source source, uint64_t totalSize)
     : fileName(std::move(fileName)), storing(false), source(std::move(source)),
       totalSize(totalSize) {}
 
-void CArchive::Fail(const std::string& cause) const { throw CArchiveException(fileName, cause); }
+void CArchive::Fail(const std::string& cause) const {
+    throw CArchiveException(fileName, cause);
+}
 
 void CArchive::RequireStoring() const {
     if (!storing)

@@ -58,9 +58,7 @@ public:
     // Hands the bytes collected so far to the sink.
     void Flush();
     // Bytes not yet read (loading).
-    size_t GetRemaining() const {
-        return static_cast<size_t>(totalSize - consumed - readPosition);
-    }
+    size_t GetRemaining() const { return static_cast<size_t>(totalSize - consumed - readPosition); }
 
     // --- fixed-size values
     void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
@@ -109,9 +107,9 @@ public:
 private:
     struct SReference {
         enum Kind { kNull, kNewObject, kBackReference } kind = kNull;
-        uint32_t index = 0;          // back-reference: the object's index
-        std::string className;       // new object: its class
-        uint16_t schema = 0;         // new object: its class's schema
+        uint32_t index = 0;    // back-reference: the object's index
+        std::string className; // new object: its class
+        uint16_t schema = 0;   // new object: its class's schema
     };
     SReference ReadReference();
     // Makes size more bytes available at readPosition, or raises the end-of-file error.
@@ -125,11 +123,11 @@ private:
     std::string fileName;
     bool storing;
     Sink sink;
-    std::string bytes;        // storing: not yet handed on; loading: the window read
-    size_t readPosition = 0;  // loading: position in the window
+    std::string bytes;       // storing: not yet handed on; loading: the window read
+    size_t readPosition = 0; // loading: position in the window
     Source source;
-    uint64_t totalSize = 0;   // loading: the file's size
-    uint64_t consumed = 0;    // loading: bytes dropped before the window
+    uint64_t totalSize = 0; // loading: the file's size
+    uint64_t consumed = 0;  // loading: bytes dropped before the window
     uint32_t nextIndex = 1;
     uint16_t currentSchema = 0;
 
