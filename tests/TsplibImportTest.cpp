@@ -192,6 +192,14 @@ TEST(TsplibImportCoordinates, LargeCoordinatesKeepAsManyDecimalsAsFit) {
     EXPECT_DOUBLE_EQ(capped.project.GetDistanceFactor(), 0.001);
 }
 
+TEST(TsplibImportCoordinates, DistancesOfAHugeWorldExceedThirtyTwoBits) {
+    CTempFolder folder;
+    STestProject t;
+    ASSERT_TRUE(t.project.OnOpenDocument(folder.Write(
+        "h.tsp", Coordinates("MAN_2D", "1 -999999999 -999999999\n2 999999999 999999999\n3 0 0\n"))));
+    EXPECT_EQ(t.project.distances.At(0, 1), 3999999996.0);
+}
+
 TEST(TsplibImportCoordinates, GeoAnglesArePackedAsDegreesMinutesSeconds) {
     CTempFolder folder;
     STestProject t;

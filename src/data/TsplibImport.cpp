@@ -82,8 +82,9 @@ int DecimalsOf(const std::string& text) {
     return static_cast<int>(std::clamp(fractionDigits - exponent, 0L, 400L));
 }
 
-int NearestInt(double value) {
-    return static_cast<int>(value + 0.5);
+// TSPLIB's nint, kept in a double: distances of large worlds exceed 32 bits.
+double NearestInt(double value) {
+    return std::floor(value + 0.5);
 }
 
 struct SPoint2 {
@@ -118,7 +119,7 @@ double TsplibDistance(EWeightType type, const SPoint2& a, const SPoint2& b) {
         return std::ceil(std::sqrt(dx * dx + dy * dy));
     case EWeightType::kAtt: {
         const double r = std::sqrt((dx * dx + dy * dy) / 10.0);
-        const int t = NearestInt(r);
+        const double t = NearestInt(r);
         return t < r ? t + 1 : t;
     }
     case EWeightType::kMan2D:
