@@ -188,3 +188,76 @@ TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {
 }
 
 } // namespace
+
+namespace {
+
+// At report level 5 every exchange or move pauses once and leaves no step tour behind.
+class ExchangeDebugSteps : public ::testing::TestWithParam<ECommand> {};
+
+TEST_P(ExchangeDebugSteps, PauseOncePerExchange) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 25, 4);
+    t.project.SetReportLevel(5);
+    t.MakeTour(CDraws(8).Permutation(25));
+    RunCommand(t.project, GetParam());
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    const CAlgoStat& row = *t.project.algoStats.back();
+    EXPECT_GT(row.count, 0);
+    EXPECT_EQ(t.host.pauses, row.exchangeCount + row.moveCount);
+    EXPECT_EQ(t.project.tours.size(), 1u);
+    EXPECT_EQ(t.project.currentRun.stepDistance > 0, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExchangeDebugSteps,
+                         ::testing::Values(ECommand::kTwo, ECommand::kThree, ECommand::kChain2),
+                         [](const auto& info) { return std::string(CommandName(info.param)); });
+
+// The user aborts while a step is shown: the Abort command deletes every tour, the step
+// tours included, and the run leaves through the abort path without touching them again.
+class CAbortInPauseHost : public CTestHost {
+public:
+    void PauseAlgorithm() override {
+        ++pauses;
+        if (pauses == abortAtPause)
+            if (CRovanDoc* project = GetCurrentProject())
+                project->OnAbort();
+    }
+    int abortAtPause = 2;
+};
+
+struct SAbortInPauseProject {
+    SAbortInPauseProject() {
+        host.SetDocument(&project);
+        project.SetWorld(0, CLonLatRect(0, 0, 1000, 1000));
+        project.InitializeParameters(true);
+    }
+    ~SAbortInPauseProject() { project.DeleteContents(); }
+    CAbortInPauseHost host;
+    CRovanDoc project;
+};
+
+TEST_P(ExchangeDebugSteps, AbortDuringAStepPauseTakesTheAbortPath) {
+    SAbortInPauseProject t;
+    CDraws draws(6);
+    for (int i = 0; i < 25; ++i)
+        t.project.AddFacility(new CNode(CLonLatPoint(draws.Integer(0, 1000), draws.Integer(0, 1000)),
+                                        10, 0, CPRGB::FromPaletteIndex(4), "", ""),
+                              false);
+    t.project.distances.SetSize(25, 25);
+    t.project.ComputeAllDistances();
+    t.project.SetReportLevel(5);
+    auto* tour = new CTour();
+    for (int i : draws.Permutation(25))
+        tour->Append(t.project.facilities[i], true);
+    tour->Close();
+    t.project.AddTour(tour);
+    t.project.currentRun.tourFacilityCount = 25;
+    t.project.currentRun.distance = tour->Length(t.project.distances);
+    EXPECT_THROW(RunCommand(t.project, GetParam()), CUserException);
+    EXPECT_EQ(t.host.pauses, 2);
+    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+}
+
+} // namespace
