@@ -18,7 +18,8 @@ SCliResult RunExchangeCli(const std::string& arguments) {
     const std::string errFile = ::testing::TempDir() + "exchange-cli-" + std::to_string(getpid()) +
                                 "-" + std::to_string(++calls) + ".txt";
     SCliResult result;
-    std::FILE* pipe = popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile).c_str(), "r");
+    std::FILE* pipe =
+        popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile).c_str(), "r");
     if (pipe == nullptr)
         return result;
     char buffer[4096];
@@ -67,7 +68,8 @@ TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
 }
 
 TEST(ExchangeCli, ExchangesNeedATour) {
-    for (const char* command : {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {
+    for (const char* command :
+         {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {
         const SCliResult r = RunExchangeCli(std::string("--random 10:5 --run ") + command);
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_EQ(r.err, std::string("rovan: command ") + command + " is not available now\n");

@@ -1,9 +1,9 @@
 // 3-Opt Exchange: the descent against the literal enumeration on metric instances, the
 // zero-length link candidates on matrices without the triangle inequality, the
 // reconnection kinds, the counters and the report windows.
+#include "improve/ThreeExchange.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
-#include "improve/ThreeExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST(ThreeExchangeCommand, ZeroLengthLinkCandidatesNeverMisleadTheDescent) {
         t.MakeTour(start);
         const SReference literal = ReferenceDescent(t.project, true, 200);
         EXPECT_TRUE(literal.stoppedAtPassLimit) << "the fixture must show the fault";
-        EXPECT_GT(std::fabs(literal.distance - CycleLength(t.TourOrder(), t.project.distances)), 1.0);
+        EXPECT_GT(std::fabs(literal.distance - CycleLength(t.TourOrder(), t.project.distances)),
+                  1.0);
 
         t.MakeTour(start);
         const double startLength = t.project.currentRun.distance;
@@ -180,10 +181,10 @@ TEST(ThreeExchangeCommand, EqualSavingsKeepTheFirstTripleAndKindOne) {
     t.project.distances.SetSize(6, 6);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
-            t.project.distances[i][j] = i == j ? 0 : (std::max(i, j) == std::min(i, j) + 1 &&
-                                                      std::min(i, j) % 2 == 0)
-                                                         ? 20
-                                                         : 10;
+            t.project.distances[i][j] =
+                i == j                                                              ? 0
+                : (std::max(i, j) == std::min(i, j) + 1 && std::min(i, j) % 2 == 0) ? 20
+                                                                                    : 10;
     t.MakeTour({0, 1, 2, 3, 4, 5});
     StartRun(t.project);
     CTourView view;
