@@ -196,6 +196,21 @@ TEST(ThreeExchangeCommand, EqualSavingsKeepTheFirstTripleAndKindOne) {
     EXPECT_EQ(best.positions, (std::array<int, 6>{0, 1, 2, 3, 4, 5}));
 }
 
+// The continuation is checked after every second link (m of them, (b, b) included) and
+// after every first link: the time limit is seen after at most m triples.
+TEST(ThreeExchangeCommand, PassChecksTheContinuationAfterEverySecondLink) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 9, 2);
+    t.MakeTour(CDraws(2).Permutation(9));
+    StartRun(t.project);
+    CTourView view;
+    view.Fill(*t.project.GetCurrentTour(), t.project.distances, true);
+    SThreeExchange best;
+    const int before = t.host.continuationChecks;
+    SearchThreeExchange(t.project, view, best);
+    EXPECT_EQ(t.host.continuationChecks - before, 9 * (9 + 1));
+}
+
 TEST(ThreeExchangeCommand, RecordsBothCountersAndOpensBothReports) {
     STestProject t;
     FillInstance(t, EMatrix::kEuclidean, 30, 11);
