@@ -110,7 +110,8 @@ TEST(Cli, ParameterErrorsStopTheRemainingActions) {
     const SResult unknown = RunCli("--set speed=3");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "rovan: unknown parameter speed\n");
-    const SResult good = RunCli("--set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
+    // A start facility must exist, so the facilities come first.
+    const SResult good = RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_NE(good.out.find("\"timeLimit\":2.5"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -365,6 +366,19 @@ TEST(InsertionPenalties, TableOfFreeFacilitiesOnTourLinks) {
     EXPECT_EQ(grid, expected);
     // Nothing changes.
     EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Insertion, RunsFromCommandLine) {
+    for (const char* name : {"nearest-insertion", "farthest-insertion", "cheapest-insertion",
+                             "priciest-insertion", "minimum-ratio-insertion"}) {
+        const std::string command = std::string(ROVAN_CLI_PATH) +
+                                    " --random 30:7 --run quad --run " + name + " >/dev/null 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << name;
+    }
 }
 
 } // namespace

@@ -40,11 +40,19 @@ double PenaltyRatio(double penalty, double length) {
     return penalty / length;
 }
 
+// Compares the matrix with its transpose tile by tile, so both stay in the cache.
 bool IsSymmetric(const CDoubleMatrix& d, int n) {
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (d[i][j] != d[j][i])
-                return false;
+    constexpr int kTile = 64;
+    for (int rowTile = 0; rowTile < n; rowTile += kTile) {
+        const int rowEnd = std::min(n, rowTile + kTile);
+        for (int columnTile = rowTile; columnTile < n; columnTile += kTile) {
+            const int columnEnd = std::min(n, columnTile + kTile);
+            for (int i = rowTile; i < rowEnd; ++i)
+                for (int j = std::max(columnTile, i + 1); j < columnEnd; ++j)
+                    if (d[i][j] != d[j][i])
+                        return false;
+        }
+    }
     return true;
 }
 
@@ -239,28 +247,37 @@ private:
         linkLength.insert(linkLength.begin() + static_cast<long>(slot) + 1, d[k][b]);
     }
 
+    // With a symmetric matrix d(j, k) and d(j, b) are read as d(k, j) and d(b, j): the
+    // same values, from rows instead of columns of the matrix.
     void UpdateFreeFacilities(int k, int a, int b) {
+        const double* fromA = d[a];
+        const double* fromK = d[k];
+        const double* fromB = d[b];
+        const double aToK = d[a][k];
+        const double kToB = d[k][b];
         for (int j = 0; j < n; ++j) {
             if (!isFree[j])
                 continue;
+            const double jToK = symmetric ? fromK[j] : d[j][k];
             if (linkFrom[j] == a && linkTo[j] == b) {
                 Recompute(j);
             } else {
-                const double c1 = d[a][j] + d[j][k] - d[a][k];
+                const double c1 = fromA[j] + jToK - aToK;
                 if (c1 < penalty[j]) {
                     penalty[j] = c1;
                     linkFrom[j] = a;
                     linkTo[j] = k;
                 }
-                const double c2 = d[k][j] + d[j][b] - d[k][b];
+                const double jToB = symmetric ? fromB[j] : d[j][b];
+                const double c2 = fromK[j] + jToB - kToB;
                 if (c2 < penalty[j]) {
                     penalty[j] = c2;
                     linkFrom[j] = k;
                     linkTo[j] = b;
                 }
             }
-            if (UsesDistanceToTour(rule) && d[j][k] < distanceToTour[j])
-                distanceToTour[j] = d[j][k];
+            if (UsesDistanceToTour(rule) && jToK < distanceToTour[j])
+                distanceToTour[j] = jToK;
             if (rule == EInsertionRule::kMinimumRatio)
                 ratio[j] = PenaltyRatio(penalty[j], d[linkFrom[j]][linkTo[j]]);
         }
