@@ -35,8 +35,11 @@ struct SInstance {
 
 void AddUniform(SViewProject& t, int count, long seed, int32_t extent) {
     SetRandomSeed(static_cast<uint32_t>(seed));
-    for (int i = 0; i < count; ++i)
-        t.AddView(static_cast<int32_t>(GetUniformInteger(0, extent)), static_cast<int32_t>(GetUniformInteger(0, extent)));
+    for (int i = 0; i < count; ++i) {
+        const auto x = static_cast<int32_t>(GetUniformInteger(0, extent));
+        const auto y = static_cast<int32_t>(GetUniformInteger(0, extent));
+        t.AddView(x, y);
+    }
 }
 
 const SInstance kInstances[] = {
