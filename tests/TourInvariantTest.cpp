@@ -2,7 +2,8 @@
 // each facility on the tour at most once and marked exactly when it is, the recorded
 // length equal to the recomputed one, complete tours through every facility, and the
 // quad and hull tours as bounds: the quad through extremes only, the hull convex around
-// every facility and never longer than a complete tour.
+// every facility and never longer than a complete tour. Also the run state each command
+// keeps while it runs.
 #include "ConstructionFixture.h"
 #include "construct/ConvexHull.h"
 #include "model/baselib/Random.h"
@@ -15,17 +16,19 @@ struct SCommand {
     const char* name;
     void (CRovanDoc::*run)();
     bool complete;
+    bool announces; // writes "Executing %s algorithm\n"
+    bool abortable;
 };
 
 const SCommand kCommands[] = {
-    {"NearestNeighbor", &CRovanDoc::OnNearestNeighbor, true},
-    {"Sweep", &CRovanDoc::OnSweep, true},
-    {"Savings", &CRovanDoc::OnSavings, true},
-    {"Random", &CRovanDoc::OnRandom, true},
-    {"SpacefillingCurve", &CRovanDoc::OnSpacefillingCurve, true},
-    {"Band", &CRovanDoc::OnBand, true},
-    {"Quad", &CRovanDoc::OnQuad, false},
-    {"ConvexHull", &CRovanDoc::OnConvexHull, false},
+    {"NearestNeighbor", &CRovanDoc::OnNearestNeighbor, true, true, true},
+    {"Sweep", &CRovanDoc::OnSweep, true, true, true},
+    {"Savings", &CRovanDoc::OnSavings, true, true, true},
+    {"Random", &CRovanDoc::OnRandom, true, false, false},
+    {"SpacefillingCurve", &CRovanDoc::OnSpacefillingCurve, true, false, false},
+    {"Band", &CRovanDoc::OnBand, true, true, true},
+    {"Quad", &CRovanDoc::OnQuad, false, true, false},
+    {"ConvexHull", &CRovanDoc::OnConvexHull, false, false, true},
 };
 
 struct SInstance {
@@ -124,5 +127,41 @@ INSTANTIATE_TEST_SUITE_P(AllConstructions, TourInvariant,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// The run state seen from inside a run: running, abort enabled or not, and the
+// execution message written or not; all cleared after the run.
+class RunState : public ::testing::TestWithParam<SCommand> {};
+
+TEST_P(RunState, FollowsTheCommand) {
+    struct CProbe : IDocumentObserver {
+        explicit CProbe(CRovanDoc& project) : project(project) {}
+        void OnUpdate(IDocumentObserver*, long, CObject*) override {
+            if (project.IsAlgorithmRunning()) {
+                sawRun = true;
+                abortEnabled = project.IsAbortEnabled();
+            }
+        }
+        CRovanDoc& project;
+        bool sawRun = false, abortEnabled = false;
+    };
+    SViewProject t;
+    AddUniform(t, 12, 3, 1000);
+    t.ComputeDistances();
+    CProbe probe(t.project);
+    t.project.AddObserver(&probe);
+    (t.project.*GetParam().run)(); // level 3: every step updates the views
+    t.project.RemoveObserver(&probe);
+    EXPECT_TRUE(probe.sawRun);
+    EXPECT_EQ(probe.abortEnabled, GetParam().abortable);
+    EXPECT_EQ(t.host.executionMessages.size(), GetParam().announces ? 1u : 0u);
+    if (GetParam().announces) {
+        EXPECT_EQ(t.host.executionMessages[0], "Executing " + t.LastRow().name + " algorithm\n");
+    }
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_FALSE(t.project.IsAbortEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllConstructions, RunState, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -292,5 +292,5 @@ void CRovanDoc::OnConvexHull() {
         // A fixed parameter, so the row does not carry the previous run's.
         currentRun.parameter = 0;
         FinishRun();
-    });
+    }, /*announce=*/false);
 }

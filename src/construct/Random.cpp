@@ -62,5 +62,5 @@ void CRovanDoc::OnRandom() {
         // A fixed parameter, so the row does not carry the previous run's.
         currentRun.parameter = 0;
         FinishRun();
-    });
+    }, /*announce=*/false);
 }

@@ -103,5 +103,5 @@ void CRovanDoc::OnSpacefillingCurve() {
         currentRun.count = 0;
         currentRun.parameter = 0;
         FinishRun();
-    });
+    }, /*announce=*/false);
 }
