@@ -1,5 +1,6 @@
 // Sweep: angle order from the truncated centre, the starting angle, the log and abort.
 #include "ConstructionFixture.h"
+#include "model/baselib/Projection.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,19 @@ const SSweepCase kSweepCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SweepCases, ::testing::ValuesIn(kSweepCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sweep, GeographicProjectsSweepTheirViewPointsWithYNorthward) {
+    // Equirectangular world of +-10 degrees; facilities 1 degree east, north, west and
+    // south of the centre, packed as degrees, minutes and seconds.
+    STestProject t(CLonLatRect(-100000, -100000, 100000, 100000), kProjectionEquirectangular);
+    t.Add(0, -10000);
+    t.Add(-10000, 0);
+    t.Add(0, 10000);
+    t.Add(10000, 0);
+    t.ComputeDistances();
+    t.project.OnSweep();
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{3, 2, 1, 0}));
+}
 
 TEST(Sweep, RowShowsTheStartingAngleInDegrees) {
     SViewProject t(-100, -100, 100, 100);
