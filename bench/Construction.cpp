@@ -38,7 +38,9 @@ void RunCommand(benchmark::State& state, void (CRovanDoc::*command)(), int repor
 }
 
 #define CONSTRUCTION_BENCHMARK(Name, Method)                                                       \
-    void BM_##Name(benchmark::State& state) { RunCommand(state, &CRovanDoc::Method, 1); }          \
+    void BM_##Name(benchmark::State& state) {                                                      \
+        RunCommand(state, &CRovanDoc::Method, 1);                                                  \
+    }                                                                                              \
     BENCHMARK(BM_##Name)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
 
 CONSTRUCTION_BENCHMARK(NearestNeighbor, OnNearestNeighbor);
@@ -51,7 +53,9 @@ CONSTRUCTION_BENCHMARK(Quad, OnQuad);
 CONSTRUCTION_BENCHMARK(ConvexHull, OnConvexHull);
 
 // Tracing at the standard level: the Add Node report's values and a refresh per link.
-void BM_NearestNeighborLevel3(benchmark::State& state) { RunCommand(state, &CRovanDoc::OnNearestNeighbor, 3); }
+void BM_NearestNeighborLevel3(benchmark::State& state) {
+    RunCommand(state, &CRovanDoc::OnNearestNeighbor, 3);
+}
 BENCHMARK(BM_NearestNeighborLevel3)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

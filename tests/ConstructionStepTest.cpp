@@ -1,7 +1,7 @@
 // The construction step display: what the views are told, in which colours, and when
 // the temporary tours are listed in the project.
-#include "ConstructionFixture.h"
 #include "construct/ConstructionStep.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ public:
             for (int i = 0; i < kPaletteSize; ++i)
                 if (tour->color == CPRGB::FromPaletteIndex(i))
                     color = i;
-        const bool listed = tour != nullptr &&
-                            std::find(project.tours.begin(), project.tours.end(), tour) != project.tours.end();
+        const bool listed = tour != nullptr && std::find(project.tours.begin(), project.tours.end(),
+                                                         tour) != project.tours.end();
         notices.push_back({hint, color, listed});
     }
     CRovanDoc& project;
@@ -50,8 +50,10 @@ TEST(ConstructionStep, DebugLevelListsTheLinkInStepColourThenRedrawsIt) {
     CConstructionStep step(t.project);
     step.ShowLink(t.project.facilities[0], t.project.facilities[1], 3);
     const std::vector<SNotice> expected = {
-        {3, 10, true}, {3, -1, false}, // shown while listed, then the views redrawn
-        {3, 10, false}, {3, -1, false}, // after the pause: taken back, drawn, redrawn
+        {3, 10, true},
+        {3, -1, false}, // shown while listed, then the views redrawn
+        {3, 10, false},
+        {3, -1, false}, // after the pause: taken back, drawn, redrawn
     };
     EXPECT_EQ(view.notices, expected);
     EXPECT_EQ(t.host.pauses, 1);
@@ -105,7 +107,8 @@ TEST(ConstructionStep, ClosingLinkAtTheDebugLevel) {
 
 TEST(ConvexHullStep, InsertionShowsNewLinksThenErasesTheReplacedOne) {
     SViewProject t;
-    for (const SPoint& p : {SPoint{0, 10}, SPoint{10, 0}, SPoint{20, 10}, SPoint{10, 20}, SPoint{2, 2}})
+    for (const SPoint& p :
+         {SPoint{0, 10}, SPoint{10, 0}, SPoint{20, 10}, SPoint{10, 20}, SPoint{2, 2}})
         t.AddView(p.x, p.y);
     t.ComputeDistances();
     t.project.SetReportLevel(5);
@@ -113,9 +116,10 @@ TEST(ConvexHullStep, InsertionShowsNewLinksThenErasesTheReplacedOne) {
     t.project.OnConvexHull();
     // The one insertion: new links (10) and the replaced link (13) listed, the redraw,
     // then the replaced link erased (-3) and the new links drawn.
-    const std::vector<SNotice> insertion = {{3, 10, true}, {3, 13, true}, {3, -1, false},
+    const std::vector<SNotice> insertion = {{3, 10, true},   {3, 13, true},  {3, -1, false},
                                             {-3, 13, false}, {3, 10, false}, {3, -1, false}};
-    const auto found = std::search(view.notices.begin(), view.notices.end(), insertion.begin(), insertion.end());
+    const auto found =
+        std::search(view.notices.begin(), view.notices.end(), insertion.begin(), insertion.end());
     EXPECT_NE(found, view.notices.end());
     EXPECT_EQ(t.project.reportFields[0], t.project.facilities[1]); // the side's end facility
 }

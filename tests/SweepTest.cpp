@@ -27,7 +27,8 @@ TEST_P(SweepCases, AppendsInAngleOrder) {
     t.project.OnSweep();
     EXPECT_EQ(t.TourOrder(), c.tour);
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     EXPECT_EQ(t.LastRow().tourFacilityCount, static_cast<int32_t>(c.locations.size()));
 }
 
@@ -82,7 +83,8 @@ TEST(Sweep, DebugLogShowsTheTruncatedCentre) {
     t.Add(-3, 1, "a");
     t.Add(-4, -1, "b");
     t.ComputeDistances();
-    const std::string log = (std::filesystem::temp_directory_path() / "rovan_sweep_test.log").string();
+    const std::string log =
+        (std::filesystem::temp_directory_path() / "rovan_sweep_test.log").string();
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(5);
     t.project.OnSweep();
@@ -96,8 +98,10 @@ TEST(Sweep, DebugLogShowsTheTruncatedCentre) {
                               "a\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
               std::string::npos)
         << text.str();
-    EXPECT_NE(text.str().find("\nLabel\tX-Coord\tY-Coord\tPolar Angle\n\na\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.str().find(
+            "\nLabel\tX-Coord\tY-Coord\tPolar Angle\n\na\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
+        std::string::npos);
 }
 
 TEST(Sweep, AbortAtAnyCheckLeavesNothing) {

@@ -49,14 +49,18 @@ const SInstance kInstances[] = {
     {"Two", [](SViewProject& t) { t.AddView(10, 20), t.AddView(30, 5); }},
     {"TwoOnOnePoint", [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 20); }},
     {"Three", [](SViewProject& t) { t.AddView(10, 20), t.AddView(30, 5), t.AddView(900, 700); }},
-    {"ThreeInARow", [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 50), t.AddView(10, 35); }},
+    {"ThreeInARow",
+     [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 50), t.AddView(10, 35); }},
     {"Random30", [](SViewProject& t) { AddUniform(t, 30, 11, 1000); }},
     {"Random200", [](SViewProject& t) { AddUniform(t, 200, 12, 1000); }},
     // Many shared points, shared view x and shared view y.
     {"SmallGrid60", [](SViewProject& t) { AddUniform(t, 60, 13, 6); }},
     {"LevelEdges", [](SViewProject& t) { AddUniform(t, 21, 568, 5); }},
     {"SmallGrid200", [](SViewProject& t) { AddUniform(t, 200, 15, 10); }},
-    {"VerticalLine", [](SViewProject& t) { AddUniform(t, 1, 16, 0), t.AddView(0, 9), t.AddView(0, 4), t.AddView(0, 7); }},
+    {"VerticalLine",
+     [](SViewProject& t) {
+         AddUniform(t, 1, 16, 0), t.AddView(0, 9), t.AddView(0, 4), t.AddView(0, 7);
+     }},
     {"Random500", [](SViewProject& t) { AddUniform(t, 500, 14, 1000); }},
 };
 
@@ -70,7 +74,8 @@ void ExpectConvexAroundAll(const CRovanDoc& project) {
         const SPoint& v = hull[(i + 1) % m]->viewPoint;
         EXPECT_GE(HullTurn(hull[(i + m - 1) % m]->viewPoint, u, v), 0) << "turn at position " << i;
         for (const CNode* node : project.facilities)
-            EXPECT_GE(HullTurn(u, v, node->viewPoint), 0) << node->label << " outside the link at " << i;
+            EXPECT_GE(HullTurn(u, v, node->viewPoint), 0)
+                << node->label << " outside the link at " << i;
     }
 }
 
@@ -123,9 +128,11 @@ TEST_P(TourInvariant, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllConstructions, TourInvariant,
-                         ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::ValuesIn(kInstances)),
+                         ::testing::Combine(::testing::ValuesIn(kCommands),
+                                            ::testing::ValuesIn(kInstances)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 // The run state seen from inside a run: running, abort enabled or not, and the
