@@ -104,8 +104,7 @@ void ClassifyOutsideFacilities(const CRovanDoc& project, std::array<SSide, 4>& s
 
 // The step display of one replacement: the new links (colour 10) take the place of the
 // old ones (colour 13) in the views and the report.
-void ShowReplacement(CRovanDoc& project, CConstructionStep& step, CTour& newLinks, CTour& oldLinks,
-                     EProgressReport report) {
+void ShowReplacement(CRovanDoc& project, CTour& newLinks, CTour& oldLinks, EProgressReport report) {
     std::unique_ptr<CTour> shownNew, shownOld;
     CTour* drawnNew = &newLinks;
     CTour* drawnOld = &oldLinks;
@@ -126,7 +125,6 @@ void ShowReplacement(CRovanDoc& project, CConstructionStep& step, CTour& newLink
     project.UpdateAllViews(nullptr, 3, drawnNew);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(report);
-    (void)step;
 }
 
 void ShowInsertion(CRovanDoc& project, CConstructionStep& step, CNode* a, CNode* c, CNode* b,
@@ -137,7 +135,7 @@ void ShowInsertion(CRovanDoc& project, CConstructionStep& step, CNode* a, CNode*
     project.reportFacilityA = c;
     project.reportFacilityB = a;
     project.reportFields[0] = b;
-    ShowReplacement(project, step, step.Scratch(0, {a, c, b}), step.Scratch(1, {a, b}),
+    ShowReplacement(project, step.Scratch(0, {a, c, b}), step.Scratch(1, {a, b}),
                     kReportInsertNode);
 }
 
@@ -149,7 +147,7 @@ void ShowRemoval(CRovanDoc& project, CConstructionStep& step, CNode* p, CNode* c
     project.reportFacilityA = c;
     project.reportFacilityB = p;
     project.reportFields[0] = n;
-    ShowReplacement(project, step, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}),
+    ShowReplacement(project, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}),
                     kReportRemoveNode);
 }
 
@@ -208,7 +206,8 @@ POSITION NextOnTour(const CTour& tour, POSITION position) {
 }
 
 // Removes, pass after pass until a pass removes nothing, every facility of the side's
-// chain where it turns inward; collinear facilities stay.
+// chain where it turns inward; a facility on a straight passage between its neighbours
+// (a zero turn) stays.
 void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour,
                        const SSide& side) {
     const CDoubleMatrix& d = project.distances;
