@@ -71,8 +71,10 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
         if (IsReporting() && IsLogging())
             WriteToLog(Format("\n\n%s\n\n", name));
-        runReports.assign(reports.begin(), reports.end());
+        // Only reports that were opened are closed at run finish.
+        runReports.clear();
         if (IsReporting()) {
+            runReports.assign(reports.begin(), reports.end());
             for (EProgressReport kind : runReports)
                 if (app)
                     app->ShowProgressReport(kind);
