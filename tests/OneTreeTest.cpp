@@ -176,17 +176,28 @@ TEST(OneTree, StopsWithThe21stHalvingWhenNothingElseStopsIt) {
     EXPECT_GE(row.iterations, 21);
 }
 
-TEST(OneTree, AbortLeavesNoTourNoRowAndTheReportLevel) {
+// Aborts at the debug level's pauses: inside the start tour (built one level lower), at a
+// tree edge shown as a step tour of the project, and at the end of an iteration.
+class OneTreeAbortAtPause : public ::testing::TestWithParam<std::pair<bool, int>> {};
+
+TEST_P(OneTreeAbortAtPause, LeavesNoTourNoRowAndTheReportLevel) {
+    const auto [withTour, pause] = GetParam();
     SInterruptedProject t;
     for (int i = 0; i < 8; ++i)
         t.AddView(100 * i + 50, (i * 379) % 1000);
     t.ComputeDistances();
+    if (withTour)
+        t.MakeTour({0, 1, 2, 3, 4, 5, 6, 7});
     t.project.SetReportLevel(CReportLevel::kDebug);
-    t.interrupting.abortAtPause = 1; // inside the start tour, built one level lower
+    t.interrupting.abortAtPause = pause;
     EXPECT_THROW(t.project.OnOneTree(), CUserException);
     EXPECT_EQ(t.project.GetReportLevel(), CReportLevel::kDebug);
-    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {});
+    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportAddNode, kReportOneTreeBound});
 }
+
+INSTANTIATE_TEST_SUITE_P(Pauses, OneTreeAbortAtPause,
+                         ::testing::Values(std::pair{false, 1}, std::pair{true, 1},
+                                           std::pair{true, 3}, std::pair{true, 9}));
 
 TEST(OneTree, AnAbortAtAContinuationCheckEndsTheRun) {
     SRandomProject t(20, 3);
