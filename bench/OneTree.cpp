@@ -1,8 +1,8 @@
 // The 1-tree bound on random planar projects: one tree (an iteration's work), the same
 // with a copy of the penalised matrix as a matrix-forming iteration would make, and the
 // whole command with its default 20 iterations.
-#include "TestHost.h"
 #include "bounds/OneTree.h"
+#include "TestHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,8 @@ void BM_OneTreeIterationWithMatrixCopy(benchmark::State& state) {
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j)
                 arrays.adjusted[i][j] = arrays.adjusted[j][i] =
-                    (arrays.penalty[static_cast<size_t>(i)] + arrays.penalty[static_cast<size_t>(j)]) +
+                    (arrays.penalty[static_cast<size_t>(i)] +
+                     arrays.penalty[static_cast<size_t>(j)]) +
                     t.project.distances[i][j];
         benchmark::DoNotOptimize(BuildOneTree(t.project, arrays));
     }

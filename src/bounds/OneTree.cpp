@@ -80,7 +80,8 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
 
 // The leaf whose cheapest edge outside the tree is the longest, with that edge's other
 // end x and length e. False when no leaf has such an edge (two facilities).
-bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf, int& x, double& e) {
+bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf, int& x,
+                   double& e) {
     const int n = project.GetFacilityCount();
     bool found = false;
     for (int v = 0; v < n; ++v) {
@@ -92,12 +93,13 @@ bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf,
         const double penaltyV = a.penalty[static_cast<size_t>(v)];
         const int32_t parentV = a.parent[static_cast<size_t>(v)];
         for (int candidate = 0; candidate < n; ++candidate) {
-            const bool neighbour = v != 0 ? candidate == parentV
-                                          : a.parent[static_cast<size_t>(candidate)] == 0;
+            const bool neighbour =
+                v != 0 ? candidate == parentV : a.parent[static_cast<size_t>(candidate)] == 0;
             if (candidate == v || neighbour)
                 continue;
-            const double d = a.symmetric ? rowV[candidate]
-                                         : std::min(rowV[candidate], project.distances[candidate][v]);
+            const double d = a.symmetric
+                                 ? rowV[candidate]
+                                 : std::min(rowV[candidate], project.distances[candidate][v]);
             const double length = (penaltyV + a.penalty[static_cast<size_t>(candidate)]) + d;
             if (cheapest < 0 || length < cheapestLength) {
                 cheapest = candidate;
