@@ -3,6 +3,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
+#include "construct/AlgorithmSelection.h"
 #include "external/FormulationWriter.h"
 #include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
@@ -31,7 +32,8 @@ constexpr const char* kUsage =
     "usage: rovan-cli [INPUT] [options]\n"
     "\n"
     "Builds or opens one project, runs the options in the order given, then reports.\n"
-    "Without INPUT an empty planar project is made.\n"
+    "INPUT is a project file (.rovan), a text data set's parameter file (.dat) or a\n"
+    "TSPLIB file (.tsp, .atsp). Without INPUT an empty planar project is made.\n"
     "\n"
     "Project:\n"
     "  --world WEST,SOUTH,EAST,NORTH  world limits of the empty project (default 0,0,1000,1000)\n"
@@ -45,6 +47,9 @@ constexpr const char* kUsage =
     "  --set NAME=VALUE               set a project parameter by its member name\n"
     "  --log FILE                     create the output log\n"
     "  --run COMMAND                  run a project command (see --list-commands)\n"
+    "  --save FILE.rovan              save the project file\n"
+    "  --export FILE.dat              export the project as a text data set beside FILE\n"
+    "  --report FILE                  append the project report to FILE\n"
     "Reports, after all actions:\n"
     "  --stats                        print the statistics table\n"
     "  --json FILE                    write the project as JSON (- for standard output)\n"
@@ -172,23 +177,12 @@ bool SetParameter(CRovanDoc& p, const std::string& name, const std::string& text
         return isWhole && p.SetSeed(whole);
     if (name == "reportLevel")
         return isWhole && p.SetReportLevel(static_cast<int>(whole));
-    static const std::map<std::string, int32_t CRovanDoc::*> kAlgorithmParameters = {
-        {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart},
-        {"sweepParameter", &CRovanDoc::sweepParameter},
-        {"savingsBase", &CRovanDoc::savingsBase},
-        {"bandParameter", &CRovanDoc::bandParameter},
-        {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter},
-        {"oneTreeParameter", &CRovanDoc::oneTreeParameter},
-        {"annealingParameter", &CRovanDoc::annealingParameter}};
-    const auto found = kAlgorithmParameters.find(name);
-    if (found == kAlgorithmParameters.end()) {
+    long lower = 0, upper = 0;
+    if (!GetAlgorithmParameterRange(p, name, lower, upper)) {
         known = false;
         return false;
     }
-    if (!isWhole || whole < -2147483647L || whole > 2147483647L)
-        return false;
-    p.*(found->second) = static_cast<int32_t>(whole);
-    return true;
+    return isWhole && SetAlgorithmParameter(p, name, whole);
 }
 
 Action SetAction(const std::string& value) {
@@ -245,6 +239,30 @@ std::function<Action(const std::string&)> FileCommandAction(
     };
 }
 
+Action SaveAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost&) {
+        if (!p.OnSaveDocument(value))
+            throw CUserException();
+    };
+}
+
+Action ExportAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost&) {
+        if (!p.ExportProject(value))
+            throw CUserException();
+    };
+}
+
+Action ReportAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost& host) {
+        try {
+            p.WriteReport(value);
+        } catch (const CFileException& error) {
+            Fail(host, COrvWinApp::ConstructFileErrorMessage(error));
+        }
+    };
+}
+
 // Options that are actions, run in the order given.
 const std::map<std::string, std::function<Action(const std::string&)>>& ActionOptions() {
     static const std::map<std::string, std::function<Action(const std::string&)>> options = {
@@ -254,6 +272,7 @@ const std::map<std::string, std::function<Action(const std::string&)>>& ActionOp
         {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
         {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
         {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
+        {"--save", SaveAction},     {"--export", ExportAction}, {"--report", ReportAction},
     };
     return options;
 }

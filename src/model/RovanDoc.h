@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -129,6 +130,24 @@ public:
     // The steps after the New Project wizard said OK.
     void OnNewProjectCreated();
     bool ImportProject(const std::string& path);
+    void Serialize(CArchive& archive) override;
+    using COrvDocument::DecodeAttribute;
+    // Item 0 (number of points) of the parameter file; else the base decoder.
+    int DecodeAttribute(unsigned long id, const std::string& text, long* value,
+                        const char* line) override;
+    // Item 1 (points file name) of the parameter file; else the base decoder.
+    int DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
+                        const char* line) override;
+    // The readers of a text data set; each raises CUserException after its message.
+    void ReadParameterFile(std::istream& file, long& numberOfPoints);
+    void ReadFacilityFile(std::istream& file, long count);
+    void ReadDistanceFile(std::istream& file);
+    // The writers of a text data set.
+    void WriteParameters(std::ostream& file) const;
+    void WriteFacilities(std::ostream& file) const;
+    void WriteDistanceMatrix(std::ostream& file) const;
+    // Empties the project after an open or import failed, names and path included.
+    void EmptyAfterFailedLoad();
     // Export: parameter, facility and distance files beside the parameter file.
     bool ExportProject(const std::string& parameterFileName);
     void WriteReport(const std::string& fileName);
@@ -145,6 +164,13 @@ public:
 
     // --- manual build, selection and the all-algorithms run (src/construct)
     void OnManualBuild();
+    // The manual build's steps, called by the graph view on clicks; the view sets the
+    // report facilities first (reportFields[0] the first facility, reportFacilityA the
+    // last, reportFacilityB the one before it).
+    void StartManualTour();
+    void AppendManualFacility();
+    void RemoveLastManualFacility();
+    void FinishManualTour();
     void OnAllAlgorithms();
 
     // --- insertion (src/insert)

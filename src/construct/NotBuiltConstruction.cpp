@@ -1,7 +1,0 @@
-// Commands of this folder that are not built yet: each says so when run.
-#include "model/RovanDoc.h"
-
-void CRovanDoc::OnRandom() { throw CNotBuiltException("OnRandom"); }
-void CRovanDoc::OnBand() { throw CNotBuiltException("OnBand"); }
-void CRovanDoc::OnQuad() { throw CNotBuiltException("OnQuad"); }
-void CRovanDoc::OnConvexHull() { throw CNotBuiltException("OnConvexHull"); }
