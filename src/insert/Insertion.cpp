@@ -179,19 +179,27 @@ private:
     // It reads the tour and its link lengths from arrays, and with a symmetric matrix takes
     // d(a, j) from row j, so the scan stays in one row of the matrix.
     void Recompute(int j) {
-        const double* toJ = symmetric ? d[j] : nullptr;
-        const double* fromJ = d[j];
         const int m = static_cast<int>(order.size());
         double best = kLargest;
         int bestLink = -1;
-        for (int i = 0; i < m; ++i) {
-            const int a = order[i];
-            const int b = order[i + 1 < m ? i + 1 : 0];
-            const double c = (toJ != nullptr ? toJ[a] : d[a][j]) + fromJ[b] - linkLength[i];
+        auto consider = [&](int i, double c) {
             if (c < best) {
                 best = c;
                 bestLink = i;
             }
+        };
+        const double* fromJ = d[j];
+        if (symmetric) {
+            // d(a, j) of a link is d(j, b) of the link before it: one read per link.
+            double toHere = fromJ[order[0]];
+            for (int i = 0; i < m; ++i) {
+                const double toNext = fromJ[order[i + 1 < m ? i + 1 : 0]];
+                consider(i, toHere + toNext - linkLength[i]);
+                toHere = toNext;
+            }
+        } else {
+            for (int i = 0; i < m; ++i)
+                consider(i, d[order[i]][j] + fromJ[order[i + 1 < m ? i + 1 : 0]] - linkLength[i]);
         }
         if (bestLink < 0)
             throw CInvalidArgException("no tour link takes a free facility");
