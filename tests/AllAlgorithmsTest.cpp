@@ -122,6 +122,20 @@ TEST(AllAlgorithms, SmallProjectsSkipWhatCannotRun) {
     }
 }
 
+// Every facility on one point: every tour has length 0, the quad and hull tours hold a
+// single facility, and the run still ends with a complete tour.
+TEST(AllAlgorithms, AllFacilitiesOnOnePoint) {
+    STestProject t;
+    for (int i = 0; i < 6; ++i)
+        t.Add(500, 500);
+    t.ComputeDistances();
+    t.project.OnAllAlgorithms();
+    EXPECT_EQ(t.project.algoStats.back()->name, "All Algorithms");
+    EXPECT_EQ(t.project.algoStats.back()->tourFacilityCount, 6);
+    EXPECT_EQ(t.project.algoStats.back()->distance, 0);
+    EXPECT_EQ(t.project.GetCurrentTour()->GetCount(), 6);
+}
+
 // An abort at any continuation check, inside a constituent or between two, ends the run
 // without a tour and without its closing row.
 TEST(AllAlgorithms, AbortLeavesNoTourAndNoClosingRow) {

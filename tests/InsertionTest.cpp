@@ -452,7 +452,7 @@ TEST_P(InsertionInvariant, CompletesPartialTours) {
         t.project.OnConvexHull();
     else
         t.project.OnQuad();
-    const int partial = t.project.currentRun.tourFacilityCount;
+    const int partial = t.project.GetCurrentTour()->GetCount();
     const double before = t.project.currentRun.distance;
     if (partial >= instance.count)
         GTEST_SKIP() << "the partial tour is complete";
@@ -481,6 +481,8 @@ const SPartialInstance kPartialInstances[] = {
     // Many facilities share points, so many links have length 0.
     {"SmallGrid50", 50, 4},
     {"SmallGrid120", 120, 8},
+    // The partial tour is a single facility with its closing link (t0, t0).
+    {"OnePoint", 6, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(PartialTours, InsertionInvariant,

@@ -377,6 +377,10 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     project.currentRun.distance = startDistance;
     if (project.IsReporting())
         project.CheckTour();
+    // A single facility is a tour of one link, (t0, t0), which the first insertion breaks;
+    // counted as no link, the count would stay one short of the facilities at the end.
+    if (tour->GetCount() == 1)
+        project.currentRun.tourFacilityCount = 1;
     project.currentRun.deltaObjective = 0;
     project.currentRun.count = 0;
     CInsertionRun(project, rule).Run();
