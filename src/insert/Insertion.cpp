@@ -168,10 +168,20 @@ private:
             }
             Recompute(j);
             if (UsesDistanceToTour(rule))
-                tour.MinimumDistanceTo(j, distanceToTour[j]);
+                distanceToTour[j] = DistanceToTour(j);
             if (rule == EInsertionRule::kMinimumRatio)
                 ratio[j] = PenaltyRatio(penalty[j], d[linkFrom[j]][linkTo[j]]);
         }
+    }
+
+    // The smallest d(j, t) over the tour facilities t, as CTour::MinimumDistanceTo finds it.
+    double DistanceToTour(int j) const {
+        const double* fromJ = d[j];
+        double nearest = kLargest;
+        for (int t : order)
+            if (fromJ[t] < nearest)
+                nearest = fromJ[t];
+        return nearest;
     }
 
     // The cheapest link of j over the whole tour, as CTour::CheapestInsertion finds it: the
