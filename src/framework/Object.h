@@ -8,4 +8,7 @@ class CObject {
 public:
     virtual ~CObject() = default;
     virtual const char* GetRuntimeClassName() const { return "CObject"; }
+    // Writes or reads the object's body (framework/Archive.cpp); classes kept in project
+    // files override it.
+    virtual void Serialize(CArchive& archive);
 };

@@ -45,13 +45,17 @@ void ScanTargets(const CTourView& view, const CDoubleMatrix& distances, int chai
     const double reversal = view.ReversalSaving(q + 1, q + chainLength);
     for (int target = q + chainLength + 1; target <= q + m - 1; ++target) {
         const int u = t[target], w = t[target + 1];
-        const double* rowU = distances[u];
         const double base = length[target] + gain;
-        Consider(best, (base - rowU[s]) - rowE[w], 0, q, target);
-        if constexpr (kSymmetric)
-            Consider(best, (base - rowU[e]) - rowS[w], 1, q, target);
-        else
+        if constexpr (kSymmetric) {
+            // d(u, s) and d(u, e) read from the rows of s and e (the same values), so the
+            // loop stays within two rows of the matrix.
+            Consider(best, (base - rowS[u]) - rowE[w], 0, q, target);
+            Consider(best, (base - rowE[u]) - rowS[w], 1, q, target);
+        } else {
+            const double* rowU = distances[u];
+            Consider(best, (base - rowU[s]) - rowE[w], 0, q, target);
             Consider(best, ((base - rowU[e]) - rowS[w]) + reversal, 1, q, target);
+        }
     }
 }
 } // namespace
@@ -73,8 +77,8 @@ void SearchChainExchange(CRovanDoc& project, const CTourView& view, int chainLen
     best.savings = pass.savings;
     best.kind = pass.kind;
     const int q = pass.chain;
-    const std::array<int, 6> unwrapped{q,     q + 1, q + chainLength, q + chainLength + 1,
-                                       pass.target, pass.target + 1};
+    const std::array<int, 6> unwrapped{
+        q, q + 1, q + chainLength, q + chainLength + 1, pass.target, pass.target + 1};
     for (size_t x = 0; x < unwrapped.size(); ++x) {
         best.positions[x] = unwrapped[x] % m;
         best.nodes[x] = view.node[best.positions[x]];

@@ -32,12 +32,19 @@ void CTourView::Fill(const CTour& tour, const CDoubleMatrix& distances, bool isS
 
 bool IsSymmetricOnTour(const CTour& tour, const CDoubleMatrix& distances) {
     std::vector<int> indices;
-    for (const CNode* node : tour.ToVector())
-        indices.push_back(node->index);
-    for (size_t x = 0; x < indices.size(); ++x)
-        for (size_t y = x + 1; y < indices.size(); ++y)
-            if (distances[indices[x]][indices[y]] != distances[indices[y]][indices[x]])
-                return false;
+    for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p))
+        indices.push_back(CTour::GetAt(p)->index);
+    std::sort(indices.begin(), indices.end());
+    // Square blocks of the matrix against their mirror blocks, so the column reads stay in
+    // the cache on large matrices.
+    constexpr size_t kBlock = 64;
+    const size_t m = indices.size();
+    for (size_t x0 = 0; x0 < m; x0 += kBlock)
+        for (size_t y0 = x0; y0 < m; y0 += kBlock)
+            for (size_t x = x0; x < std::min(x0 + kBlock, m); ++x)
+                for (size_t y = std::max(y0, x + 1); y < std::min(y0 + kBlock, m); ++y)
+                    if (distances[indices[x]][indices[y]] != distances[indices[y]][indices[x]])
+                        return false;
     return true;
 }
 
