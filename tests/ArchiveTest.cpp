@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <memory>
 #include <vector>
 
@@ -46,8 +49,8 @@ TEST(Archive, IntegersAndDoublesAreLittleEndian) {
     out.WriteUInt16(0xA0B0);
     out.WriteInt32(-2);
     out.WriteDouble(1.0);
-    EXPECT_EQ(Bytes(out.GetBytes()), (std::vector<int>{4, 3, 2, 1, 0xB0, 0xA0, 0xFE, 0xFF, 0xFF, 0xFF,
-                                                       0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+    EXPECT_EQ(Bytes(out.GetBytes()), (std::vector<int>{4, 3, 2, 1, 0xB0, 0xA0, 0xFE, 0xFF, 0xFF,
+                                                       0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
     CArchive in("t", out.GetBytes());
     EXPECT_EQ(in.ReadInt32(), 0x01020304);
     EXPECT_EQ(in.ReadUInt16(), 0xA0B0);
@@ -71,8 +74,8 @@ TEST_P(ArchiveCount, UsesSixteenBitsBelowFFFFAndRoundTrips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ArchiveCount,
-                         ::testing::Values(SSizeCase{0, 2}, SSizeCase{0xFFFE, 2}, SSizeCase{0xFFFF, 6},
-                                           SSizeCase{70000, 6}));
+                         ::testing::Values(SSizeCase{0, 2}, SSizeCase{0xFFFE, 2},
+                                           SSizeCase{0xFFFF, 6}, SSizeCase{70000, 6}));
 
 class ArchiveString : public ::testing::TestWithParam<SSizeCase> {};
 
@@ -102,10 +105,10 @@ TEST(Archive, NewClassThenBackReferenceThenKnownClassTag) {
     out.WriteObject(&b);
     out.WriteObject(nullptr);
     EXPECT_EQ(Bytes(out.GetBytes()),
-              (std::vector<int>{0xFF, 0xFF, 0x27, 0x4E, 6, 0, 'C', 'T', 'h', 'i', 'n', 'g', 7, 0, 0, 0,
-                                2, 0,                      // back-reference to object 2
-                                0x01, 0x80, 9, 0, 0, 0,    // class 1 seen before
-                                0, 0}));                   // null
+              (std::vector<int>{0xFF, 0xFF, 0x27, 0x4E, 6, 0, 'C', 'T', 'h', 'i',
+                                'n',  'g',  7,    0,    0, 0, 2,   0, // back-reference to object 2
+                                0x01, 0x80, 9,    0,    0, 0,         // class 1 seen before
+                                0,    0}));                           // null
     auto in = Loader(out.GetBytes());
     std::unique_ptr<CObject> first = in->ReadNewObject("CThing");
     EXPECT_EQ(static_cast<CThing*>(first.get())->schema, 20007);
@@ -167,13 +170,23 @@ struct SCorruptCase {
 };
 
 const SCorruptCase kCorrupt[] = {
-    {"UnknownClassName", {0xFF, 0xFF, 1, 0, 4, 0, 'C', 'B', 'a', 'd'}, true, "unknown class \"CBad\""},
+    {"UnknownClassName",
+     {0xFF, 0xFF, 1, 0, 4, 0, 'C', 'B', 'a', 'd'},
+     true,
+     "unknown class \"CBad\""},
     {"ClassTagNeverSeen", {0x05, 0x80, 0, 0, 0, 0}, true, "unknown class tag 5"},
-    {"BackReferenceNotYetRead", {0x03, 0x00}, false, "reference to object 3 that was not read before"},
+    {"BackReferenceNotYetRead",
+     {0x03, 0x00},
+     false,
+     "reference to object 3 that was not read before"},
     {"NullWhereObjectNeeded", {0x00, 0x00}, true, "expected a new object of class CThing"},
-    {"NewObjectWhereReferenceNeeded", {0xFF, 0xFF, 1, 0, 6, 0, 'C', 'T', 'h', 'i', 'n', 'g', 0, 0, 0, 0},
-     false, "expected a reference to an object of class CThing read before"},
-    {"WrongClass", {0xFF, 0xFF, 1, 0, 6, 0, 'C', 'O', 't', 'h', 'e', 'r', 0, 0, 0, 0}, true,
+    {"NewObjectWhereReferenceNeeded",
+     {0xFF, 0xFF, 1, 0, 6, 0, 'C', 'T', 'h', 'i', 'n', 'g', 0, 0, 0, 0},
+     false,
+     "expected a reference to an object of class CThing read before"},
+    {"WrongClass",
+     {0xFF, 0xFF, 1, 0, 6, 0, 'C', 'O', 't', 'h', 'e', 'r', 0, 0, 0, 0},
+     true,
      "expected a new object of class CThing"},
     {"ClassNamePastEnd", {0xFF, 0xFF, 1, 0, 0xFF, 0x7F, 'C'}, true, CArchive::kEndOfFile},
 };
@@ -229,6 +242,49 @@ TEST(Archive, SinkReceivesEveryByteInOrder) {
     in.ReadDoubles(back.data(), back.size());
     EXPECT_EQ(back, values);
     EXPECT_EQ(in.ReadInt32(), 5);
+}
+
+} // namespace
+
+namespace {
+
+// A source that hands out at most three bytes at a time.
+CArchive::Source Trickle(const std::string& bytes, size_t& position) {
+    return [&bytes, &position](char* data, size_t size) {
+        const size_t count = std::min({size, size_t{3}, bytes.size() - position});
+        std::memcpy(data, bytes.data() + position, count);
+        position += count;
+        return count;
+    };
+}
+
+TEST(ArchiveSource, ReadsLikeTheBytesInMemoryWhateverTheChunks) {
+    CArchive out("t");
+    std::vector<double> values(1000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = 0.5 * static_cast<double>(i);
+    out.WriteString(std::string(300, 'a'));
+    out.WriteDoubles(values.data(), values.size());
+    out.WriteCount(70000);
+    out.WriteInt32(-7);
+    const std::string bytes = out.GetBytes();
+    size_t position = 0;
+    CArchive in("t", Trickle(bytes, position), bytes.size());
+    EXPECT_EQ(in.ReadString(), std::string(300, 'a'));
+    std::vector<double> back(values.size());
+    in.ReadDoubles(back.data(), back.size());
+    EXPECT_EQ(back, values);
+    EXPECT_EQ(in.ReadCount(0), 70000u);
+    EXPECT_EQ(in.ReadInt32(), -7);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+}
+
+TEST(ArchiveSource, FileShorterThanItsSizeIsAnEndOfFile) {
+    const std::string bytes(20, '\0');
+    size_t position = 0;
+    CArchive in("t", Trickle(bytes, position), 100);
+    std::vector<double> values(10);
+    EXPECT_THROW(in.ReadDoubles(values.data(), values.size()), CArchiveException);
 }
 
 } // namespace

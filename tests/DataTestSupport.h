@@ -12,7 +12,8 @@
 class CTempFolder {
 public:
     CTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rovan-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rovan-test-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         path = mkdtemp(name.data());

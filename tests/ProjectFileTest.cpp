@@ -1,8 +1,8 @@
 // The project file: save then open reproduces the project; truncated or corrupt files are
 // refused with a message and leave no project; saving never loses the previous file.
+#include "data/ProjectFile.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
-#include "data/ProjectFile.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,8 @@ TEST(ProjectFile, SaveThenOpenReproducesTheProject) {
     EXPECT_EQ(saved.project.GetDocDataVersion(), kDocDataVersion);
 
     STestProject opened;
-    ASSERT_TRUE(opened.project.OnOpenDocument(path)) << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
+    ASSERT_TRUE(opened.project.OnOpenDocument(path))
+        << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
     ExpectSameProject(saved.project, opened.project);
     EXPECT_FALSE(opened.project.IsModified());
     EXPECT_EQ(opened.project.GetPathName(), path);
@@ -148,11 +149,14 @@ std::string SampleBytes() {
 }
 
 // The base part's size for the sample's title and empty map file name.
-size_t BaseSize() { return 122 + std::strlen("Sample Project"); }
+size_t BaseSize() {
+    return 122 + std::strlen("Sample Project");
+}
 
 void PutInt32(std::string& bytes, size_t offset, int32_t value) {
     for (int k = 0; k < 4; ++k)
-        bytes[offset + static_cast<size_t>(k)] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
+        bytes[offset + static_cast<size_t>(k)] =
+            static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
 }
 
 // Opens the bytes; returns the first error shown, or "" when the open succeeded.
@@ -200,7 +204,8 @@ TEST(ProjectFile, RoutedCountOutsideTheFacilitiesIsRefused) {
     std::string bytes = SampleBytes();
     PutInt32(bytes, BaseSize() + 4, 6);
     STestProject t;
-    EXPECT_EQ(OpenBytes(bytes, t), "Invalid number of routed facilities 6 outside valid range [0, 5]");
+    EXPECT_EQ(OpenBytes(bytes, t),
+              "Invalid number of routed facilities 6 outside valid range [0, 5]");
 }
 
 TEST(ProjectFile, Version20006KeepsTheNormAmongTheProjectFields) {
@@ -224,8 +229,9 @@ TEST(ProjectFile, TourInconsistentWithTheMarksIsRefused) {
     t.project.facilities[4]->tourVisits = 1; // marked, but not on the tour
     const std::string bytes = SaveProjectToBytes(t.project, "x.rovan");
     STestProject opened;
-    EXPECT_EQ(OpenBytes(bytes, opened),
-              "Computed number of times on tour 0 different from recorded number 1 for facility F4");
+    EXPECT_EQ(
+        OpenBytes(bytes, opened),
+        "Computed number of times on tour 0 different from recorded number 1 for facility F4");
 }
 
 TEST(ProjectFile, FailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile) {
@@ -267,7 +273,8 @@ TEST(ProjectFile, SaveIntoAMissingFolderReportsTheFile) {
     STestProject t;
     EXPECT_FALSE(t.project.OnSaveDocument("/nonexistent/folder/x.rovan"));
     ASSERT_EQ(t.host.errors.size(), 1u);
-    EXPECT_EQ(t.host.errors[0], "Cannot use file /nonexistent/folder/x.rovan: No such file or directory");
+    EXPECT_EQ(t.host.errors[0],
+              "Cannot use file /nonexistent/folder/x.rovan: No such file or directory");
 }
 
 TEST(ProjectFile, OpeningWritesTheReportToAnOpenLog) {
@@ -286,6 +293,26 @@ TEST(ProjectFile, OpeningWritesTheReportToAnOpenLog) {
     EXPECT_NE(log.find("Project File Name = " + path + "\n"), std::string::npos);
     // The Initial Load row's record follows the report at report level 3.
     EXPECT_NE(log.find("Algorithm = Initial Load"), std::string::npos);
+}
+
+TEST(NewProject, AfterTheWizardIsModifiedTitledAndReportedToAnOpenLog) {
+    CTempFolder folder;
+    STestProject t;
+    t.host.OpenOutputLog(folder.File("log.txt"));
+    t.project.OnNewProjectCreated();
+    EXPECT_EQ(t.project.GetTitle(), "New Project");
+    EXPECT_TRUE(t.project.IsModified());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_NE(ReadFileText(folder.File("log.txt")).find("Project Name = New Project\n"),
+              std::string::npos);
+}
+
+TEST(NewProject, MissingMapFileEndsTheCommandAfterItsMessage) {
+    STestProject t;
+    t.project.mapFileName = "/nonexistent/map.bmp";
+    EXPECT_THROW(t.project.OnNewProjectCreated(), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Cannot use file /nonexistent/map.bmp: No such file or directory");
 }
 
 } // namespace

@@ -83,9 +83,12 @@ TEST(TextExport, FacilityLinesUseTheFullFormWithRightAlignedLabels) {
     std::getline(lines, line);
     std::getline(lines, line);
     std::getline(lines, fifth);
-    EXPECT_EQ(first, "    Depot\t    7\t    0\t       F1\t Ellipse\t    3\t      LightGreen\tDepot");
-    EXPECT_EQ(second, "       F1\t  107\t   50\t       F2\tRectangle\t    4\t           White\tMill");
-    EXPECT_EQ(fifth, "       F4\t  407\t   50\t        0\t Hexagon\t    7\t           Khaki\tTower");
+    EXPECT_EQ(first,
+              "    Depot\t    7\t    0\t       F1\t Ellipse\t    3\t      LightGreen\tDepot");
+    EXPECT_EQ(second,
+              "       F1\t  107\t   50\t       F2\tRectangle\t    4\t           White\tMill");
+    EXPECT_EQ(fifth,
+              "       F4\t  407\t   50\t        0\t Hexagon\t    7\t           Khaki\tTower");
     EXPECT_EQ(t.project.pointsFileName, files.folder.File("set.pts"));
 }
 
@@ -179,8 +182,9 @@ TEST(TextExport, UnwritableFolderIsReportedAsExportDataError) {
     BuildPlanar(t);
     EXPECT_FALSE(t.project.ExportProject("/nonexistent/folder/set.dat"));
     ASSERT_EQ(t.host.errors.size(), 1u);
-    EXPECT_EQ(t.host.errors[0],
-              "Export Data: Cannot use file /nonexistent/folder/set.pts: No such file or directory");
+    EXPECT_EQ(
+        t.host.errors[0],
+        "Export Data: Cannot use file /nonexistent/folder/set.pts: No such file or directory");
 }
 
 // Sets a decimal-comma locale for the test's duration; skips when none is installed.
@@ -261,10 +265,11 @@ TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
     CTempFolder folder;
     t.project.WriteReport(folder.File("report.txt"));
     const std::string text = ReadFileText(folder.File("report.txt"));
-    EXPECT_NE(text.find("West Limit = -100000\nEast Limit = 300000\nSouth Limit = 350000\n"
-                        "North Limit = 600000\nDistance Norm = Great Circle\nWorld Radius = 6371.0\n"
-                        "Number of Facilities = 0\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("West Limit = -100000\nEast Limit = 300000\nSouth Limit = 350000\n"
+                  "North Limit = 600000\nDistance Norm = Great Circle\nWorld Radius = 6371.0\n"
+                  "Number of Facilities = 0\n\n"),
+        std::string::npos)
         << text;
 }
 

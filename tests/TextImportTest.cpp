@@ -54,7 +54,8 @@ const char* kTwoPoints = "1 100 200 0 Ellipse 5 Red A\n2 300 400 0 Ellipse 5 Red
 
 TEST(TextImport, FullLineGivesLabelledFacilityOnTourFollowedBySuccessor) {
     STextImport t;
-    ASSERT_TRUE(t.Import({Parameters(""), "1 10 20 2 Rectangle 5 Red Depot\n2 30 40 1 Diamond 7 Blue Two\n"}));
+    ASSERT_TRUE(t.Import(
+        {Parameters(""), "1 10 20 2 Rectangle 5 Red Depot\n2 30 40 1 Diamond 7 Blue Two\n"}));
     ASSERT_EQ(t.project.GetFacilityCount(), 2);
     const CNode* first = t.project.facilities[0];
     EXPECT_EQ(first->label, "1");
@@ -116,14 +117,16 @@ TEST(TextImport, NameOfTwoWordsIsReadAsItsFirstWord) {
 
 TEST(TextImport, BlankLineEndsTheParameterFile) {
     STextImport t;
-    ASSERT_TRUE(t.Import({Parameters("[random_seed]\t77\n\n[random_seed]\t99\n[bogus]\tkey\n"), kTwoPoints}));
+    ASSERT_TRUE(t.Import(
+        {Parameters("[random_seed]\t77\n\n[random_seed]\t99\n[bogus]\tkey\n"), kTwoPoints}));
     EXPECT_EQ(t.project.GetSeed(), 77u);
     EXPECT_TRUE(t.host.questions.empty());
 }
 
 TEST(TextImport, EuclideanNormIgnoresTheDistanceFileAndComputes) {
     STextImport t;
-    ASSERT_TRUE(t.Import({Parameters("[distance_file_name]\tcase.dist\n"), kTwoPoints, "garbage\n"}));
+    ASSERT_TRUE(
+        t.Import({Parameters("[distance_file_name]\tcase.dist\n"), kTwoPoints, "garbage\n"}));
     EXPECT_DOUBLE_EQ(t.project.distances.At(0, 1), std::hypot(200, 200));
     EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), std::hypot(200, 200));
 }
@@ -177,15 +180,17 @@ TEST(TextImport, ForeignKeyAnsweredYesIsSkipped) {
     t.host.answers = {true};
     ASSERT_TRUE(t.Import({Parameters("[colour]\tred\n"), kTwoPoints}));
     ASSERT_EQ(t.host.questions.size(), 1u);
-    EXPECT_EQ(t.host.questions[0],
-              "Unknown key [colour] in parameter line\n[colour]\tred\nIgnore this line and continue?");
+    EXPECT_EQ(
+        t.host.questions[0],
+        "Unknown key [colour] in parameter line\n[colour]\tred\nIgnore this line and continue?");
 }
 
 TEST(TextImport, LogFileInsideTheDataSetFolderIsUsed) {
     STextImport t;
     ASSERT_TRUE(t.Import({Parameters("[output_log_file]\t\"run log.txt\"\n"), kTwoPoints}));
     EXPECT_EQ(t.host.GetOutputLogFileName(), t.folder.File("run log.txt"));
-    EXPECT_NE(ReadFileText(t.folder.File("run log.txt")).find("Project Name = Test Case"), std::string::npos);
+    EXPECT_NE(ReadFileText(t.folder.File("run log.txt")).find("Project Name = Test Case"),
+              std::string::npos);
 }
 
 TEST(TextImport, LogFileOutsideTheDataSetFolderIsRefused) {
@@ -196,7 +201,8 @@ TEST(TextImport, LogFileOutsideTheDataSetFolderIsRefused) {
     EXPECT_FALSE(t.host.HasOutputLogFile());
     EXPECT_EQ(ReadFileText(victim), "keep me");
     ASSERT_FALSE(t.host.errors.empty());
-    EXPECT_EQ(t.host.errors[0], Format(kLogOutsideFolderFormat, victim.c_str(), t.folder.path.c_str()));
+    EXPECT_EQ(t.host.errors[0],
+              Format(kLogOutsideFolderFormat, victim.c_str(), t.folder.path.c_str()));
     // Climbing out of the folder is outside too.
     STextImport u;
     ASSERT_TRUE(u.Import({Parameters("[output_log_file]\t../escape.log\n"), kTwoPoints}));
@@ -210,68 +216,114 @@ struct SRefusalCase {
     std::string message;
 };
 
-std::string Context(const std::string& line) { return "\nin data line:\n" + line; }
+std::string Context(const std::string& line) {
+    return "\nin data line:\n" + line;
+}
 
-const std::string kNetwork = "[map_projection]\t1\n[west_limit]\t0\n[east_limit]\t1000\n[south_limit]\t0\n"
-                             "[north_limit]\t1000\n[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n";
+const std::string kNetwork =
+    "[map_projection]\t1\n[west_limit]\t0\n[east_limit]\t1000\n[south_limit]\t0\n"
+    "[north_limit]\t1000\n[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n";
 const std::string kMax = Format("%lf", DBL_MAX);
 
 const SRefusalCase kRefusals[] = {
-    {"NegativeCount", {"[project_name]\tX\n[number_of_points]\t-1\n", ""},
+    {"NegativeCount",
+     {"[project_name]\tX\n[number_of_points]\t-1\n", ""},
      "Invalid number of facilities -1 outside range [0,32767]" + Context("[number_of_points]\t-1")},
-    {"TooManyFacilities", {"[project_name]\tX\n[number_of_points]\t40000\n", ""},
-     "Invalid number of facilities 40000 outside range [0,32767]" + Context("[number_of_points]\t40000")},
-    {"EmptyPointsFileName", {"[project_name]\tX\n[points_file_name]\t\"\"\n", ""},
+    {"TooManyFacilities",
+     {"[project_name]\tX\n[number_of_points]\t40000\n", ""},
+     "Invalid number of facilities 40000 outside range [0,32767]" +
+         Context("[number_of_points]\t40000")},
+    {"EmptyPointsFileName",
+     {"[project_name]\tX\n[points_file_name]\t\"\"\n", ""},
      "Invalid empty (null) points file name" + Context("[points_file_name]\t\"\"")},
-    {"MissingPointsFile", {"[project_name]\tX\n[points_file_name]\tnone.pts\n", ""},
-     "node data: Cannot use file {dir}/none.pts: No such file or directory" + Context("[points_file_name]\tnone.pts")},
-    {"OneWordLine", {Parameters("[random_seed]\n"), kTwoPoints},
-     "Invalid number of data items 1 different from required number 2 in parameter line\n[random_seed]"},
+    {"MissingPointsFile",
+     {"[project_name]\tX\n[points_file_name]\tnone.pts\n", ""},
+     "node data: Cannot use file {dir}/none.pts: No such file or directory" +
+         Context("[points_file_name]\tnone.pts")},
+    {"PointsFileIsADevice",
+     {"[project_name]\tX\n[points_file_name]\t/dev/zero\n", ""},
+     "node data: Cannot use file /dev/zero: not a regular file" +
+         Context("[points_file_name]\t/dev/zero")},
+    {"OneWordLine",
+     {Parameters("[random_seed]\n"), kTwoPoints},
+     "Invalid number of data items 1 different from required number 2 in parameter "
+     "line\n[random_seed]"},
     {"ForeignKeyAnsweredNo", {Parameters("[colour]\tred\n"), kTwoPoints}, kParameterFileFailure},
-    {"MissingProjectName", {"[number_of_points]\t2\n[points_file_name]\tcase.pts\n", kTwoPoints},
+    {"MissingProjectName",
+     {"[number_of_points]\t2\n[points_file_name]\tcase.pts\n", kTwoPoints},
      "Invalid empty (null) project name"},
-    {"BadSeed", {Parameters("[random_seed]\tabc\n"), kTwoPoints},
+    {"BadSeed",
+     {Parameters("[random_seed]\tabc\n"), kTwoPoints},
      "Invalid seed abc outside range [0, 32767]" + Context("[random_seed]\tabc")},
-    {"MissingFacilityLine", {Parameters("", 3), kTwoPoints}, "Missing or incomplete facility data line for facility #3"},
-    {"FacilityWordCount", {Parameters("", 1), "1 10 20 2 Ellipse\n"},
-     "Invalid number of data items 5 different from required number 8 for facility data\n1 10 20 2 Ellipse"},
-    {"EmptyFacilityLine", {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n\n"},
+    {"InvertedWorld",
+     {Parameters("[minimum_x]\t500\n[maximum_x]\t100\n"), kTwoPoints},
+     "Invalid world width -400 outside range [1, 2147483647]"},
+    {"MissingFacilityLine",
+     {Parameters("", 3), kTwoPoints},
+     "Missing or incomplete facility data line for facility #3"},
+    {"FacilityWordCount",
+     {Parameters("", 1), "1 10 20 2 Ellipse\n"},
+     "Invalid number of data items 5 different from required number 8 for facility data\n1 10 20 2 "
+     "Ellipse"},
+    {"EmptyFacilityLine",
+     {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n\n"},
      "Invalid number of data items 0 different from required number 8 for facility data\n"},
-    {"XOutsideWorld", {Parameters("", 1), "1 2000 20 0 Ellipse 5 Red A\n"},
+    {"XOutsideWorld",
+     {Parameters("", 1), "1 2000 20 0 Ellipse 5 Red A\n"},
      "Invalid x coordinate 2000 for facility 1 outside world x range [0, 1000]" +
          Context("1 2000 20 0 Ellipse 5 Red A")},
-    {"DuplicateLabel", {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n1 30 40 0 Ellipse 5 Red B\n"},
+    {"DuplicateLabel",
+     {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n1 30 40 0 Ellipse 5 Red B\n"},
      "Invalid duplicate facility label \"1\"" + Context("1 30 40 0 Ellipse 5 Red B")},
-    {"ShortLabelTakenByFullLine", {Parameters("", 2), "2 10 20 0 Ellipse 5 Red A\n30 40 0\n"},
+    {"ShortLabelTakenByFullLine",
+     {Parameters("", 2), "2 10 20 0 Ellipse 5 Red A\n30 40 0\n"},
      "Invalid duplicate facility label \"2\"" + Context("30 40 0")},
-    {"SizeTooLarge", {Parameters("", 1), "1 10 20 0 Ellipse 1025 Red A\n"},
-     "Invalid size 1025 for facility 1 outside range [1, 1024]" + Context("1 10 20 0 Ellipse 1025 Red A")},
-    {"UnknownSuccessor", {Parameters("", 2), "1 10 20 9 Ellipse 5 Red A\n2 30 40 1 Ellipse 5 Red B\n"},
+    {"SizeTooLarge",
+     {Parameters("", 1), "1 10 20 0 Ellipse 1025 Red A\n"},
+     "Invalid size 1025 for facility 1 outside range [1, 1024]" +
+         Context("1 10 20 0 Ellipse 1025 Red A")},
+    {"UnknownSuccessor",
+     {Parameters("", 2), "1 10 20 9 Ellipse 5 Red A\n2 30 40 1 Ellipse 5 Red B\n"},
      "Invalid successor facility label 9 for facility 1"},
-    {"NegativeSuccessorNumber", {Parameters("", 1), "10 20 -3\n"},
+    {"NegativeSuccessorNumber",
+     {Parameters("", 1), "10 20 -3\n"},
      "Invalid successor facility label -3 for facility 1" + Context("10 20 -3")},
     {"MarkedFacilityOffTheChain",
-     {Parameters("", 3), "1 0 0 2 Ellipse 5 Red A\n2 10 0 1 Ellipse 5 Red B\n3 20 0 1 Ellipse 5 Red C\n"},
+     {Parameters("", 3),
+      "1 0 0 2 Ellipse 5 Red A\n2 10 0 1 Ellipse 5 Red B\n3 20 0 1 Ellipse 5 Red C\n"},
      "Computed number of times on tour 0 different from recorded number 1 for facility 3"},
-    {"NetworkWithoutDistanceFile", {Parameters("[distance_norm]\tNetwork\n"), kTwoPoints},
+    {"NetworkWithoutDistanceFile",
+     {Parameters("[distance_norm]\tNetwork\n"), kTwoPoints},
      "Distance norm is set to Network but the distance file name is not defined"},
-    {"MissingDistanceFile", {Parameters(kNetwork), kTwoPoints},
+    {"MissingDistanceFile",
+     {Parameters(kNetwork), kTwoPoints},
      "Import Distance Data: Cannot use file {dir}/case.dist: No such file or directory"},
-    {"HeaderLabelMissing", {Parameters(kNetwork), kTwoPoints, " \t1\n1\t0\t1\n2\t1\t0\n"},
+    {"HeaderLabelMissing",
+     {Parameters(kNetwork), kTwoPoints, " \t1\n1\t0\t1\n2\t1\t0\n"},
      "Invalid empty (null) node label for node 2" + Context(" \t1")},
-    {"HeaderLabelWrong", {Parameters(kNetwork), kTwoPoints, " \t1\tX\n1\t0\t1\n2\t1\t0\n"},
+    {"HeaderLabelWrong",
+     {Parameters(kNetwork), kTwoPoints, " \t1\tX\n1\t0\t1\n2\t1\t0\n"},
      "Invalid node label X different from label 2 for node 2" + Context(" \t1\tX")},
-    {"RowLabelWrong", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n3\t1\t0\n"},
+    {"RowLabelWrong",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n3\t1\t0\n"},
      "Invalid node label 3 different from label 2 for node 2" + Context("3\t1\t0")},
-    {"DistanceMissing", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\n2\t1\t0\n"},
+    {"DistanceMissing",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\n2\t1\t0\n"},
      "Invalid empty distance (null) between nodes 1 and 2" + Context("1\t0")},
-    {"DistanceNegative", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t-5\n2\t1\t0\n"},
-     "Invalid distance -5 outside range [0.000000, " + kMax + "] between nodes 1 and 2" + Context("1\t0\t-5")},
-    {"DistanceNotANumber", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\tfar\n2\t1\t0\n"},
-     "Invalid distance far outside range [0.000000, " + kMax + "] between nodes 1 and 2" + Context("1\t0\tfar")},
-    {"DiagonalNotZero", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t3\t1\n2\t1\t0\n"},
-     "Invalid distance 3 outside range [0.000000, 0.000000] between nodes 1 and 1" + Context("1\t3\t1")},
-    {"DistanceLineMissing", {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n"},
+    {"DistanceNegative",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t-5\n2\t1\t0\n"},
+     "Invalid distance -5 outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
+         Context("1\t0\t-5")},
+    {"DistanceNotANumber",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\tfar\n2\t1\t0\n"},
+     "Invalid distance far outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
+         Context("1\t0\tfar")},
+    {"DiagonalNotZero",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t3\t1\n2\t1\t0\n"},
+     "Invalid distance 3 outside range [0.000000, 0.000000] between nodes 1 and 1" +
+         Context("1\t3\t1")},
+    {"DistanceLineMissing",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n"},
      "Missing distance data line for node 2"},
 };
 
@@ -304,7 +356,8 @@ TEST(TextImport, MissingParameterFileIsAFileError) {
     STestProject t;
     EXPECT_FALSE(t.project.OnOpenDocument("/nonexistent/case.dat"));
     ASSERT_EQ(t.host.errors.size(), 1u);
-    EXPECT_EQ(t.host.errors[0], "Import Data: Cannot use file /nonexistent/case.dat: No such file or directory");
+    EXPECT_EQ(t.host.errors[0],
+              "Import Data: Cannot use file /nonexistent/case.dat: No such file or directory");
 }
 
 } // namespace

@@ -17,31 +17,56 @@ constexpr long kMaxWorldCoordinate = 1073741823L;
 
 const char* ItemDescription(unsigned long id) {
     switch (id) {
-    case kItemDataVersion: return "data version";
-    case kItemProjectName: return "project name";
-    case kItemOutputLogFile: return "output log file name";
-    case kItemReportLevel: return "report level";
-    case kItemTimeLimit: return "time limit";
-    case kItemMaxIterations: return "maximum replications";
-    case kItemSeed: return "seed";
-    case kItemTolerance: return "tolerance";
-    case kItemMapFile: return "map file name";
-    case kItemMapProjection: return "map projection";
-    case kItemDistanceNorm: return "distance norm";
-    case kItemMinimumX: return "minimum x";
-    case kItemMaximumX: return "maximum x";
-    case kItemMinimumY: return "minimum y";
-    case kItemMaximumY: return "maximum y";
-    case kItemWestLimit: return "west limit";
-    case kItemEastLimit: return "east limit";
-    case kItemSouthLimit: return "south limit";
-    case kItemNorthLimit: return "north limit";
-    case kItemWorldRadius: return "world radius";
-    case kItemWorldWidth: return "world width";
-    case kItemWorldHeight: return "world height";
-    case kItemDistanceFactor: return "distance factor";
-    case kItemDistanceFileName: return "distance file name";
-    default: return "data item";
+    case kItemDataVersion:
+        return "data version";
+    case kItemProjectName:
+        return "project name";
+    case kItemOutputLogFile:
+        return "output log file name";
+    case kItemReportLevel:
+        return "report level";
+    case kItemTimeLimit:
+        return "time limit";
+    case kItemMaxIterations:
+        return "maximum replications";
+    case kItemSeed:
+        return "seed";
+    case kItemTolerance:
+        return "tolerance";
+    case kItemMapFile:
+        return "map file name";
+    case kItemMapProjection:
+        return "map projection";
+    case kItemDistanceNorm:
+        return "distance norm";
+    case kItemMinimumX:
+        return "minimum x";
+    case kItemMaximumX:
+        return "maximum x";
+    case kItemMinimumY:
+        return "minimum y";
+    case kItemMaximumY:
+        return "maximum y";
+    case kItemWestLimit:
+        return "west limit";
+    case kItemEastLimit:
+        return "east limit";
+    case kItemSouthLimit:
+        return "south limit";
+    case kItemNorthLimit:
+        return "north limit";
+    case kItemWorldRadius:
+        return "world radius";
+    case kItemWorldWidth:
+        return "world width";
+    case kItemWorldHeight:
+        return "world height";
+    case kItemDistanceFactor:
+        return "distance factor";
+    case kItemDistanceFileName:
+        return "distance file name";
+    default:
+        return "data item";
     }
 }
 
@@ -94,18 +119,34 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, lon
                                   const char* line) {
     long low = 0, high = 0;
     switch (id) {
-    case kItemDataVersion: low = 0, high = 4294967295L; break;
-    case kItemReportLevel: low = CReportLevel::kDatabase, high = CReportLevel::kDebug; break;
+    case kItemDataVersion:
+        low = 0, high = 4294967295L;
+        break;
+    case kItemReportLevel:
+        low = CReportLevel::kDatabase, high = CReportLevel::kDebug;
+        break;
     case kItemMaxIterations:
         low = maxIterationsParam.GetLowerBound(), high = maxIterationsParam.GetUpperBound();
         break;
-    case kItemSeed: low = 0, high = CSeed::kMaximum; break;
-    case kItemMinimumX: case kItemMaximumX: case kItemMinimumY: case kItemMaximumY:
-    case kItemWestLimit: case kItemEastLimit: case kItemSouthLimit: case kItemNorthLimit:
+    case kItemSeed:
+        low = 0, high = CSeed::kMaximum;
+        break;
+    case kItemMinimumX:
+    case kItemMaximumX:
+    case kItemMinimumY:
+    case kItemMaximumY:
+    case kItemWestLimit:
+    case kItemEastLimit:
+    case kItemSouthLimit:
+    case kItemNorthLimit:
         low = -kMaxWorldCoordinate, high = kMaxWorldCoordinate;
         break;
-    case kItemWorldWidth: case kItemWorldHeight: low = 1, high = 2147483647L; break;
-    default: return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    case kItemWorldWidth:
+    case kItemWorldHeight:
+        low = 1, high = 2147483647L;
+        break;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     long parsed = 0;
     if (!ParseLong(TrimBlanks(text), parsed) || parsed < low || parsed > high)
@@ -127,9 +168,14 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, dou
     case kItemTolerance:
         low = toleranceParam.GetLowerBound(), high = toleranceParam.GetUpperBound();
         break;
-    case kItemWorldRadius: low = 0, high = 1e9, lowIncluded = false; break;
-    case kItemDistanceFactor: low = 0, high = 1e12, lowIncluded = false; break;
-    default: return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    case kItemWorldRadius:
+        low = 0, high = 1e9, lowIncluded = false;
+        break;
+    case kItemDistanceFactor:
+        low = 0, high = 1e12, lowIncluded = false;
+        break;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     double parsed = 0;
     const bool isNumber = ParseDouble(TrimBlanks(text), parsed);
@@ -149,7 +195,8 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, std
     case kItemMapFile:
     case kItemDistanceFileName:
         break;
-    default: return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     if (text.empty())
         return Refuse(Format(kMissingNameFormat, ItemDescription(id)), line);
@@ -180,8 +227,8 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
         COrvWinApp* app = AfxGetOrvApp();
         if (!IsInsideFolder(name, GetDataFolder())) {
             if (app != nullptr)
-                app->DisplayErrorMessage(Format(kLogOutsideFolderFormat, name.c_str(),
-                                                GetDataFolder().c_str()));
+                app->DisplayErrorMessage(
+                    Format(kLogOutsideFolderFormat, name.c_str(), GetDataFolder().c_str()));
             return 1;
         }
         if (std::FILE* file = std::fopen(name.c_str(), "a")) {
@@ -243,8 +290,14 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
         distanceNorm.Set(norm);
         return 1;
     }
-    case kItemMinimumX: case kItemMaximumX: case kItemMinimumY: case kItemMaximumY:
-    case kItemWestLimit: case kItemEastLimit: case kItemSouthLimit: case kItemNorthLimit: {
+    case kItemMinimumX:
+    case kItemMaximumX:
+    case kItemMinimumY:
+    case kItemMaximumY:
+    case kItemWestLimit:
+    case kItemEastLimit:
+    case kItemSouthLimit:
+    case kItemNorthLimit: {
         if (!DecodeAttribute(id, text, &number, line))
             return 0;
         const auto limit = static_cast<int32_t>(number);
@@ -272,6 +325,7 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
             logicalViewLimits.bottom = -worldLimits.south;
         }
         return 1;
-    default: return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
 }

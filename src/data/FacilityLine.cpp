@@ -17,7 +17,9 @@ void ShowError(const std::string& message) {
         app->DisplayErrorMessage(message);
 }
 
-bool IsNoSuccessor(const std::string& label) { return label == "0" || EqualsIgnoreCase(label, "nul"); }
+bool IsNoSuccessor(const std::string& label) {
+    return label == "0" || EqualsIgnoreCase(label, "nul");
+}
 } // namespace
 
 bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
@@ -25,12 +27,14 @@ bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
     const int alreadyRead = project != nullptr ? project->GetFacilityCount() : 0;
     std::string text;
     if (!ReadDataTextLine(file, text, kMaxFacilityLineLength)) {
-        ShowError(Format("Missing or incomplete facility data line for facility #%d", alreadyRead + 1));
+        ShowError(
+            Format("Missing or incomplete facility data line for facility #%d", alreadyRead + 1));
         return false;
     }
     const std::string shown = LineForMessage(text);
     const char* line = shown.c_str();
-    const std::vector<std::string> words = SplitWords(text, kBlanks, kMaxWordLength, kFullFormWords);
+    const std::vector<std::string> words =
+        SplitWords(text, kBlanks, kMaxWordLength, kFullFormWords);
     const bool fullForm = words.size() == kFullFormWords;
     if (!fullForm && words.size() != kShortFormWords) {
         ShowError(Format("Invalid number of data items %d different from required number %d for "

@@ -11,7 +11,13 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 constexpr int32_t kMaxWorldCoordinate = 1073741823;
@@ -138,7 +144,8 @@ void COrvDocument::Serialize(CArchive& archive) {
     timeLimitParam.Set(archive.ReadDouble());
     toleranceParam.Set(archive.ReadDouble());
     const SRect& v = logicalViewLimits;
-    const long s = std::min(static_cast<long>(v.right) - v.left, static_cast<long>(v.bottom) - v.top);
+    const long s =
+        std::min(static_cast<long>(v.right) - v.left, static_cast<long>(v.bottom) - v.top);
     facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
     labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
     gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
@@ -293,6 +300,36 @@ void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::
     project.Serialize(archive);
 }
 
+void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file)
+        throw CFileException(path, std::strerror(errno != 0 ? errno : EIO));
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) != 0)
+        throw CFileException(path, std::strerror(errno));
+    bool readError = false;
+    CArchive archive(
+        path,
+        [&](char* data, size_t size) {
+            const size_t got = std::fread(data, 1, size, file.get());
+            readError = readError || std::ferror(file.get()) != 0;
+            return got;
+        },
+        static_cast<uint64_t>(status.st_size));
+    try {
+        project.Serialize(archive);
+    } catch (const CArchiveException&) {
+        if (readError)
+            throw CFileException(path, std::strerror(errno != 0 ? errno : EIO));
+        throw;
+    }
+}
+
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName) {
     CArchive archive(fileName);
     project.Serialize(archive);
@@ -330,7 +367,7 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
     project.SetPathName(path);
     project.SetDataFolder(FolderOf(path));
     try {
-        LoadProjectFromBytes(project, path, ReadWholeFile(path));
+        LoadProjectFromFile(project, path);
         project.InitializeParameters(false);
         project.SetModifiedFlag(false);
         if (project.HasTour()) {
@@ -340,15 +377,16 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
         return true;
     } catch (const CArchiveException& error) {
         if (app != nullptr)
-            app->DisplayErrorMessage(Format("Cannot open the project file %s: %s", path.c_str(),
-                                            error.cause.c_str()));
+            app->DisplayErrorMessage(
+                Format("Cannot open the project file %s: %s", path.c_str(), error.cause.c_str()));
     } catch (const CFileException& error) {
         if (app != nullptr)
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     } catch (const CUserException&) {
     } catch (const std::bad_alloc&) {
         if (app != nullptr)
-            app->DisplayErrorMessage("Cannot open the project file " + path + ": not enough memory");
+            app->DisplayErrorMessage("Cannot open the project file " + path +
+                                     ": not enough memory");
     }
     project.EmptyAfterFailedLoad();
     return false;
@@ -392,7 +430,8 @@ bool CRovanDoc::OnSaveDocument(const std::string& path) {
     COrvWinApp* app = AfxGetOrvApp();
     try {
         CSafeFileWriter writer(path);
-        CArchive archive(path, [&writer](const char* data, size_t size) { writer.Write(data, size); });
+        CArchive archive(path,
+                         [&writer](const char* data, size_t size) { writer.Write(data, size); });
         Serialize(archive);
         archive.Flush();
         writer.Commit();
@@ -402,8 +441,8 @@ bool CRovanDoc::OnSaveDocument(const std::string& path) {
         return false;
     } catch (const CArchiveException& error) {
         if (app != nullptr)
-            app->DisplayErrorMessage(Format("Cannot save the project file %s: %s", path.c_str(),
-                                            error.cause.c_str()));
+            app->DisplayErrorMessage(
+                Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
         return false;
     }
     SetPathName(path);
@@ -416,8 +455,12 @@ void CRovanDoc::OnNewProjectCreated() {
     InitializeParameters(true);
     SetTitle("New Project");
     if (!mapFileName.empty()) {
+        // The background map is drawn by the graph view; here it must at least be readable.
         try {
-            ReadWholeFile(mapFileName);
+            std::unique_ptr<std::FILE, int (*)(std::FILE*)> map(
+                std::fopen(mapFileName.c_str(), "rb"), &std::fclose);
+            if (!map)
+                throw CFileException(mapFileName, std::strerror(errno != 0 ? errno : EIO));
         } catch (const CFileException& error) {
             if (COrvWinApp* app = AfxGetOrvApp())
                 app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));

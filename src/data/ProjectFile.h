@@ -17,5 +17,8 @@ constexpr uint32_t kLastVersionWithNormField = 20006;
 // corrupt file and CUserException after its message for a refused value; the project may
 // then hold part of the file and must be emptied.
 void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes);
+// The same, reading the file as it goes (large matrices go straight into place);
+// CFileException when the file cannot be read.
+void LoadProjectFromFile(CRovanDoc& project, const std::string& path);
 // The project's archive bytes (the version set to the current one).
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName);

@@ -12,7 +12,9 @@
 #include <vector>
 
 namespace {
-std::string ErrorText(int error) { return std::strerror(error != 0 ? error : EIO); }
+std::string ErrorText(int error) {
+    return std::strerror(error != 0 ? error : EIO);
+}
 
 // The permissions of the file being replaced, or those a new file gets.
 mode_t PermissionsFor(const std::string& path) {
@@ -90,11 +92,17 @@ void WriteFileSafely(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         throw CFileException(path, ErrorText(errno));
     std::string bytes;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) == 0 && status.st_size > 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[65536];
     size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -68,7 +69,9 @@ const SParameterKey* FindParameterKey(const std::string& key) {
     return nullptr;
 }
 
-COrvWinApp* App() { return AfxGetOrvApp(); }
+COrvWinApp* App() {
+    return AfxGetOrvApp();
+}
 
 [[noreturn]] void Refuse(const std::string& message) {
     if (COrvWinApp* app = App())
@@ -77,6 +80,10 @@ COrvWinApp* App() { return AfxGetOrvApp(); }
 }
 
 std::ifstream OpenForReading(const std::string& path) {
+    // A data set may name any file; devices and pipes (/dev/zero, a FIFO) would never end.
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
     errno = 0;
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file)
@@ -150,11 +157,17 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::s
     }
     const std::string expanded = ExpandDataFileName(text);
     errno = 0;
-    if (!std::ifstream(expanded, std::ios::in | std::ios::binary)) {
-        const CFileException error(expanded, errno != 0 ? std::strerror(errno) : "cannot be opened");
+    std::error_code code;
+    const bool special = std::filesystem::exists(expanded, code) &&
+                         !std::filesystem::is_regular_file(expanded, code);
+    if (special || !std::ifstream(expanded, std::ios::in | std::ios::binary)) {
+        const CFileException error(expanded, special      ? "not a regular file"
+                                             : errno != 0 ? std::strerror(errno)
+                                                          : "cannot be opened");
         if (app != nullptr)
-            app->DisplayErrorMessage(Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
-                                     FormatLineContext(line));
+            app->DisplayErrorMessage(
+                Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
+                FormatLineContext(line));
         return 0;
     }
     *value = expanded;
@@ -179,29 +192,35 @@ void CRovanDoc::ReadParameterFile(std::istream& file, long& numberOfPoints) {
         const char* line = shown.c_str();
         if (words.size() != 2) {
             if (app != nullptr)
-                app->DisplayErrorMessage(Format(kItemCountFormat, static_cast<int>(words.size()), 2, line));
+                app->DisplayErrorMessage(
+                    Format(kItemCountFormat, static_cast<int>(words.size()), 2, line));
             fail();
         }
         const SParameterKey* key = FindParameterKey(words[0]);
         if (key == nullptr) {
-            const bool goOn = app != nullptr &&
-                              app->AskYesNo(Format(kForeignKeyFormat, words[0].c_str(), line));
+            const bool goOn =
+                app != nullptr && app->AskYesNo(Format(kForeignKeyFormat, words[0].c_str(), line));
             if (!goOn)
                 fail();
             continue;
         }
         int decoded = 0;
         switch (key->kind) {
-        case EValueKind::kBase: decoded = DecodeAttribute(key->item, words[1], line); break;
+        case EValueKind::kBase:
+            decoded = DecodeAttribute(key->item, words[1], line);
+            break;
         case EValueKind::kText:
             decoded = DecodeAttribute(key->item, TextValue(text, words[1]), line);
             break;
-        case EValueKind::kCount: decoded = DecodeAttribute(key->item, words[1], &numberOfPoints, line); break;
+        case EValueKind::kCount:
+            decoded = DecodeAttribute(key->item, words[1], &numberOfPoints, line);
+            break;
         case EValueKind::kPointsFile:
             decoded = DecodeAttribute(key->item, TextValue(text, words[1]), &pointsFileName, line);
             break;
         case EValueKind::kDistanceFile:
-            decoded = DecodeAttribute(key->item, TextValue(text, words[1]), &distanceFileName, line);
+            decoded =
+                DecodeAttribute(key->item, TextValue(text, words[1]), &distanceFileName, line);
             break;
         }
         if (!decoded)
@@ -310,9 +329,10 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
             const bool isNumber = ParseDouble(word, value);
             const double high = i == j ? 0.0 : DBL_MAX;
             if (!isNumber || !(value >= 0.0 && value <= high))
-                Refuse(Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
-                              word.c_str(), 0.0, high, from.c_str(), to.c_str()) +
-                       context);
+                Refuse(
+                    Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
+                           word.c_str(), 0.0, high, from.c_str(), to.c_str()) +
+                    context);
             row[j] = value;
         }
     }
@@ -353,8 +373,9 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         if (GetDistanceNorm() == kNormNetwork) {
             step = "Import Distance Data";
             if (distanceFileName.empty())
-                Refuse(Format("Distance norm is set to %s but the distance file name is not defined",
-                              GetDistanceNormName()));
+                Refuse(
+                    Format("Distance norm is set to %s but the distance file name is not defined",
+                           GetDistanceNormName()));
             currentFile = distanceFileName;
             std::ifstream distanceFile = OpenForReading(distanceFileName);
             ReadDistanceFile(distanceFile);
@@ -375,8 +396,8 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         if (app != nullptr) {
             const CFileException charged(error.fileName.empty() ? currentFile : error.fileName,
                                          error.cause);
-            app->DisplayErrorMessage(Format("%s: %s", step,
-                                            COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
+            app->DisplayErrorMessage(
+                Format("%s: %s", step, COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
         }
         EmptyAfterFailedLoad();
         if (app != nullptr)

@@ -13,7 +13,10 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 constexpr double kMaxScaledCoordinate = 1e9;
@@ -33,9 +36,9 @@ struct SWeightTypeName {
     EWeightType type;
 };
 const SWeightTypeName kWeightTypes[] = {
-    {"EUC_2D", EWeightType::kEuc2D}, {"CEIL_2D", EWeightType::kCeil2D},
-    {"ATT", EWeightType::kAtt},      {"MAN_2D", EWeightType::kMan2D},
-    {"MAX_2D", EWeightType::kMax2D}, {"GEO", EWeightType::kGeo},
+    {"EUC_2D", EWeightType::kEuc2D},      {"CEIL_2D", EWeightType::kCeil2D},
+    {"ATT", EWeightType::kAtt},           {"MAN_2D", EWeightType::kMan2D},
+    {"MAX_2D", EWeightType::kMax2D},      {"GEO", EWeightType::kGeo},
     {"EXPLICIT", EWeightType::kExplicit},
 };
 
@@ -79,7 +82,10 @@ int DecimalsOf(const std::string& text) {
     return static_cast<int>(std::clamp(fractionDigits - exponent, 0L, 400L));
 }
 
-int NearestInt(double value) { return static_cast<int>(value + 0.5); }
+// TSPLIB's nint, kept in a double: distances of large worlds exceed 32 bits.
+double NearestInt(double value) {
+    return std::floor(value + 0.5);
+}
 
 struct SPoint2 {
     double x = 0, y = 0;
@@ -107,15 +113,19 @@ double TsplibDistance(EWeightType type, const SPoint2& a, const SPoint2& b) {
     const double dx = a.x - b.x;
     const double dy = a.y - b.y;
     switch (type) {
-    case EWeightType::kEuc2D: return NearestInt(std::sqrt(dx * dx + dy * dy));
-    case EWeightType::kCeil2D: return std::ceil(std::sqrt(dx * dx + dy * dy));
+    case EWeightType::kEuc2D:
+        return NearestInt(std::sqrt(dx * dx + dy * dy));
+    case EWeightType::kCeil2D:
+        return std::ceil(std::sqrt(dx * dx + dy * dy));
     case EWeightType::kAtt: {
         const double r = std::sqrt((dx * dx + dy * dy) / 10.0);
-        const int t = NearestInt(r);
+        const double t = NearestInt(r);
         return t < r ? t + 1 : t;
     }
-    case EWeightType::kMan2D: return NearestInt(std::fabs(dx) + std::fabs(dy));
-    case EWeightType::kMax2D: return std::max(NearestInt(std::fabs(dx)), NearestInt(std::fabs(dy)));
+    case EWeightType::kMan2D:
+        return NearestInt(std::fabs(dx) + std::fabs(dy));
+    case EWeightType::kMax2D:
+        return std::max(NearestInt(std::fabs(dx)), NearestInt(std::fabs(dy)));
     case EWeightType::kGeo: {
         const double latA = GeoRadians(a.x), lonA = GeoRadians(a.y);
         const double latB = GeoRadians(b.x), lonB = GeoRadians(b.y);
@@ -125,10 +135,50 @@ double TsplibDistance(EWeightType type, const SPoint2& a, const SPoint2& b) {
         const double c = std::clamp(0.5 * ((1.0 + q1) * q2 - (1.0 - q1) * q3), -1.0, 1.0);
         return static_cast<int>(kTsplibEarthRadius * std::acos(c) + 1.0);
     }
-    case EWeightType::kExplicit: break;
+    case EWeightType::kExplicit:
+        break;
     }
     return 0;
 }
+
+// Walks the (row, column) entries of a matrix format in the order of the file.
+class SMatrixCursor {
+public:
+    SMatrixCursor(EWeightFormat format, int n) : format(format), n(n) { StartRow(); }
+
+    std::pair<int, int> Next() {
+        while (j > rowEnd && i < n) {
+            ++i;
+            StartRow();
+        }
+        return {i, j++};
+    }
+
+private:
+    void StartRow() {
+        switch (format) {
+        case EWeightFormat::kUpperRow:
+            j = i + 1, rowEnd = n - 1;
+            break;
+        case EWeightFormat::kLowerRow:
+            j = 0, rowEnd = i - 1;
+            break;
+        case EWeightFormat::kUpperDiagRow:
+            j = i, rowEnd = n - 1;
+            break;
+        case EWeightFormat::kLowerDiagRow:
+            j = 0, rowEnd = i;
+            break;
+        default:
+            j = 0, rowEnd = n - 1;
+            break;
+        }
+    }
+
+    EWeightFormat format;
+    int n;
+    int i = 0, j = 0, rowEnd = 0;
+};
 
 class CTsplibReader {
 public:
@@ -163,10 +213,13 @@ public:
         }
         if (dimension <= 0)
             Fail("the file gives no DIMENSION");
-        if (weightType == EWeightType::kExplicit ? weights.empty() && dimension > 1
-                                                 : coordinates.empty())
+        const auto n = static_cast<size_t>(dimension);
+        if (weightType == EWeightType::kExplicit ? weights.size() != WeightCount()
+                                                 : coordinates.size() != n)
             Fail(weightType == EWeightType::kExplicit ? "the file has no EDGE_WEIGHT_SECTION"
                                                       : "the file has no NODE_COORD_SECTION");
+        if (!display.empty() && display.size() != n)
+            display.clear();
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
@@ -182,10 +235,14 @@ public:
     std::vector<std::string> coordinateTexts;
     std::vector<SPoint2> display;
     std::vector<double> weights;
-    std::vector<std::string> weightTexts;
 
 private:
     void ReadSpecification(const std::string& key, const std::string& value) {
+        // Sizes and formats fix how the sections are read: each may be given once.
+        if (key == "DIMENSION" || key == "EDGE_WEIGHT_TYPE" || key == "EDGE_WEIGHT_FORMAT") {
+            if (!givenKeys.insert(key).second)
+                Fail(Format("%s is given twice", key.c_str()));
+        }
         if (key == "NAME") {
             name = value;
         } else if (key == "TYPE") {
@@ -200,8 +257,9 @@ private:
                 Fail(Format("DIMENSION %s outside range [1, %d]", value.c_str(), kMaxFacilities));
             dimension = static_cast<int>(parsed);
         } else if (key == "EDGE_WEIGHT_TYPE") {
-            const auto found = std::find_if(std::begin(kWeightTypes), std::end(kWeightTypes),
-                                            [&](const SWeightTypeName& t) { return Upper(value) == t.name; });
+            const auto found =
+                std::find_if(std::begin(kWeightTypes), std::end(kWeightTypes),
+                             [&](const SWeightTypeName& t) { return Upper(value) == t.name; });
             if (found == std::end(kWeightTypes))
                 Fail(Format("EDGE_WEIGHT_TYPE %s is not supported", value.c_str()));
             weightType = found->type;
@@ -209,8 +267,9 @@ private:
         } else if (key == "EDGE_WEIGHT_FORMAT") {
             if (Upper(value) == "FUNCTION")
                 return;
-            const auto found = std::find_if(std::begin(kWeightFormats), std::end(kWeightFormats),
-                                            [&](const SWeightFormatName& f) { return Upper(value) == f.name; });
+            const auto found =
+                std::find_if(std::begin(kWeightFormats), std::end(kWeightFormats),
+                             [&](const SWeightFormatName& f) { return Upper(value) == f.name; });
             if (found == std::end(kWeightFormats))
                 Fail(Format("EDGE_WEIGHT_FORMAT %s is not supported", value.c_str()));
             weightFormat = found->format;
@@ -226,29 +285,41 @@ private:
     size_t WeightCount() const {
         const auto n = static_cast<size_t>(dimension);
         switch (weightFormat) {
-        case EWeightFormat::kFullMatrix: return n * n;
+        case EWeightFormat::kFullMatrix:
+            return n * n;
         case EWeightFormat::kUpperRow:
-        case EWeightFormat::kLowerRow: return n * (n - 1) / 2;
+        case EWeightFormat::kLowerRow:
+            return n * (n - 1) / 2;
         case EWeightFormat::kUpperDiagRow:
-        case EWeightFormat::kLowerDiagRow: return n * (n + 1) / 2;
-        case EWeightFormat::kNone: break;
+        case EWeightFormat::kLowerDiagRow:
+            return n * (n + 1) / 2;
+        case EWeightFormat::kNone:
+            break;
         }
         Fail("EDGE_WEIGHT_SECTION without a supported EDGE_WEIGHT_FORMAT");
     }
 
-    // The next count numbers after the section's line, across as many lines as needed.
-    std::vector<std::string> ReadNumbers(const std::string& section, size_t count) {
+    // The next count numbers after the section's line, across as many lines as needed;
+    // check sees each word while its line is the current one.
+    std::vector<std::string>
+    ReadNumbers(const std::string& section, size_t count,
+                const std::function<void(const std::string&)>& check = {}) {
         std::vector<std::string> words;
         while (words.size() < count) {
             if (lineIndex + 1 >= lines.size())
-                Fail(Format("%s ends after %zu of %zu numbers", section.c_str(), words.size(), count));
+                Fail(Format("%s ends after %zu of %zu numbers", section.c_str(), words.size(),
+                            count));
             ++lineIndex;
             const std::string line(lines[lineIndex]);
             const std::vector<std::string> found =
                 SplitWords(line, kBlanks, std::string::npos, count - words.size());
             if (!found.empty() && std::isalpha(static_cast<unsigned char>(found[0][0])) &&
                 Upper(found[0]) != "INF" && Upper(found[0]) != "NAN")
-                Fail(Format("%s ends after %zu of %zu numbers", section.c_str(), words.size(), count));
+                Fail(Format("%s ends after %zu of %zu numbers", section.c_str(), words.size(),
+                            count));
+            for (const std::string& word : found)
+                if (check)
+                    check(word);
             words.insert(words.end(), found.begin(), found.end());
         }
         return words;
@@ -265,14 +336,16 @@ private:
     std::vector<SPoint2> ReadPoints(const std::string& section, std::vector<std::string>* texts) {
         RequireDimension(section);
         const auto n = static_cast<size_t>(dimension);
-        const std::vector<std::string> words = ReadNumbers(section, 3 * n);
+        const std::vector<std::string> words =
+            ReadNumbers(section, 3 * n, [&](const std::string& word) { Number(word); });
         std::vector<SPoint2> points(n);
         std::vector<bool> seen(n, false);
         if (texts != nullptr)
             texts->assign(2 * n, std::string());
         for (size_t k = 0; k < n; ++k) {
             long id = 0;
-            if (!ParseLong(words[3 * k], id) || id < 1 || id > dimension || seen[static_cast<size_t>(id - 1)])
+            if (!ParseLong(words[3 * k], id) || id < 1 || id > dimension ||
+                seen[static_cast<size_t>(id - 1)])
                 Fail(Format("invalid or repeated node number \"%s\" in %s",
                             LineForMessage(words[3 * k]).c_str(), section.c_str()));
             const auto i = static_cast<size_t>(id - 1);
@@ -287,16 +360,27 @@ private:
     }
 
     void ReadSection(const std::string& section) {
+        if (!givenKeys.insert(section).second)
+            Fail(Format("%s is given twice", section.c_str()));
         if (section == "NODE_COORD_SECTION") {
             coordinates = ReadPoints(section, &coordinateTexts);
         } else if (section == "DISPLAY_DATA_SECTION") {
             display = ReadPoints(section, nullptr);
         } else if (section == "EDGE_WEIGHT_SECTION") {
             RequireDimension(section);
-            weightTexts = ReadNumbers(section, WeightCount());
-            weights.resize(weightTexts.size());
-            for (size_t k = 0; k < weightTexts.size(); ++k)
-                weights[k] = Number(weightTexts[k]);
+            const size_t count = WeightCount();
+            weights.clear();
+            SMatrixCursor cursor(weightFormat, dimension);
+            ReadNumbers(section, count, [&](const std::string& word) {
+                const double value = Number(word);
+                const auto [i, j] = cursor.Next();
+                // The diagonal is taken as 0, whatever the file puts there.
+                if (i != j && value < 0)
+                    Fail(Format(
+                        "Invalid distance %s outside range [%lf, %lf] between nodes %d and %d",
+                        word.c_str(), 0.0, DBL_MAX, i + 1, j + 1));
+                weights.push_back(i == j ? 0.0 : value);
+            });
         } else {
             Fail(Format("%s is not supported", section.c_str()));
         }
@@ -304,6 +388,7 @@ private:
 
     std::vector<std::string_view> lines;
     size_t lineIndex = 0;
+    std::set<std::string> givenKeys;
 };
 
 // Positions for facilities of an explicit matrix: the display data fitted into the
@@ -318,8 +403,8 @@ std::vector<CLonLatPoint> ExplicitPositions(const CTsplibReader& reader) {
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
         const double spanX = maxX - minX, spanY = maxY - minY;
-        const double scale = std::min(spanX > 0 ? 320.0 / spanX : DBL_MAX,
-                                      spanY > 0 ? 160.0 / spanY : DBL_MAX);
+        const double scale =
+            std::min(spanX > 0 ? 320.0 / spanX : DBL_MAX, spanY > 0 ? 160.0 / spanY : DBL_MAX);
         const double usable = scale == DBL_MAX ? 0.0 : scale;
         for (size_t i = 0; i < n; ++i) {
             const double longitude = (reader.display[i].x - (minX + maxX) / 2) * usable;
@@ -370,7 +455,8 @@ SPlanarLayout PlanarLayout(const CTsplibReader& reader) {
     const int64_t margin =
         std::max<int64_t>(1, std::max<int64_t>(int64_t{maxX} - minX, int64_t{maxY} - minY) / 20);
     auto clampWorld = [](int64_t value) {
-        return static_cast<int32_t>(std::clamp<int64_t>(value, -kMaxWorldCoordinate, kMaxWorldCoordinate));
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(value, -kMaxWorldCoordinate, kMaxWorldCoordinate));
     };
     layout.limits = CLonLatRect(clampWorld(minX - margin), clampWorld(minY - margin),
                                 clampWorld(maxX + margin), clampWorld(maxY + margin));
@@ -382,11 +468,7 @@ void FillExplicitDistances(const CTsplibReader& reader, CRovanDoc& project) {
     CDoubleMatrix& d = project.distances;
     size_t k = 0;
     auto store = [&](int i, int j, bool symmetric) {
-        const double value = i == j ? 0.0 : reader.weights[k];
-        if (!(value >= 0.0))
-            reader.Fail(Format("Invalid distance %s outside range [%lf, %lf] between nodes %d and %d",
-                               reader.weightTexts[k].c_str(), 0.0, DBL_MAX, i + 1, j + 1));
-        ++k;
+        const double value = reader.weights[k++];
         d[i][j] = value;
         if (symmetric)
             d[j][i] = value;
@@ -413,7 +495,8 @@ void FillExplicitDistances(const CTsplibReader& reader, CRovanDoc& project) {
             for (int j = 0; j <= i; ++j)
                 store(i, j, true);
             break;
-        case EWeightFormat::kNone: break;
+        case EWeightFormat::kNone:
+            break;
         }
     }
 }
@@ -423,8 +506,8 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
     const EWeightType type = reader.weightType;
     std::vector<CLonLatPoint> points;
     if (type == EWeightType::kGeo || type == EWeightType::kExplicit) {
-        project.SetWorld(kProjectionEquirectangular,
-                         CLonLatRect(-kGlobeLongitude, -kGlobeLatitude, kGlobeLongitude, kGlobeLatitude));
+        project.SetWorld(kProjectionEquirectangular, CLonLatRect(-kGlobeLongitude, -kGlobeLatitude,
+                                                                 kGlobeLongitude, kGlobeLatitude));
         if (type == EWeightType::kGeo) {
             for (const SPoint2& p : reader.coordinates) {
                 const int32_t latitude = PackGeoAngle(p.x), longitude = PackGeoAngle(p.y);
@@ -447,17 +530,18 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
                                 : type == EWeightType::kMax2D ? kNormChebyshev
                                                               : kNormEuclidean);
         // ATT distances are Euclidean ones divided by the square root of 10.
-        project.distanceFactor = type == EWeightType::kAtt ? layout.factor / std::sqrt(10.0) : layout.factor;
+        project.distanceFactor =
+            type == EWeightType::kAtt ? layout.factor / std::sqrt(10.0) : layout.factor;
         points = std::move(layout.points);
     }
     project.SetTitle(!reader.name.empty() ? reader.name
                                           : std::filesystem::path(fileName).stem().string());
     for (int i = 0; i < n; ++i) {
         const std::string label = std::to_string(i + 1);
-        project.AddFacility(new CNode(points[static_cast<size_t>(i)], project.GetDefaultVertexSize(),
-                                      0, CPRGB::FromPaletteIndex(kNewFacilityColorIndex), label,
-                                      "N" + label),
-                            false);
+        project.AddFacility(
+            new CNode(points[static_cast<size_t>(i)], project.GetDefaultVertexSize(), 0,
+                      CPRGB::FromPaletteIndex(kNewFacilityColorIndex), label, "N" + label),
+            false);
     }
     project.distances.SetSize(n, n);
     if (type == EWeightType::kExplicit) {

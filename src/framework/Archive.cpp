@@ -13,14 +13,11 @@ constexpr uint16_t kBigIndexTag = 0x7FFF;
 constexpr uint16_t kClassTagBit = 0x8000;
 constexpr uint32_t kBigClassBit = 0x80000000u;
 constexpr uint32_t kMaxIndex = 0x7FFFFFFEu;
+constexpr size_t kSinkBlockSize = 1 << 20;
 } // namespace
 
 void CObject::Serialize(CArchive& archive) {
     archive.Fail(std::string("objects of class ") + GetRuntimeClassName() + " cannot be archived");
-}
-
-namespace {
-constexpr size_t kSinkBlockSize = 1 << 20;
 }
 
 CArchive::CArchive(std::string fileName, Sink sink)
@@ -67,8 +64,22 @@ void CArchive::ReadDoubles(double* values, size_t count) {
     if (count == 0)
         return;
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(values, bytes.data() + readPosition, count * sizeof(double));
-        readPosition += count * sizeof(double);
+        // What the window holds, then the rest straight from the source.
+        char* out = reinterpret_cast<char*>(values);
+        size_t left = count * sizeof(double);
+        const size_t buffered = std::min(left, bytes.size() - readPosition);
+        std::memcpy(out, bytes.data() + readPosition, buffered);
+        readPosition += buffered;
+        out += buffered;
+        left -= buffered;
+        while (left > 0) {
+            const size_t got = source ? source(out, left) : 0;
+            if (got == 0)
+                Fail(kEndOfFile);
+            consumed += got;
+            out += got;
+            left -= got;
+        }
     } else {
         for (size_t i = 0; i < count; ++i)
             values[i] = ReadDouble();
@@ -76,9 +87,17 @@ void CArchive::ReadDoubles(double* values, size_t count) {
 }
 
 CArchive::CArchive(std::string fileName, std::string bytes)
-    : fileName(std::move(fileName)), storing(false), bytes(std::move(bytes)) {}
+    : fileName(std::move(fileName)), storing(false), bytes(std::move(bytes)) {
+    totalSize = this->bytes.size();
+}
 
-void CArchive::Fail(const std::string& cause) const { throw CArchiveException(fileName, cause); }
+CArchive::CArchive(std::string fileName, Source source, uint64_t totalSize)
+    : fileName(std::move(fileName)), storing(false), source(std::move(source)),
+      totalSize(totalSize) {}
+
+void CArchive::Fail(const std::string& cause) const {
+    throw CArchiveException(fileName, cause);
+}
 
 void CArchive::RequireStoring() const {
     if (!storing)
@@ -90,9 +109,26 @@ void CArchive::RequireLoading() const {
         Fail("the archive is open for writing, not for reading");
 }
 
-void CArchive::Require(size_t size) const {
+void CArchive::Require(size_t size) {
     RequireLoading();
-    if (size > bytes.size() - readPosition)
+    if (size > GetRemaining())
+        Fail(kEndOfFile);
+    if (size <= bytes.size() - readPosition)
+        return;
+    // Drop what was read, then read at least what is missing.
+    consumed += readPosition;
+    bytes.erase(0, readPosition);
+    readPosition = 0;
+    const size_t wanted = std::max(size, std::min<size_t>(kSinkBlockSize, GetRemaining()));
+    while (bytes.size() < wanted) {
+        const size_t old = bytes.size();
+        bytes.resize(wanted);
+        const size_t got = source ? source(bytes.data() + old, wanted - old) : 0;
+        bytes.resize(old + got);
+        if (got == 0)
+            break;
+    }
+    if (size > bytes.size())
         Fail(kEndOfFile);
 }
 

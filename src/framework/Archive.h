@@ -38,8 +38,15 @@ public:
     // A storing archive for the file name (used in messages). Without a sink the bytes
     // stay in memory (GetBytes).
     explicit CArchive(std::string fileName, Sink sink = nullptr);
+    // Where a loading archive reads from: fills up to size bytes, returns how many it
+    // filled (0 at the end of the file).
+    using Source = std::function<size_t(char* data, size_t size)>;
+
     // A loading archive over the bytes of the file.
     CArchive(std::string fileName, std::string bytes);
+    // A loading archive that reads the file's totalSize bytes from source as it goes, so
+    // that large blocks go straight to their destination.
+    CArchive(std::string fileName, Source source, uint64_t totalSize);
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -51,7 +58,7 @@ public:
     // Hands the bytes collected so far to the sink.
     void Flush();
     // Bytes not yet read (loading).
-    size_t GetRemaining() const { return bytes.size() - readPosition; }
+    size_t GetRemaining() const { return static_cast<size_t>(totalSize - consumed - readPosition); }
 
     // --- fixed-size values
     void WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
@@ -100,12 +107,13 @@ public:
 private:
     struct SReference {
         enum Kind { kNull, kNewObject, kBackReference } kind = kNull;
-        uint32_t index = 0;          // back-reference: the object's index
-        std::string className;       // new object: its class
-        uint16_t schema = 0;         // new object: its class's schema
+        uint32_t index = 0;    // back-reference: the object's index
+        std::string className; // new object: its class
+        uint16_t schema = 0;   // new object: its class's schema
     };
     SReference ReadReference();
-    void Require(size_t size) const;
+    // Makes size more bytes available at readPosition, or raises the end-of-file error.
+    void Require(size_t size);
     void RequireStoring() const;
     void RequireLoading() const;
     void WriteIndexTag(uint32_t index, bool isClass);
@@ -115,8 +123,11 @@ private:
     std::string fileName;
     bool storing;
     Sink sink;
-    std::string bytes;
-    size_t readPosition = 0;
+    std::string bytes;       // storing: not yet handed on; loading: the window read
+    size_t readPosition = 0; // loading: position in the window
+    Source source;
+    uint64_t totalSize = 0; // loading: the file's size
+    uint64_t consumed = 0;  // loading: bytes dropped before the window
     uint32_t nextIndex = 1;
     uint16_t currentSchema = 0;
 
