@@ -61,6 +61,10 @@ public:
     void ZoomOriginal();
     bool CanZoomPrevious() const { return !zoomHistory.empty(); }
     bool IsZoomed() const { return zoomed; }
+    // Scrolls a zoomed view by fractions of the visible width and height (positive: right
+    // and down), as far as the unzoomed view reaches. The wheel scrolls this way
+    // (vertically, or horizontally with Shift).
+    void ScrollBy(double fractionX, double fractionY);
     // The mapping of the window as it is now drawn.
     CViewMapping GetMapping() const;
 
@@ -101,6 +105,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
