@@ -6,6 +6,9 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/OrvWinApp.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -52,6 +55,13 @@ public:
     int continuationChecks = 0;
     int pauses = 0;
 };
+
+// A path in the test temporary folder that no other test process uses at the same time.
+inline std::string UniqueTempPath(const std::string& name) {
+    static int calls = 0;
+    return ::testing::TempDir() + "rovan-" + std::to_string(getpid()) + "-" + std::to_string(++calls) +
+           "-" + name;
+}
 
 // A host with a fresh planar project over the world 0..1000 x 0..1000 as its current
 // document; the project is initialised as a new one.

@@ -3,6 +3,9 @@
 #include "cli/CliHost.h"
 #include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
+#include "construct/AlgorithmSelection.h"
+#include "external/FormulationWriter.h"
+#include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/CommandTable.h"
@@ -170,23 +173,12 @@ bool SetParameter(CRovanDoc& p, const std::string& name, const std::string& text
         return isWhole && p.SetSeed(whole);
     if (name == "reportLevel")
         return isWhole && p.SetReportLevel(static_cast<int>(whole));
-    static const std::map<std::string, int32_t CRovanDoc::*> kAlgorithmParameters = {
-        {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart},
-        {"sweepParameter", &CRovanDoc::sweepParameter},
-        {"savingsBase", &CRovanDoc::savingsBase},
-        {"bandParameter", &CRovanDoc::bandParameter},
-        {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter},
-        {"oneTreeParameter", &CRovanDoc::oneTreeParameter},
-        {"annealingParameter", &CRovanDoc::annealingParameter}};
-    const auto found = kAlgorithmParameters.find(name);
-    if (found == kAlgorithmParameters.end()) {
+    long lower = 0, upper = 0;
+    if (!GetAlgorithmParameterRange(p, name, lower, upper)) {
         known = false;
         return false;
     }
-    if (!isWhole || whole < -2147483647L || whole > 2147483647L)
-        return false;
-    p.*(found->second) = static_cast<int32_t>(whole);
-    return true;
+    return isWhole && SetAlgorithmParameter(p, name, whole);
 }
 
 Action SetAction(const std::string& value) {
@@ -229,11 +221,29 @@ Action RunAction(const std::string& name) {
     };
 }
 
+// An option that stands for a command's file dialog: the file name is given, the
+// command's enabling rule is checked as for --run.
+std::function<Action(const std::string&)> FileCommandAction(
+    int commandId, const char* option, void (*command)(CRovanDoc&, const std::string&)) {
+    return [commandId, option, command](const std::string& fileName) -> Action {
+        return [commandId, option, command, fileName](CRovanDoc& p, CCliHost& host) {
+            const SCommandInfo* info = FindCommand(commandId);
+            if (info == nullptr || !IsCommandEnabled(*info, p))
+                Fail(host, Format("option %s is not available now", option));
+            command(p, fileName);
+        };
+    };
+}
+
 // Options that are actions, run in the order given.
 const std::map<std::string, std::function<Action(const std::string&)>>& ActionOptions() {
     static const std::map<std::string, std::function<Action(const std::string&)>> options = {
         {"--random", RandomAction}, {"--norm", NormAction}, {"--factor", FactorAction},
         {"--set", SetAction},       {"--log", LogAction},   {"--run", RunAction},
+        {"--write-tsp", FileCommandAction(CommandId::kWriteTsp, "--write-tsp", WriteTspFormulationCommand)},
+        {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
+        {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
+        {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
     };
     return options;
 }

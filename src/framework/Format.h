@@ -1,7 +1,6 @@
 // The one checked printf-style formatting helper. The compiler checks every call's
 // arguments against its format; the result is sized to fit, never a fixed buffer.
-// Numbers follow the C locale's conventions as long as LC_NUMERIC is "C", which both
-// front ends guarantee.
+// Numbers are written in the C locale's notation whatever the process locale is.
 #pragma once
 
 #include <cstdarg>

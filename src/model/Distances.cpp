@@ -43,22 +43,66 @@ struct SGreatCircle {
     }
 };
 
-// Fills every pair (i < j) once and mirrors it.
+// Copies the upper triangle onto the lower one in square tiles, so that neither side is
+// walked down a column across the whole matrix.
+void MirrorUpperTriangle(CDoubleMatrix& d) {
+    constexpr int kTile = 64;
+    const int n = d.GetRows();
+    for (int ti = 0; ti < n; ti += kTile)
+        for (int tj = ti; tj < n; tj += kTile)
+            for (int i = ti; i < std::min(ti + kTile, n); ++i) {
+                const double* row = d[i];
+                for (int j = std::max(tj, i + 1); j < std::min(tj + kTile, n); ++j)
+                    d[j][i] = row[j];
+            }
+}
+
+// Fills every pair (i < j) once, row by row, then mirrors it. Facility i has index i.
 template <typename Norm>
 void FillAllPairs(const std::vector<CNode*>& facilities, CDoubleMatrix& d, double factor,
-                  Norm norm) {
+                  const Norm& norm) {
     const int n = static_cast<int>(facilities.size());
     for (int i = 0; i < n; ++i) {
-        const CNode& a = *facilities[static_cast<size_t>(i)];
-        double* rowA = d[a.index];
-        for (int j = i + 1; j < n; ++j) {
-            const CNode& b = *facilities[static_cast<size_t>(j)];
-            const double value = norm(a, b) * factor;
-            rowA[b.index] = value;
-            d[b.index][a.index] = value;
+        double* row = d[i];
+        for (int j = i + 1; j < n; ++j)
+            row[j] = norm(i, j) * factor;
+    }
+    MirrorUpperTriangle(d);
+}
+
+// Planar norms over the facilities' coordinates.
+template <typename Planar> struct SPlanarPairs {
+    const std::vector<CNode*>& facilities;
+    double operator()(int i, int j) const {
+        return Planar{}(*facilities[static_cast<size_t>(i)], *facilities[static_cast<size_t>(j)]);
+    }
+};
+
+// The great circle over angles converted once per facility. Each pair then evaluates
+// exactly the expressions of CLonLatPoint::GreatCircleDistance, so results are the same.
+class CGreatCirclePairs {
+public:
+    CGreatCirclePairs(const std::vector<CNode*>& facilities, double radius) : radius(radius) {
+        for (const CNode* node : facilities) {
+            const double latitude = CLonLatPoint::DegMinSecToFracDeg(node->location.y);
+            longitudes.push_back(CLonLatPoint::DegMinSecToFracDeg(node->location.x));
+            phis.push_back(CLonLatPoint::DegreesToRadians(latitude));
+            cosPhis.push_back(std::cos(phis.back()));
         }
     }
-}
+    double operator()(int i, int j) const {
+        const auto a = static_cast<size_t>(i), b = static_cast<size_t>(j);
+        const double dPhi = phis[b] - phis[a];
+        const double dLambda = CLonLatPoint::DegreesToRadians(longitudes[b] - longitudes[a]);
+        const double h = std::sin(dPhi / 2) * std::sin(dPhi / 2) +
+                         cosPhis[a] * cosPhis[b] * std::sin(dLambda / 2) * std::sin(dLambda / 2);
+        return 2.0 * radius * std::asin(std::min(1.0, std::sqrt(h)));
+    }
+
+private:
+    double radius;
+    std::vector<double> longitudes, phis, cosPhis;
+};
 
 [[noreturn]] void RefuseNorm(int norm) {
     if (COrvWinApp* app = AfxGetOrvApp())
@@ -97,10 +141,18 @@ void CRovanDoc::ComputeAllDistances() {
         distances.SetSize(n, n);
     const double factor = distanceFactor;
     switch (GetDistanceNorm()) {
-    case kNormGreatCircle: FillAllPairs(facilities, distances, factor, SGreatCircle{GetWorldRadius()}); break;
-    case kNormRectilinear: FillAllPairs(facilities, distances, factor, SRectilinear{}); break;
-    case kNormEuclidean: FillAllPairs(facilities, distances, factor, SEuclidean{}); break;
-    case kNormChebyshev: FillAllPairs(facilities, distances, factor, SChebyshev{}); break;
+    case kNormGreatCircle:
+        FillAllPairs(facilities, distances, factor, CGreatCirclePairs(facilities, GetWorldRadius()));
+        break;
+    case kNormRectilinear:
+        FillAllPairs(facilities, distances, factor, SPlanarPairs<SRectilinear>{facilities});
+        break;
+    case kNormEuclidean:
+        FillAllPairs(facilities, distances, factor, SPlanarPairs<SEuclidean>{facilities});
+        break;
+    case kNormChebyshev:
+        FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
+        break;
     case kNormNetwork: {
         IRoutePlanner& planner = app->GetRoutePlanner();
         if (!planner.Connect())

@@ -145,6 +145,13 @@ public:
 
     // --- manual build, selection and the all-algorithms run (src/construct)
     void OnManualBuild();
+    // The manual build's steps, called by the graph view on clicks; the view sets the
+    // report facilities first (reportFields[0] the first facility, reportFacilityA the
+    // last, reportFacilityB the one before it).
+    void StartManualTour();
+    void AppendManualFacility();
+    void RemoveLastManualFacility();
+    void FinishManualTour();
     void OnAllAlgorithms();
 
     // --- insertion (src/insert)

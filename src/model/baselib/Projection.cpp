@@ -25,6 +25,13 @@ double InverseMercatorY(double y) {
 
 bool IsGeographicProjection(int projectionType) { return projectionType != kProjectionPlanar; }
 
+const char* GetMapProjectionName(int projectionType) {
+    static const char* const kNames[kMapProjectionCount] = {"Planar", "Equirectangular", "Mercator"};
+    if (projectionType < 0 || projectionType >= kMapProjectionCount)
+        return "Unknown";
+    return kNames[projectionType];
+}
+
 SPoint ProjectToView(int projectionType, const CLonLatPoint& world) {
     if (!IsGeographicProjection(projectionType))
         return {world.x, ToView(-static_cast<double>(world.y))};

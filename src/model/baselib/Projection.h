@@ -23,3 +23,11 @@ SRect ViewLimitsFromWorld(int projectionType, const CLonLatRect& worldLimits);
 // The planar world limits of a view rectangle (the inverse of the planar mapping).
 CLonLatRect PlanarWorldLimitsFromView(const SRect& viewLimits);
 bool IsGeographicProjection(int projectionType);
+
+constexpr int kMapProjectionCount = 3;
+// "Planar", "Equirectangular", "Mercator"; "Unknown" for any other type.
+const char* GetMapProjectionName(int projectionType);
+
+// The world radius choices of a geographic project.
+constexpr double kWorldRadiusKilometres = 6371.0;
+constexpr double kWorldRadiusMiles = 3958.8;

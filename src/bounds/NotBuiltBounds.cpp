@@ -1,5 +1,0 @@
-// Commands of this folder that are not built yet: each says so when run.
-#include "model/RovanDoc.h"
-
-void CRovanDoc::OnOneTree() { throw CNotBuiltException("OnOneTree"); }
-void CRovanDoc::OnAtspMip() { throw CNotBuiltException("OnAtspMip"); }

@@ -1,0 +1,235 @@
+// "All Algorithms": each construction runs as its own command with its own statistics
+// row; the run keeps a copy of the best complete tour and of the best lower bound, and
+// ends with a row of its own for the best tour, which becomes the current tour again.
+#include "construct/AllAlgorithms.h"
+
+#include "framework/Exceptions.h"
+#include "improve/ThreeExchange.h"
+#include "insert/Insertion.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/Clock.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr int kFirstCompletedCombination = 7;
+// A three-exchange needs more than four links.
+constexpr int kMinThreeExchangeLinks = 5;
+
+struct SCombination {
+    void (CRovanDoc::*construct)();
+    std::optional<EInsertionRule> completion;
+};
+
+const SCombination kCombinations[kAllAlgorithmsCombinations] = {
+    {&CRovanDoc::OnRandom, std::nullopt},
+    {&CRovanDoc::OnNearestNeighbor, std::nullopt},
+    {&CRovanDoc::OnBand, std::nullopt},
+    {&CRovanDoc::OnSpacefillingCurve, std::nullopt},
+    {&CRovanDoc::OnSweep, std::nullopt},
+    {&CRovanDoc::OnSavings, std::nullopt},
+    {&CRovanDoc::OnQuad, EInsertionRule::kNearest},
+    {&CRovanDoc::OnQuad, EInsertionRule::kFarthest},
+    {&CRovanDoc::OnQuad, EInsertionRule::kCheapest},
+    {&CRovanDoc::OnQuad, EInsertionRule::kPriciest},
+    {&CRovanDoc::OnQuad, EInsertionRule::kMinimumRatio},
+    {&CRovanDoc::OnConvexHull, EInsertionRule::kNearest},
+    {&CRovanDoc::OnConvexHull, EInsertionRule::kFarthest},
+    {&CRovanDoc::OnConvexHull, EInsertionRule::kCheapest},
+    {&CRovanDoc::OnConvexHull, EInsertionRule::kPriciest},
+    {&CRovanDoc::OnConvexHull, EInsertionRule::kMinimumRatio},
+};
+
+class CAllAlgorithmsRun {
+public:
+    explicit CAllAlgorithmsRun(CRovanDoc& project) : project(project), app(AfxGetOrvApp()) {}
+
+    void Run() {
+        Begin();
+        try {
+            for (const SCombination& combination : kCombinations)
+                RunCombination(combination);
+            Finish();
+        } catch (const CUserException&) {
+            Stopped();
+            throw;
+        } catch (const CFileException& error) {
+            if (app)
+                app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+            throw CUserException();
+        }
+    }
+
+    // The end of the run, however it ends.
+    ~CAllAlgorithmsRun() {
+        project.DisableAbortAlgorithm();
+        if (app)
+            app->EndWaitCursor();
+        project.SetIsAlgorithmRunning(false);
+    }
+    CAllAlgorithmsRun(const CAllAlgorithmsRun&) = delete;
+    CAllAlgorithmsRun& operator=(const CAllAlgorithmsRun&) = delete;
+
+private:
+    void Begin() {
+        startSeconds = GetClockSeconds();
+        stopSeconds = startSeconds + project.GetTimeLimit();
+        Resume();
+        if (app)
+            app->BeginWaitCursor();
+        project.currentRun.runStatus = 0;
+        best = CAlgoStat();
+        best.distance = kLargest;
+        bestBound = -kLargest;
+    }
+
+    // Each constituent command clears the running flag and the abort button at its end
+    // and sets its own stop time; the run takes them back before it goes on.
+    void Resume() {
+        project.SetIsAlgorithmRunning(true);
+        project.EnableAbortAlgorithm();
+        project.SetStopTime(stopSeconds);
+    }
+
+    void StopIfAborted() const {
+        if (project.currentRun.runStatus == -1)
+            throw CUserException();
+    }
+
+    void RunCombination(const SCombination& combination) {
+        CRovanDoc& p = project;
+        (p.*combination.construct)();
+        Resume();
+        if (combination.completion) {
+            StopIfAborted();
+            KeepBestBound();
+            p.CheckAlgorithmContinuation();
+            const CTour* tour = p.GetCurrentTour();
+            if (p.currentRun.tourFacilityCount < p.GetFacilityCount() && tour != nullptr &&
+                !tour->IsEmpty()) {
+                RunCompletion(*combination.completion);
+                Resume();
+            }
+        }
+        StopIfAborted();
+        KeepBestTour();
+        KeepBestBound();
+        p.CheckAlgorithmContinuation();
+        if (p.currentRun.tourFacilityCount >= kMinThreeExchangeLinks) {
+            RunThreeExchange();
+            StopIfAborted();
+            Resume();
+            p.CheckAlgorithmContinuation();
+            KeepBestTour();
+            KeepBestBound();
+        }
+    }
+
+    // The completion and the three-exchange are the commands' own runs, held to the stop
+    // time of the whole run.
+    void RunCompletion(EInsertionRule rule) {
+        const double startDistance = project.currentRun.distance;
+        project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode}, [&] {
+            HoldToStopTime();
+            InsertFreeFacilities(project, rule, startDistance);
+        });
+    }
+
+    void RunThreeExchange() {
+        const double trackedDistance = project.currentRun.distance;
+        project.RunAlgorithm(RunName::kThreeExchange, {}, [&] {
+            HoldToStopTime();
+            project.currentRun.distance = trackedDistance;
+            ImproveByThreeExchange(project);
+            project.FinishRun();
+        });
+    }
+
+    void HoldToStopTime() { project.SetStopTime(std::min(project.GetStopTime(), stopSeconds)); }
+
+    void KeepBestTour() {
+        const CAlgoStat& run = project.currentRun;
+        if (run.distance < best.distance && run.tourFacilityCount == project.GetFacilityCount()) {
+            best = run;
+            project.SaveTourState(savedTours, savedMarks);
+            haveBest = true;
+        }
+    }
+
+    void KeepBestBound() { bestBound = std::max(bestBound, project.currentRun.lowerBound); }
+
+    void Finish() {
+        CAlgoStat& run = project.currentRun;
+        const bool currentIsBest =
+            run.distance <= best.distance && run.tourFacilityCount >= project.GetFacilityCount();
+        if (!currentIsBest && haveBest) {
+            run = best;
+            project.RestoreTourState(savedTours, savedMarks);
+        }
+        if (bestBound > run.lowerBound)
+            run.lowerBound = bestBound;
+        if (project.GetReportLevel() <= CReportLevel::kSummary && project.HasTour()) {
+            project.UpdateTourLength();
+            project.CheckTour();
+        }
+        run.name = RunName::kAllAlgorithms;
+        // The combination counter after the last combination.
+        run.count = kAllAlgorithmsCombinations + 1;
+        run.parameter = 0;
+        run.runStatus = 1;
+        run.runTime = GetClockSeconds() - startSeconds;
+        project.RecordRun();
+    }
+
+    // The run was stopped: an abort the front end still reports keeps the tour as it is,
+    // recorded under the abort text; otherwise nothing of the run stays.
+    void Stopped() {
+        const bool aborting = app != nullptr && app->IsAlgorithmAborting();
+        if (aborting) {
+            project.currentRun.runStatus = -1;
+            if (project.HasTour()) {
+                project.currentRun.name = kAlgorithmAbortedMessage;
+                try {
+                    project.UpdateTourLength();
+                    project.CheckTour();
+                    project.RecordRun();
+                    return;
+                } catch (const CUserException&) {
+                }
+            }
+        }
+        project.DeleteAllTours();
+    }
+
+    CRovanDoc& project;
+    COrvWinApp* app;
+    CAlgoStat best;
+    double bestBound = -kLargest;
+    bool haveBest = false;
+    // Deleted with the run.
+    std::vector<std::unique_ptr<CTour>> savedTours;
+    std::vector<long> savedMarks;
+    double startSeconds = 0;
+    double stopSeconds = 0;
+};
+
+} // namespace
+
+void CRovanDoc::OnAllAlgorithms() {
+    COrvWinApp* app = AfxGetOrvApp();
+    if (GetFacilityCount() < 2) {
+        if (app)
+            app->DisplayErrorMessage(kAllAlgorithmsNeedFacilities);
+        throw CUserException();
+    }
+    if (app == nullptr || !app->AskYesNo(kAllAlgorithmsQuestion))
+        return;
+    CAllAlgorithmsRun(*this).Run();
+}

@@ -1,0 +1,67 @@
+// The construction step display shared by the construction heuristics.
+#include "construct/ConstructionStep.h"
+
+#include "framework/Exceptions.h"
+
+#include <algorithm>
+
+CTour& CConstructionStep::Scratch(int which, std::initializer_list<CNode*> nodes) {
+    CTour& tour = scratch[which];
+    tour.Clear(false);
+    for (CNode* node : nodes)
+        tour.Append(node, false);
+    return tour;
+}
+
+void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance) {
+    if (!project.IsReporting())
+        return;
+    project.currentRun.stepDistance = distance;
+    project.reportFacilityA = facility;
+    project.reportFacilityB = anchor;
+    CTour& link = Scratch(0, {anchor, facility});
+    std::unique_ptr<CTour> shown;
+    CTour* drawn = &link;
+    if (project.IsDebugReporting()) {
+        CTour* listed = ListTemporaryTour(project, link, kStepNewLinkColorIndex);
+        project.UpdateAllViews(nullptr, 3, listed);
+        project.RedrawAllGraphicalViews();
+        project.RefreshReport(kReportAddNode);
+        project.PauseAlgorithm();
+        shown = TakeBackTemporaryTour(project, listed);
+        drawn = shown.get();
+    }
+    project.UpdateAllViews(nullptr, 3, drawn);
+    project.RedrawAllGraphicalViews();
+    project.RefreshReport(kReportAddNode);
+}
+
+void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
+    if (!project.IsDebugReporting())
+        return;
+    project.currentRun.stepDistance = project.distances[last->index][first->index];
+    project.reportFacilityA = first;
+    project.reportFacilityB = last;
+    CTour* listed = ListTemporaryTour(project, Scratch(0, {last, first}), kStepNewLinkColorIndex);
+    project.UpdateAllViews(nullptr, 3, listed);
+    project.RefreshReport(kReportAddNode);
+    project.RedrawAllGraphicalViews();
+    project.PauseAlgorithm();
+    TakeBackTemporaryTour(project, listed);
+}
+
+CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex) {
+    auto copy = std::make_unique<CTour>(tour);
+    copy->color = CPRGB::FromPaletteIndex(paletteIndex);
+    CTour* listed = copy.get();
+    project.AddTour(copy.release());
+    return listed;
+}
+
+std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour) {
+    auto found = std::find(project.tours.begin(), project.tours.end(), tour);
+    if (found == project.tours.end())
+        throw CInvalidArgException("temporary tour is not in the project");
+    project.tours.erase(found);
+    return std::unique_ptr<CTour>(tour);
+}

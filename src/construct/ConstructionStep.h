@@ -1,0 +1,36 @@
+// The step display the construction heuristics share: the link just appended, shown to
+// the graph views and the Add Node report while a run is traced (report level 3 or more)
+// and shown with a pause at the debug level.
+#pragma once
+
+#include "model/RovanDoc.h"
+
+#include <initializer_list>
+#include <memory>
+
+class CConstructionStep {
+public:
+    explicit CConstructionStep(CRovanDoc& project) : project(project) {}
+
+    // The appended link (anchor, facility) with its distance: sets the step distance and
+    // the Add Node report's facilities (A = the appended facility, B = its anchor).
+    void ShowLink(CNode* anchor, CNode* facility, double distance);
+    // The closing link (last, first), at the debug level only.
+    void ShowClosingLink(CNode* last, CNode* first);
+
+    // A temporary tour of the facilities in order (no visits counted), reused between
+    // steps so tracing a run does not allocate once the tour has reached its size.
+    CTour& Scratch(int which, std::initializer_list<CNode*> nodes);
+
+    CRovanDoc& Project() const { return project; }
+
+private:
+    CRovanDoc& project;
+    CTour scratch[2];
+};
+
+// Lists a copy of the temporary tour in the project's tours with the palette colour.
+// While listed the project owns it, so an abort during a pause deletes it with the
+// other tours; TakeBackTemporaryTour hands it back to the caller.
+CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex);
+std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour);

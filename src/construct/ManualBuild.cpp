@@ -1,0 +1,233 @@
+// The manual build: the user draws the tour by clicking facilities in the graph view. The
+// command puts the project into the building state; the view then calls one of the four
+// steps per click. The build stays an algorithm run (running flag set) until it is
+// finished or aborted, but has no time limit.
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Clock.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A display-only tour lent to the project's tour list while a step shows it. The list
+// owns it while it is listed: an Abort during a pause deletes every listed tour.
+class CListedStepTour {
+public:
+    CListedStepTour(CRovanDoc& project, std::unique_ptr<CTour>& owner)
+        : project(project), owner(owner), tour(owner.release()) {
+        project.AddTour(tour);
+    }
+    ~CListedStepTour() {
+        auto& tours = project.tours;
+        const auto found = std::find(tours.begin(), tours.end(), tour);
+        if (found != tours.end()) {
+            tours.erase(found);
+            owner.reset(tour);
+        }
+    }
+    CListedStepTour(const CListedStepTour&) = delete;
+    CListedStepTour& operator=(const CListedStepTour&) = delete;
+
+private:
+    CRovanDoc& project;
+    std::unique_ptr<CTour>& owner;
+    CTour* tour;
+};
+
+std::unique_ptr<CTour> MakeLinkTour(CNode* from, CNode* to, int paletteIndex) {
+    auto tour = std::make_unique<CTour>();
+    tour->Append(from, false);
+    tour->Append(to, false);
+    tour->color = CPRGB::FromPaletteIndex(paletteIndex);
+    return tour;
+}
+
+bool IsPausing(const CRovanDoc& project) {
+    return project.GetReportLevel() >= CReportLevel::kDetailed;
+}
+
+// Lists the link, draws it (hint 3, or -3 for a link taken back) and, at the detailed
+// level and above, pauses on it.
+void ShowListedLink(CRovanDoc& project, std::unique_ptr<CTour>& link, long hint) {
+    CTour* shown = link.get();
+    CListedStepTour listed(project, link);
+    project.UpdateAllViews(nullptr, hint, shown);
+    project.RefreshReport(kReportAddNode);
+    project.RedrawAllGraphicalViews();
+    if (IsPausing(project))
+        project.PauseAlgorithm();
+}
+
+void CloseAddNodeReport(const CRovanDoc& project) {
+    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && project.IsReporting())
+        app->CloseProgressReport(kReportAddNode);
+}
+
+void EndManualBuild(CRovanDoc& project) {
+    project.SetIsAlgorithmRunning(false);
+    project.SetManualBuild(false);
+}
+
+// A user abort inside a step (from a pause) ends the build without a tour; a log that
+// cannot be written ends it after the file error message.
+template <class Step> void RunManualStep(CRovanDoc& project, Step step) {
+    if (!project.isBuildingManually)
+        throw CInvalidArgException("a manual build step outside a manual build");
+    try {
+        step();
+    } catch (const CUserException&) {
+        CloseAddNodeReport(project);
+        project.currentRun.runStatus = -1;
+        project.DeleteAllTours();
+        EndManualBuild(project);
+        throw;
+    } catch (const CFileException& error) {
+        CloseAddNodeReport(project);
+        if (COrvWinApp* app = AfxGetOrvApp())
+            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        EndManualBuild(project);
+        throw CUserException();
+    }
+}
+
+CTour& ManualTour(CRovanDoc& project) {
+    CTour* tour = project.GetCurrentTour();
+    if (tour == nullptr || tour->IsEmpty())
+        throw CInvalidArgException("the manual build has no tour");
+    return *tour;
+}
+
+} // namespace
+
+void CRovanDoc::OnManualBuild() {
+    SetIsAlgorithmRunning(true);
+    SetManualBuild(true);
+    currentRun.runStatus = 0;
+    RunManualStep(*this, [&] {
+        currentRun.name = RunName::kManualBuild;
+        COrvWinApp* app = AfxGetOrvApp();
+        if (app)
+            app->WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kManualBuild));
+        // The start of the build, kept here until the finish.
+        currentRun.runTime = GetClockSeconds();
+        DeleteAllTours();
+        reportFacilityA = reportFacilityB = reportFields[0] = nullptr;
+        if (IsReporting()) {
+            if (IsLogging())
+                WriteToLog(Format("\n\n%s\n\n", RunName::kManualBuild));
+            currentRun.distance = 0;
+            currentRun.stepDistance = 0;
+            currentRun.tourFacilityCount = 0;
+            if (app)
+                app->ShowProgressReport(kReportAddNode);
+        }
+    });
+}
+
+void CRovanDoc::StartManualTour() {
+    RunManualStep(*this, [&] {
+        CNode* first = reportFields[0];
+        if (first == nullptr)
+            throw CInvalidArgException("the manual tour needs its first facility");
+        auto* tour = new CTour();
+        AddTour(tour);
+        tour->Append(first, true);
+        if (IsReporting()) {
+            currentRun.stepDistance = 0;
+            RefreshReport(kReportAddNode);
+            if (IsPausing(*this))
+                PauseAlgorithm();
+        }
+    });
+}
+
+void CRovanDoc::AppendManualFacility() {
+    RunManualStep(*this, [&] {
+        CNode* facility = reportFacilityA;
+        CNode* previous = reportFacilityB;
+        if (facility == nullptr || previous == nullptr)
+            throw CInvalidArgException("the facility to append and its predecessor are needed");
+        ManualTour(*this).Append(facility, true);
+        const double d = distances[previous->index][facility->index];
+        currentRun.tourFacilityCount += 1;
+        currentRun.distance += d;
+        if (!IsReporting())
+            return;
+        currentRun.stepDistance = d;
+        auto link = MakeLinkTour(previous, facility, kStepNewLinkColorIndex);
+        if (IsPausing(*this))
+            ShowListedLink(*this, link, 3);
+        UpdateAllViews(nullptr, 3, link.get());
+        RefreshReport(kReportAddNode);
+        RedrawAllGraphicalViews();
+    });
+}
+
+void CRovanDoc::RemoveLastManualFacility() {
+    RunManualStep(*this, [&] {
+        CNode* last = reportFacilityA;
+        CNode* previous = reportFacilityB;
+        CNode* first = reportFields[0];
+        if (last == nullptr || previous == nullptr || first == nullptr)
+            throw CInvalidArgException("the manual build has no last facility");
+        CTour& tour = ManualTour(*this);
+        currentRun.distance -= distances[previous->index][last->index];
+        currentRun.tourFacilityCount -= 1;
+        tour.Remove(last, true);
+        if (last != first) {
+            reportFacilityA = previous;
+            if (previous != first)
+                reportFacilityB = tour.GetPredecessor(previous);
+            currentRun.stepDistance = distances[reportFacilityB->index][reportFacilityA->index];
+        } else {
+            // The only facility was taken back: the next click starts a new tour.
+            reportFacilityA = reportFacilityB = reportFields[0] = nullptr;
+            RemoveTour(0, true);
+            currentRun.stepDistance = 0;
+            currentRun.tourFacilityCount = 0;
+        }
+        if (IsReporting()) {
+            auto link = MakeLinkTour(previous, last, kTakenBackLinkColorIndex);
+            ShowListedLink(*this, link, -3);
+        }
+    });
+}
+
+void CRovanDoc::FinishManualTour() {
+    RunManualStep(*this, [&] {
+        if (!HasTour() || GetCurrentTour()->IsEmpty()) {
+            // Escape before the first facility: nothing to close, the build just ends.
+            CloseAddNodeReport(*this);
+            EndManualBuild(*this);
+            return;
+        }
+        CTour& tour = ManualTour(*this);
+        CNode* last = tour.GetLast();
+        CNode* first = tour.GetFirst();
+        tour.Close();
+        const double d = distances[last->index][first->index];
+        currentRun.distance += d;
+        currentRun.tourFacilityCount += 1;
+        reportFacilityB = last;
+        reportFacilityA = first;
+        if (IsReporting()) {
+            currentRun.stepDistance = d;
+            if (IsPausing(*this)) {
+                auto link = MakeLinkTour(last, first, kStepNewLinkColorIndex);
+                ShowListedLink(*this, link, 3);
+            }
+        }
+        currentRun.deltaObjective = 0;
+        currentRun.iterations = 1;
+        currentRun.lowerBound = 0;
+        currentRun.count = 0;
+        currentRun.runTime = GetClockSeconds() - currentRun.runTime;
+        CloseAddNodeReport(*this);
+        SetModifiedFlag();
+        RecordRun();
+        EndManualBuild(*this);
+    });
+}

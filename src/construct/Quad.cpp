@@ -1,0 +1,99 @@
+// Quad construction.
+#include "construct/Quad.h"
+
+#include "construct/ConstructionStep.h"
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace {
+// The first facility in index order holding each extreme view coordinate.
+struct SExtremes {
+    CNode* xMin = nullptr;
+    CNode* yMin = nullptr;
+    CNode* xMax = nullptr;
+    CNode* yMax = nullptr;
+};
+
+SExtremes FindExtremes(const CRovanDoc& project) {
+    SExtremes e;
+    int32_t xMin = std::numeric_limits<int32_t>::max(), yMin = xMin;
+    int32_t xMax = std::numeric_limits<int32_t>::min(), yMax = xMax;
+    for (CNode* node : project.facilities) {
+        const SPoint& p = node->viewPoint;
+        if (p.x < xMin) {
+            xMin = p.x;
+            e.xMin = node;
+        }
+        if (p.x > xMax) {
+            xMax = p.x;
+            e.xMax = node;
+        }
+        if (p.y < yMin) {
+            yMin = p.y;
+            e.yMin = node;
+        }
+        if (p.y > yMax) {
+            yMax = p.y;
+            e.yMax = node;
+        }
+    }
+    return e;
+}
+} // namespace
+
+void BuildQuadTour(CRovanDoc& project) {
+    if (project.facilities.empty())
+        throw CInvalidArgException("quad tour of a project without facilities");
+    const SExtremes e = FindExtremes(project);
+    CConstructionStep step(project);
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    project.currentRun.count = 0;
+    tour->Append(e.xMin, true);
+    project.currentRun.count = 1;
+    std::array<CNode*, 4> onTour{e.xMin};
+    CNode* previous = e.xMin;
+    for (CNode* extreme : {e.yMin, e.xMax, e.yMax}) {
+        const auto end = onTour.begin() + project.currentRun.count;
+        if (std::find(onTour.begin(), end, extreme) != end)
+            continue;
+        const double d = project.distances[previous->index][extreme->index];
+        tour->Append(extreme, true);
+        ++project.currentRun.tourFacilityCount;
+        project.currentRun.distance += d;
+        step.ShowLink(previous, extreme, d);
+        previous = extreme;
+        onTour[static_cast<size_t>(project.currentRun.count++)] = extreme;
+    }
+    // Back to X-; a quad of one facility (all facilities on one point) has no link.
+    if (previous != e.xMin) {
+        const double d = project.distances[previous->index][e.xMin->index];
+        ++project.currentRun.tourFacilityCount;
+        project.currentRun.distance += d;
+        step.ShowLink(previous, e.xMin, d);
+    }
+    tour->Close();
+}
+
+void CRovanDoc::OnQuad() {
+    if (facilities.empty())
+        throw CInvalidArgException("quad tour of a project without facilities");
+    RunAlgorithm(RunName::kQuad, {kReportAddNode}, [&] {
+        // Nothing but a pause at the debug level interrupts this run.
+        DisableAbortAlgorithm();
+        DeleteAllTours();
+        if (IsReporting())
+            reportFacilityA = reportFacilityB = facilities[0];
+        BuildQuadTour(*this);
+        currentRun.deltaObjective = 0;
+        currentRun.iterations = 1;
+        currentRun.parameter = 0;
+        currentRun.lowerBound = currentRun.distance;
+        FinishRun();
+    });
+}

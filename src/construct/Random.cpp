@@ -1,0 +1,66 @@
+// Random construction.
+#include "construct/Random.h"
+
+#include "construct/ConstructionStep.h"
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Random.h"
+
+#include <numeric>
+#include <vector>
+
+void BuildRandomTour(CRovanDoc& project) {
+    const int n = project.GetFacilityCount();
+    if (n == 0)
+        throw CInvalidArgException("random tour of a project without facilities");
+    project.SetSeed(project.GetSeed());
+    const int start = static_cast<int>(GetUniformInteger(0, n - 1, 0));
+    CNode* first = project.facilities[static_cast<size_t>(start)];
+    if (project.IsReporting())
+        project.reportFacilityA = project.reportFacilityB = first;
+
+    std::vector<int> unvisited(static_cast<size_t>(n));
+    std::iota(unvisited.begin(), unvisited.end(), 0);
+    unvisited[static_cast<size_t>(start)] = unvisited.back();
+    unvisited.pop_back();
+
+    CConstructionStep step(project);
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    tour->Append(first, true);
+    CNode* anchor = first;
+    while (!unvisited.empty()) {
+        const auto k = static_cast<size_t>(GetUniformInteger(0, static_cast<long>(unvisited.size()) - 1, 0));
+        CNode* facility = project.facilities[static_cast<size_t>(unvisited[k])];
+        tour->Append(facility, true);
+        const double d = project.distances[anchor->index][facility->index];
+        ++project.currentRun.tourFacilityCount;
+        project.currentRun.distance += d;
+        step.ShowLink(anchor, facility, d);
+        unvisited[k] = unvisited.back();
+        unvisited.pop_back();
+        anchor = facility;
+    }
+    tour->Close();
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += project.distances[anchor->index][first->index];
+    step.ShowClosingLink(anchor, first);
+}
+
+void CRovanDoc::OnRandom() {
+    if (facilities.empty())
+        throw CInvalidArgException("random tour of a project without facilities");
+    RunAlgorithm(RunName::kRandom, {kReportAddNode}, [&] {
+        // Nothing but a pause at the debug level interrupts this run.
+        DisableAbortAlgorithm();
+        DeleteAllTours();
+        BuildRandomTour(*this);
+        currentRun.deltaObjective = 0;
+        currentRun.lowerBound = 0;
+        currentRun.iterations = 1;
+        currentRun.count = 0;
+        // A fixed parameter, so the row does not carry the previous run's.
+        currentRun.parameter = 0;
+        FinishRun();
+    });
+}

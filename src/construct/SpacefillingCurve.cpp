@@ -1,0 +1,107 @@
+// Spacefilling Curve: visits the facilities along a Sierpinski curve over the view area.
+#include "construct/SpacefillingCurve.h"
+
+#include "construct/ConstructionStep.h"
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/IndexSort.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// 32-bit two's complement arithmetic with wrap-around.
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+} // namespace
+
+int32_t SierpinskiIndex(int32_t x, int32_t y, int32_t side) {
+    int32_t r = 0;
+    int32_t remaining = side;
+    if (x > y) {
+        r = 1;
+        x = Sub32(side, x);
+        y = Sub32(side, y);
+    }
+    if (side == 0)
+        return r;
+    do {
+        r = Add32(r, r);
+        if (Add32(x, y) > side) {
+            r = Add32(r, 1);
+            const int32_t oldX = x;
+            x = Sub32(side, y);
+            y = oldX;
+        }
+        x = Add32(x, x);
+        y = Add32(y, y);
+        r = Add32(r, r);
+        if (y > side) {
+            r = Add32(r, 1);
+            const int32_t oldX = x;
+            x = Sub32(y, side);
+            y = Sub32(side, oldX);
+        }
+        remaining /= 2;
+    } while (remaining != 0);
+    return r;
+}
+
+void BuildSpacefillingTour(CRovanDoc& project) {
+    const int n = project.GetFacilityCount();
+    if (n == 0)
+        throw CInvalidArgException("space-filling curve tour of a project without facilities");
+    const SRect& view = project.GetLogicalViewLimits();
+    const int32_t side = std::max(Sub32(view.bottom, view.top), Sub32(view.right, view.left));
+    std::vector<long> positions(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const SPoint& point = project.facilities[static_cast<size_t>(i)]->viewPoint;
+        positions[static_cast<size_t>(i)] =
+            SierpinskiIndex(Sub32(point.x, view.left), Sub32(point.y, view.top), side);
+    }
+    std::vector<long> order;
+    IndexSort(positions, order);
+
+    CConstructionStep step(project);
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    CNode* first = project.facilities[static_cast<size_t>(order[0])];
+    tour->Append(first, true);
+    CNode* anchor = first;
+    for (int k = 1; k < n; ++k) {
+        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
+        tour->Append(facility, true);
+        const double d = project.distances[anchor->index][facility->index];
+        ++project.currentRun.tourFacilityCount;
+        project.currentRun.distance += d;
+        step.ShowLink(anchor, facility, d);
+        anchor = facility;
+    }
+    tour->Close();
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += project.distances[anchor->index][first->index];
+    step.ShowClosingLink(anchor, first);
+}
+
+void CRovanDoc::OnSpacefillingCurve() {
+    if (facilities.empty())
+        throw CInvalidArgException("space-filling curve of a project without facilities");
+    RunAlgorithm(RunName::kSpacefillingCurve, {kReportAddNode}, [&] {
+        // Nothing but a pause at the debug level interrupts this run.
+        DisableAbortAlgorithm();
+        DeleteAllTours();
+        if (IsReporting())
+            reportFacilityA = reportFacilityB = facilities[0];
+        BuildSpacefillingTour(*this);
+        currentRun.deltaObjective = 0;
+        currentRun.lowerBound = 0;
+        currentRun.iterations = 1;
+        currentRun.count = 0;
+        currentRun.parameter = 0;
+        FinishRun();
+    });
+}

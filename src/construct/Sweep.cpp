@@ -1,0 +1,127 @@
+// Sweep construction.
+#include "construct/Sweep.h"
+
+#include "construct/ConstructionStep.h"
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/IndexSort.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Planar projects sweep their locations; geographic ones their view points with y
+// turned northward from the north limit.
+SPoint SweepPoint(const CRovanDoc& project, const CNode& node) {
+    if (project.GetMapProjectionType() == 0)
+        return {node.location.x, node.location.y};
+    return {node.viewPoint.x, Sub32(project.GetWorldLimits().north, node.viewPoint.y)};
+}
+
+const char* const kAngleTableHeader = "\nLabel\tX-Coord\tY-Coord\tPolar Angle\n\n";
+
+// One line per facility in the given order.
+std::string AngleRows(const CRovanDoc& project, const std::vector<SPoint>& points,
+                      const std::vector<double>& angles, const std::vector<long>& order) {
+    std::string text;
+    for (long i : order) {
+        const auto k = static_cast<size_t>(i);
+        text += Format("%s\t%d\t%d\t%5.3lf\n", project.facilities[k]->label.c_str(), points[k].x,
+                       points[k].y, angles[k]);
+    }
+    return text;
+}
+} // namespace
+
+void BuildSweepTour(CRovanDoc& project, int startingAngle) {
+    const int n = project.GetFacilityCount();
+    if (n == 0)
+        throw CInvalidArgException("sweep of a project without facilities");
+    std::vector<SPoint> points(static_cast<size_t>(n));
+    int32_t sumX = 0, sumY = 0;
+    for (int i = 0; i < n; ++i) {
+        points[static_cast<size_t>(i)] = SweepPoint(project, *project.facilities[static_cast<size_t>(i)]);
+        sumX = Add32(sumX, points[static_cast<size_t>(i)].x);
+        sumY = Add32(sumY, points[static_cast<size_t>(i)].y);
+    }
+    // The centre is the mean truncated toward zero.
+    const int32_t cx = sumX / n, cy = sumY / n;
+    project.CheckAlgorithmContinuation();
+
+    const double a = CLonLatPoint::DegreesToRadians(startingAngle);
+    std::vector<double> angles(static_cast<size_t>(n));
+    std::vector<long> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const SPoint& p = points[static_cast<size_t>(i)];
+        double angle = std::atan2(static_cast<double>(Sub32(p.y, cy)), static_cast<double>(Sub32(p.x, cx))) - a;
+        while (angle < 0)
+            angle += 2 * std::numbers::pi;
+        angles[static_cast<size_t>(i)] = angle;
+        order[static_cast<size_t>(i)] = i;
+    }
+    const bool logSteps = project.IsLogging() && project.IsDebugReporting();
+    if (logSteps) {
+        std::string text = Format("\nStarting Angle (radians, degrees) = %8.6lf, %5d\n", a, startingAngle);
+        text += kAngleTableHeader;
+        text += Format("%s\t%d\t%d\n", "Median", cx, cy);
+        text += AngleRows(project, points, angles, order);
+        project.WriteToLog(text + "\n");
+    }
+    IndexSort(angles, order);
+    if (logSteps)
+        project.WriteToLog(kAngleTableHeader + AngleRows(project, points, angles, order) + "\n");
+    project.CheckAlgorithmContinuation();
+
+    CConstructionStep step(project);
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    CNode* first = project.facilities[static_cast<size_t>(order[0])];
+    tour->Append(first, true);
+    CNode* anchor = first;
+    for (int k = 1; k < n; ++k) {
+        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
+        tour->Append(facility, true);
+        const double d = project.distances[anchor->index][facility->index];
+        ++project.currentRun.tourFacilityCount;
+        project.currentRun.distance += d;
+        step.ShowLink(anchor, facility, d);
+        anchor = facility;
+        project.CheckAlgorithmContinuation();
+    }
+    tour->Close();
+    const double closing = project.distances[anchor->index][first->index];
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += closing;
+    if (project.IsReporting()) {
+        project.currentRun.stepDistance = closing;
+        project.reportFacilityA = first;
+        project.reportFacilityB = anchor;
+    }
+    step.ShowClosingLink(anchor, first);
+}
+
+void CRovanDoc::OnSweep() {
+    if (facilities.empty())
+        throw CInvalidArgException("sweep of a project without facilities");
+    RunAlgorithm(RunName::kSweep, {kReportAddNode}, [&] {
+        DeleteAllTours();
+        if (IsReporting())
+            reportFacilityA = reportFacilityB = facilities[0];
+        BuildSweepTour(*this, sweepParameter);
+        currentRun.deltaObjective = 0;
+        currentRun.lowerBound = 0;
+        currentRun.iterations = 1;
+        currentRun.count = 0;
+        currentRun.parameter = sweepParameter;
+        FinishRun();
+    });
+}

@@ -1,0 +1,21 @@
+// File helpers shared by the formulation writers and the solution readers: text files
+// with CR LF line ends written safely, and text read line by line with checked fields.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Writes text with every "\n" turned into CR LF. The text goes to a fresh temporary file
+// beside fileName that is renamed over it only when complete, so a failed write leaves
+// an existing file untouched. Raises CFileException when the file cannot be written.
+void WriteCrLfTextFile(const std::string& fileName, const std::string& text);
+
+// The lines of a text file without their line ends (LF or CR LF). Raises CFileException
+// when the file cannot be opened or read.
+std::vector<std::string> ReadTextLines(const std::string& fileName);
+
+// The blank-separated words of a line.
+std::vector<std::string> SplitWords(const std::string& line);
+
+// A whole number that fits an int, in the C notation whatever the locale.
+bool ParseInt(const std::string& word, int& value);

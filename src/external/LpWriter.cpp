@@ -1,0 +1,103 @@
+// The asymmetric tour problem as a mixed-integer programme in the LP text format: binary
+// arc variables x, flow variables q (single-commodity flow from facility 1) and the
+// objective variable total_cost.
+#include "external/FormulationWriter.h"
+
+#include "external/ExternalFile.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+
+namespace {
+// Variable names carry both facility numbers in fields of equal width: three digits up
+// to 999 facilities, as many as the largest number needs beyond, so that names stay
+// unique (x1000001 would otherwise stand for both (1000, 1) and (100, 1001)).
+class CNames {
+public:
+    explicit CNames(int n) : width(n > 999 ? static_cast<int>(std::to_string(n).size()) : 3) {}
+    std::string Arc(int i, int j) const { return Name('x', i, j); }
+    std::string Flow(int i, int j) const { return Name('q', i, j); }
+
+private:
+    std::string Name(char kind, int i, int j) const {
+        return Format("%c%0*d%0*d", kind, width, i, width, j);
+    }
+    int width;
+};
+
+void AppendCostRow(const CRovanDoc& project, const CNames& names, std::string& text) {
+    const int n = project.GetFacilityCount();
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += Format("+ %.3lf %s\t", project.distances[i - 1][j - 1],
+                               names.Arc(i, j).c_str());
+        text += "\n";
+    }
+    text += "- total_cost = 0\n";
+}
+
+void AppendAssignmentRows(int n, const CNames& names, std::string& text) {
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += "+ " + names.Arc(i, j) + "\t";
+        text += "= 1\n";
+    }
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += "+ " + names.Arc(j, i) + "\t";
+        text += "= 1\n";
+    }
+}
+
+void AppendFlowRows(int n, const CNames& names, std::string& text) {
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += Format("%s - %3d %s <= 0\n", names.Flow(i, j).c_str(), n,
+                               names.Arc(i, j).c_str());
+    for (int j = 2; j <= n; ++j)
+        text += "+ " + names.Flow(1, j) + "\t";
+    text += Format("= %3d\n", n);
+    for (int i = 2; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += "+ " + names.Flow(j, i) + "\t";
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += "- " + names.Flow(i, j) + "\t";
+        text += "= 1\n";
+    }
+    for (int j = 2; j <= n; ++j)
+        text += "+ " + names.Flow(j, 1) + "\t";
+    text += "= 1\n";
+}
+} // namespace
+
+std::string FormatLpFormulation(const CRovanDoc& project) {
+    const int n = project.GetFacilityCount();
+    const CNames names(n);
+    std::string text = "Min total_cost\ns.t.\n";
+    AppendCostRow(project, names, text);
+    AppendAssignmentRows(n, names, text);
+    AppendFlowRows(n, names, text);
+    const CAlgoStat& run = project.currentRun;
+    if (run.lowerBound > 0)
+        text += Format("z >= %.3lf\n", run.lowerBound * (1 - 1e-06));
+    if (run.tourFacilityCount == n)
+        text += Format("z <= %.3lf\n", run.distance * (1e-06 + 1.0));
+    text += "binary\n";
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (j != i)
+                text += names.Arc(i, j) + "\n";
+    text += "end\n";
+    return text;
+}
+
+std::string LpArcVariableName(int n, int i, int j) { return CNames(n).Arc(i, j); }
+
+void WriteLpFormulation(const CRovanDoc& project, const std::string& fileName) {
+    WriteCrLfTextFile(fileName, FormatLpFormulation(project));
+}

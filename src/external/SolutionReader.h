@@ -1,0 +1,31 @@
+// The solution readers: a tour computed by an outside solver on the TSPLIB file of the
+// project (facilities in project order, distances times 1000) becomes the current tour
+// and is recorded as a run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CRovanDoc;
+
+// The tour of a file's lines as facility indices from facility 0, or the message that
+// says why the lines hold no tour of the project. Nothing of the project changes.
+std::string ParseConcordeTour(const CRovanDoc& project, const std::vector<std::string>& lines,
+                              std::vector<int>& order);
+struct STspsolSolution {
+    std::vector<int> order;
+    double objective = 0; // the solver's objective divided by 1000
+};
+std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::string>& lines,
+                            STspsolSolution& solution);
+
+// Shared by the read commands: a non-empty problem is shown and raises CUserException;
+// the order becomes the closed current tour (marked) with its facility count.
+void RefuseUnlessEmpty(const std::string& problem);
+void BuildReadTour(CRovanDoc& project, const std::vector<int>& order);
+
+// The read commands after their open dialogs. A file that cannot be read or holds no
+// tour of the project is reported, leaves no tour and makes no statistics row; the
+// command then ends with CUserException.
+void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName);
+void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName);

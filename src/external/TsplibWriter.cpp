@@ -1,0 +1,107 @@
+// The TSPLIB problem file: an asymmetric problem with a full matrix for the road network
+// norm, otherwise a symmetric one with coordinates or, for great circle distances, the
+// lower triangle. Distances and coordinates are scaled by 1000 to whole numbers.
+#include "external/FormulationWriter.h"
+
+#include "external/ExternalFile.h"
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
+
+namespace {
+// d x 1000 cut toward zero.
+long ScaledDistance(double distance) { return static_cast<long>(distance * 1000.0); }
+
+// Coordinates times 1000 in 64-bit arithmetic: the product of a large world coordinate
+// would not fit 32 bits.
+std::string CoordinateLines(const CRovanDoc& project) {
+    std::string text;
+    for (const CNode* node : project.facilities)
+        text += Format("%3d\t%8lld\t%8lld\n", node->index + 1,
+                       static_cast<long long>(node->location.x) * 1000,
+                       static_cast<long long>(node->location.y) * 1000);
+    return text;
+}
+
+// Row i of the matrix from column 0 up to lastColumn.
+std::string MatrixRow(const CRovanDoc& project, int i, int lastColumn) {
+    std::string text;
+    for (int j = 0; j <= lastColumn; ++j)
+        text += Format("%ld\t", ScaledDistance(project.distances[i][j]));
+    return text + "\n";
+}
+
+const char* EdgeWeightTypeLine(int norm) {
+    switch (norm) {
+    case kNormRectilinear:
+        return "EDGE_WEIGHT_TYPE : MAN_2D\n";
+    case kNormEuclidean:
+        return "EDGE_WEIGHT_TYPE : EUC_2D\n";
+    case kNormChebyshev:
+        return "EDGE_WEIGHT_TYPE : MAX_2D\n";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+std::string FormatTsplibFormulation(const CRovanDoc& project) {
+    const int n = project.GetFacilityCount();
+    const int norm = project.GetDistanceNorm();
+    const bool asymmetric = norm == kNormNetwork;
+    std::string text = Format("NAME : \t%s\nTYPE :\t%s\n", project.GetTitle().c_str(),
+                              asymmetric ? "ATSP" : "TSP");
+    text += Format("COMMENT : \t%d facilities with all coordinates and distances times 1000\n"
+                   "DIMENSION : \t%d\n",
+                   n, n);
+    if (asymmetric || norm == kNormGreatCircle) {
+        text += Format("EDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : %s\n"
+                       "DISPLAY_DATA_TYPE : TWOD_DISPLAY\nEDGE_WEIGHT_SECTION\n",
+                       asymmetric ? "FULL_MATRIX" : "LOWER_DIAG_ROW");
+        for (int i = 0; i < n; ++i)
+            text += MatrixRow(project, i, asymmetric ? n - 1 : i);
+    } else {
+        text += EdgeWeightTypeLine(norm);
+        text += "NODE_COORD_SECTION\n" + CoordinateLines(project);
+    }
+    text += "DISPLAY_DATA_SECTION\n" + CoordinateLines(project) + "EOF\n";
+    return text;
+}
+
+namespace {
+// Run start and run end of a write command around the writing itself.
+void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
+                     std::string (*format)(const CRovanDoc&)) {
+    COrvWinApp* app = AfxGetOrvApp();
+    project.SetIsAlgorithmRunning(true);
+    if (app)
+        app->BeginWaitCursor();
+    auto runEnd = [&] {
+        project.DisableAbortAlgorithm();
+        if (app)
+            app->EndWaitCursor();
+        project.SetIsAlgorithmRunning(false);
+    };
+    try {
+        WriteCrLfTextFile(fileName, format(project));
+    } catch (const CFileException& error) {
+        if (app)
+            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        runEnd();
+        throw CUserException();
+    } catch (...) {
+        runEnd();
+        throw;
+    }
+    runEnd();
+}
+} // namespace
+
+void WriteTspFormulationCommand(CRovanDoc& project, const std::string& fileName) {
+    RunWriteCommand(project, fileName, FormatTsplibFormulation);
+}
+
+void WriteLpFormulationCommand(CRovanDoc& project, const std::string& fileName) {
+    RunWriteCommand(project, fileName, FormatLpFormulation);
+}

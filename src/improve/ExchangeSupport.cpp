@@ -1,0 +1,187 @@
+#include "improve/ExchangeSupport.h"
+
+#include "framework/Exceptions.h"
+
+#include <algorithm>
+
+void CTourView::Fill(const CTour& tour, const CDoubleMatrix& distances, bool isSymmetric) {
+    symmetric = isSymmetric;
+    node.clear();
+    position.clear();
+    for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p)) {
+        node.push_back(CTour::GetAt(p));
+        position.push_back(p);
+    }
+    const int m = Size();
+    facility.resize(static_cast<size_t>(2 * m + 1));
+    linkLength.resize(static_cast<size_t>(2 * m));
+    for (int q = 0; q <= 2 * m && m > 0; ++q)
+        facility[q] = node[q % m]->index;
+    for (int q = 0; q < m; ++q)
+        linkLength[q] = linkLength[q + m] = distances[facility[q]][facility[q + 1]];
+    if (symmetric) {
+        reversalPrefix.clear();
+        return;
+    }
+    reversalPrefix.resize(static_cast<size_t>(2 * m + 1));
+    reversalPrefix[0] = 0;
+    for (int q = 0; q < 2 * m; ++q)
+        reversalPrefix[q + 1] =
+            reversalPrefix[q] + (linkLength[q] - distances[facility[q + 1]][facility[q]]);
+}
+
+bool IsSymmetricOnTour(const CTour& tour, const CDoubleMatrix& distances) {
+    std::vector<int> indices;
+    for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p))
+        indices.push_back(CTour::GetAt(p)->index);
+    std::sort(indices.begin(), indices.end());
+    // Square blocks of the matrix against their mirror blocks, so the column reads stay in
+    // the cache on large matrices.
+    constexpr size_t kBlock = 64;
+    const size_t m = indices.size();
+    for (size_t x0 = 0; x0 < m; x0 += kBlock)
+        for (size_t y0 = x0; y0 < m; y0 += kBlock)
+            for (size_t x = x0; x < std::min(x0 + kBlock, m); ++x)
+                for (size_t y = std::max(y0, x + 1); y < std::min(y0 + kBlock, m); ++y)
+                    if (distances[indices[x]][indices[y]] != distances[indices[y]][indices[x]])
+                        return false;
+    return true;
+}
+
+void MoveWalkNextTo(CTour& tour, const CTourView& view, int first, int last, POSITION anchor,
+                    bool afterAnchor) {
+    const int m = view.Size();
+    for (int q = first; q <= last; ++q) {
+        const int k = q % m;
+        if (afterAnchor)
+            tour.MoveAfter(view.node[k], view.position[k], anchor);
+        else
+            tour.MoveBefore(view.node[k], view.position[k], anchor);
+    }
+}
+
+void ResetExchangeCounters(CRovanDoc& project) {
+    CAlgoStat& run = project.currentRun;
+    run.exchangeSavings = 0;
+    run.exchangeCount = 0;
+    run.moveSavings = 0;
+    run.moveCount = 0;
+    run.iterations = 1;
+    project.reportFacilityA = nullptr;
+    project.reportFacilityB = nullptr;
+    project.reportFields.fill(nullptr);
+}
+
+void CheckTourAndOpenReports(CRovanDoc& project, std::initializer_list<EProgressReport> reports) {
+    if (!project.IsReporting())
+        return;
+    project.CheckTour();
+    if (COrvWinApp* app = AfxGetOrvApp())
+        for (EProgressReport kind : reports)
+            app->ShowProgressReport(kind);
+}
+
+void CheckTourAfterChanges(CRovanDoc& project, bool changed) {
+    if (!changed)
+        return;
+    if (project.IsReporting())
+        project.CheckTour();
+    project.SetModifiedFlag();
+}
+
+void CloseReports(CRovanDoc& project, std::initializer_list<EProgressReport> reports) {
+    if (!project.IsReporting())
+        return;
+    if (COrvWinApp* app = AfxGetOrvApp())
+        for (EProgressReport kind : reports)
+            app->CloseProgressReport(kind);
+}
+
+namespace {
+CTour* NewLinkTour(const SLink& link, int paletteIndex) {
+    auto* tour = new CTour();
+    tour->Append(link.first, false);
+    tour->Append(link.second, false);
+    tour->color = CPRGB::FromPaletteIndex(paletteIndex);
+    return tour;
+}
+
+// The step tours while they are shown. They belong to the project while they are on its
+// list (an Abort during the pause deletes every tour of the project) and to this holder
+// otherwise.
+class CStepTours {
+public:
+    CStepTours(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
+               std::initializer_list<SLink> newLinks)
+        : project(project) {
+        for (const SLink& link : removedLinks)
+            removed.push_back(NewLinkTour(link, kStepRemovedLinkColorIndex));
+        for (const SLink& link : newLinks)
+            added.push_back(NewLinkTour(link, kStepNewLinkColorIndex));
+    }
+    ~CStepTours() {
+        TakeBack();
+        for (CTour* tour : removed)
+            delete tour;
+        for (CTour* tour : added)
+            delete tour;
+    }
+    CStepTours(const CStepTours&) = delete;
+    CStepTours& operator=(const CStepTours&) = delete;
+
+    void ShowAndPause(EProgressReport report) {
+        listed = true;
+        for (CTour* tour : removed)
+            Show(tour);
+        for (CTour* tour : added)
+            Show(tour);
+        project.RedrawAllGraphicalViews();
+        project.RefreshReport(report);
+        project.PauseAlgorithm();
+        TakeBack();
+    }
+    void Erase(EProgressReport report) {
+        for (CTour* tour : removed)
+            project.UpdateAllViews(nullptr, -3, tour);
+        for (CTour* tour : added)
+            project.UpdateAllViews(nullptr, 3, tour);
+        project.RedrawAllGraphicalViews();
+        project.RefreshReport(report);
+    }
+
+private:
+    void Show(CTour* tour) {
+        project.AddTour(tour);
+        project.UpdateAllViews(nullptr, 3, tour);
+    }
+    // Takes the step tours off the project's list; those the project has deleted meanwhile
+    // are forgotten.
+    void TakeBack() {
+        if (!listed)
+            return;
+        listed = false;
+        for (std::vector<CTour*>* group : {&removed, &added})
+            for (CTour*& tour : *group) {
+                auto found = std::find(project.tours.begin(), project.tours.end(), tour);
+                if (found != project.tours.end())
+                    project.tours.erase(found);
+                else
+                    tour = nullptr;
+            }
+    }
+
+    CRovanDoc& project;
+    std::vector<CTour*> removed, added;
+    bool listed = false;
+};
+} // namespace
+
+void ReportExchangeStep(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
+                        std::initializer_list<SLink> newLinks, EProgressReport report) {
+    if (!project.IsReporting())
+        return;
+    CStepTours steps(project, removedLinks, newLinks);
+    if (project.IsDebugReporting())
+        steps.ShowAndPause(report);
+    steps.Erase(report);
+}

@@ -1,0 +1,400 @@
+// The insertion heuristics. Every free facility keeps its cheapest link of the current tour
+// and its penalty there; after each insertion only the facilities whose link was just broken
+// scan the whole tour again, the others test the two new links.
+#include "insert/Insertion.h"
+
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Clock.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+// Tour links scanned by full recomputations between two readings of the clock, so that a
+// long update still stops soon after the stop time.
+constexpr long kLinksPerClockReading = 1L << 20;
+
+bool IsFree(const CNode* node) {
+    return node->tourVisits <= 0;
+}
+
+bool PrefersLargerKey(EInsertionRule rule) {
+    return rule == EInsertionRule::kFarthest || rule == EInsertionRule::kPriciest;
+}
+
+bool UsesDistanceToTour(EInsertionRule rule) {
+    return rule == EInsertionRule::kNearest || rule == EInsertionRule::kFarthest;
+}
+
+// penalty / length, except that a facility costing nothing on a link of length 0 ranks
+// first (ratio 0) instead of getting the undefined 0 / 0. Any other penalty on such a link
+// divides to an infinity, which ranks it after (or before) every finite ratio.
+double PenaltyRatio(double penalty, double length) {
+    if (penalty == 0 && length == 0)
+        return 0;
+    return penalty / length;
+}
+
+// Compares the matrix with its transpose tile by tile, so both stay in the cache.
+bool IsSymmetric(const CDoubleMatrix& d, int n) {
+    constexpr int kTile = 64;
+    for (int rowTile = 0; rowTile < n; rowTile += kTile) {
+        const int rowEnd = std::min(n, rowTile + kTile);
+        for (int columnTile = rowTile; columnTile < n; columnTile += kTile) {
+            const int columnEnd = std::min(n, columnTile + kTile);
+            for (int i = rowTile; i < rowEnd; ++i)
+                for (int j = std::max(columnTile, i + 1); j < columnEnd; ++j)
+                    if (d[i][j] != d[j][i])
+                        return false;
+        }
+    }
+    return true;
+}
+
+// Reads the clock after enough recomputation work and stops the run once it is past its
+// stop time, between two continuation checks of the main loop.
+class CStopTimeWatch {
+public:
+    explicit CStopTimeWatch(CRovanDoc& project) : project(project) {}
+    void Count(long links) {
+        pendingLinks += links;
+        if (pendingLinks < kLinksPerClockReading)
+            return;
+        pendingLinks = 0;
+        if (GetClockSeconds() > project.GetStopTime())
+            project.CheckAlgorithmContinuation();
+    }
+
+private:
+    CRovanDoc& project;
+    long pendingLinks = 0;
+};
+
+// A display-only tour lent to the project's tour list while a step pauses. The list owns
+// it while it is listed: an Abort during the pause deletes every listed tour.
+class CListedStepTour {
+public:
+    CListedStepTour(CRovanDoc& project, std::unique_ptr<CTour>& owner)
+        : project(project), owner(owner), tour(owner.release()) {
+        project.AddTour(tour);
+    }
+    ~CListedStepTour() {
+        auto& tours = project.tours;
+        const auto found = std::find(tours.begin(), tours.end(), tour);
+        if (found != tours.end()) {
+            tours.erase(found);
+            owner.reset(tour);
+        }
+    }
+    CListedStepTour(const CListedStepTour&) = delete;
+    CListedStepTour& operator=(const CListedStepTour&) = delete;
+
+private:
+    CRovanDoc& project;
+    std::unique_ptr<CTour>& owner;
+    CTour* tour;
+};
+
+class CInsertionRun {
+public:
+    CInsertionRun(CRovanDoc& project, EInsertionRule rule)
+        : project(project), rule(rule), d(project.distances), tour(*project.GetCurrentTour()),
+          n(project.GetFacilityCount()), watch(project) {}
+
+    void Run() {
+        Initialize();
+        for (;;) {
+            project.CheckAlgorithmContinuation();
+            if (project.currentRun.tourFacilityCount >= n)
+                break;
+            const int k = SelectNext();
+            if (k < 0)
+                break;
+            const int a = linkFrom[k];
+            const int b = linkTo[k];
+            Insert(k, a);
+            if (project.IsReporting())
+                ShowStep(k, a, b);
+            if (project.currentRun.tourFacilityCount < n)
+                UpdateFreeFacilities(k, a, b);
+            MarkOnTour(k);
+        }
+    }
+
+private:
+    double Key(int j) const {
+        switch (rule) {
+        case EInsertionRule::kNearest:
+        case EInsertionRule::kFarthest:
+            return distanceToTour[j];
+        case EInsertionRule::kMinimumRatio:
+            return ratio[j];
+        case EInsertionRule::kCheapest:
+        case EInsertionRule::kPriciest:
+            break;
+        }
+        return penalty[j];
+    }
+
+    void Initialize() {
+        penalty.assign(n, 0);
+        linkFrom.assign(n, -1);
+        linkTo.assign(n, -1);
+        distanceToTour.assign(n, kLargest);
+        ratio.assign(n, kLargest);
+        positions.assign(n, nullptr);
+        isFree.assign(n, 0);
+        order.clear();
+        order.reserve(n);
+        for (POSITION p = tour.GetHeadPosition(); p != nullptr; p = CTour::NextPosition(p)) {
+            positions[CTour::GetAt(p)->index] = p;
+            order.push_back(CTour::GetAt(p)->index);
+        }
+        linkLength.clear();
+        linkLength.reserve(n);
+        for (size_t i = 0; i < order.size(); ++i)
+            linkLength.push_back(d[order[i]][order[(i + 1) % order.size()]]);
+        symmetric = IsSymmetric(d, n);
+        for (int j = 0; j < n; ++j) {
+            isFree[j] = IsFree(project.facilities[j]) ? 1 : 0;
+            if (!isFree[j]) {
+                MarkOnTour(j);
+                continue;
+            }
+            Recompute(j);
+            if (UsesDistanceToTour(rule))
+                tour.MinimumDistanceTo(j, distanceToTour[j]);
+            if (rule == EInsertionRule::kMinimumRatio)
+                ratio[j] = PenaltyRatio(penalty[j], d[linkFrom[j]][linkTo[j]]);
+        }
+    }
+
+    // The cheapest link of j over the whole tour, as CTour::CheapestInsertion finds it: the
+    // links in tour order, the closing link last, a link taken only when strictly cheaper.
+    // It reads the tour and its link lengths from arrays, and with a symmetric matrix takes
+    // d(a, j) from row j, so the scan stays in one row of the matrix.
+    void Recompute(int j) {
+        const double* toJ = symmetric ? d[j] : nullptr;
+        const double* fromJ = d[j];
+        const int m = static_cast<int>(order.size());
+        double best = kLargest;
+        int bestLink = -1;
+        for (int i = 0; i < m; ++i) {
+            const int a = order[i];
+            const int b = order[i + 1 < m ? i + 1 : 0];
+            const double c = (toJ != nullptr ? toJ[a] : d[a][j]) + fromJ[b] - linkLength[i];
+            if (c < best) {
+                best = c;
+                bestLink = i;
+            }
+        }
+        if (bestLink < 0)
+            throw CInvalidArgException("no tour link takes a free facility");
+        penalty[j] = best;
+        linkFrom[j] = order[bestLink];
+        linkTo[j] = order[bestLink + 1 < m ? bestLink + 1 : 0];
+        watch.Count(m);
+    }
+
+    void MarkOnTour(int j) {
+        penalty[j] = rule == EInsertionRule::kPriciest ? -kLargest : kLargest;
+        distanceToTour[j] = kLargest;
+        ratio[j] = kLargest;
+        linkFrom[j] = linkTo[j] = -1;
+    }
+
+    // Only free facilities take part: the sentinels of tour facilities would win the
+    // selection of a largest key. Among equal keys the lowest index wins.
+    int SelectNext() const {
+        const bool larger = PrefersLargerKey(rule);
+        int best = -1;
+        double bestKey = 0;
+        for (int j = 0; j < n; ++j) {
+            if (!isFree[j])
+                continue;
+            const double key = Key(j);
+            if (best < 0 || (larger ? key > bestKey : key < bestKey)) {
+                best = j;
+                bestKey = key;
+            }
+        }
+        return best;
+    }
+
+    void Insert(int k, int a) {
+        CNode* node = project.facilities[k];
+        positions[k] = tour.InsertAfter(node, positions[a], true);
+        isFree[k] = 0;
+        InsertIntoOrder(k, a);
+        project.currentRun.distance += penalty[k];
+        project.currentRun.deltaObjective += penalty[k];
+        ++project.currentRun.tourFacilityCount;
+        ++project.currentRun.count;
+    }
+
+    // The array view follows the list: k after a, link (a, b) split into (a, k), (k, b).
+    void InsertIntoOrder(int k, int a) {
+        const auto slot =
+            static_cast<size_t>(std::find(order.begin(), order.end(), a) - order.begin());
+        const int b = order[(slot + 1) % order.size()];
+        order.insert(order.begin() + static_cast<long>(slot) + 1, k);
+        linkLength[slot] = d[a][k];
+        linkLength.insert(linkLength.begin() + static_cast<long>(slot) + 1, d[k][b]);
+    }
+
+    // With a symmetric matrix d(j, k) and d(j, b) are read as d(k, j) and d(b, j): the
+    // same values, from rows instead of columns of the matrix.
+    void UpdateFreeFacilities(int k, int a, int b) {
+        const double* fromA = d[a];
+        const double* fromK = d[k];
+        const double* fromB = d[b];
+        const double aToK = d[a][k];
+        const double kToB = d[k][b];
+        for (int j = 0; j < n; ++j) {
+            if (!isFree[j])
+                continue;
+            const double jToK = symmetric ? fromK[j] : d[j][k];
+            if (linkFrom[j] == a && linkTo[j] == b) {
+                Recompute(j);
+            } else {
+                const double c1 = fromA[j] + jToK - aToK;
+                if (c1 < penalty[j]) {
+                    penalty[j] = c1;
+                    linkFrom[j] = a;
+                    linkTo[j] = k;
+                }
+                const double jToB = symmetric ? fromB[j] : d[j][b];
+                const double c2 = fromK[j] + jToB - kToB;
+                if (c2 < penalty[j]) {
+                    penalty[j] = c2;
+                    linkFrom[j] = k;
+                    linkTo[j] = b;
+                }
+            }
+            if (UsesDistanceToTour(rule) && jToK < distanceToTour[j])
+                distanceToTour[j] = jToK;
+            if (rule == EInsertionRule::kMinimumRatio)
+                ratio[j] = PenaltyRatio(penalty[j], d[linkFrom[j]][linkTo[j]]);
+        }
+    }
+
+    void ShowStep(int k, int a, int b) {
+        CNode* nodeK = project.facilities[k];
+        CNode* nodeA = project.facilities[a];
+        CNode* nodeB = project.facilities[b];
+        project.currentRun.stepDistance = penalty[k];
+        project.reportFacilityA = nodeK;
+        project.reportFacilityB = nodeA;
+        project.reportFields[0] = nodeB;
+        auto newLinks = std::make_unique<CTour>();
+        newLinks->Append(nodeA, false);
+        newLinks->Append(nodeK, false);
+        newLinks->Append(nodeB, false);
+        auto replacedLink = std::make_unique<CTour>();
+        replacedLink->Append(nodeA, false);
+        replacedLink->Append(nodeB, false);
+        if (project.IsDebugReporting())
+            PauseWithStepTours(replacedLink, newLinks);
+        project.UpdateAllViews(nullptr, 3, newLinks.get());
+        project.UpdateAllViews(nullptr, -3, replacedLink.get());
+        project.RedrawAllGraphicalViews();
+        project.RefreshReport(kReportInsertNode);
+    }
+
+    void PauseWithStepTours(std::unique_ptr<CTour>& replacedLink,
+                            std::unique_ptr<CTour>& newLinks) {
+        replacedLink->color = CPRGB::FromPaletteIndex(kStepRemovedLinkColorIndex);
+        newLinks->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
+        CTour* replacedTour = replacedLink.get();
+        CTour* newTour = newLinks.get();
+        CListedStepTour listedReplaced(project, replacedLink);
+        CListedStepTour listedNew(project, newLinks);
+        project.UpdateAllViews(nullptr, 3, replacedTour);
+        project.UpdateAllViews(nullptr, 3, newTour);
+        project.RefreshReport(kReportInsertNode);
+        project.RedrawAllGraphicalViews();
+        project.PauseAlgorithm();
+    }
+
+    CRovanDoc& project;
+    const EInsertionRule rule;
+    const CDoubleMatrix& d;
+    CTour& tour;
+    const int n;
+    CStopTimeWatch watch;
+    std::vector<double> penalty;
+    std::vector<int> linkFrom;
+    std::vector<int> linkTo;
+    std::vector<double> distanceToTour;
+    std::vector<double> ratio;
+    // Each tour facility's list element: inserting after a needs no search of the list.
+    std::vector<POSITION> positions;
+    std::vector<char> isFree;
+    // The tour's facility indices in list order and the length of each link (i, i + 1),
+    // the closing link last.
+    std::vector<int> order;
+    std::vector<double> linkLength;
+    bool symmetric = false;
+};
+
+} // namespace
+
+const char* GetInsertionRunName(EInsertionRule rule) {
+    switch (rule) {
+    case EInsertionRule::kNearest:
+        return RunName::kNearestInsertion;
+    case EInsertionRule::kFarthest:
+        return RunName::kFarthestInsertion;
+    case EInsertionRule::kCheapest:
+        return RunName::kCheapestInsertion;
+    case EInsertionRule::kPriciest:
+        return RunName::kPriciestInsertion;
+    case EInsertionRule::kMinimumRatio:
+        break;
+    }
+    return RunName::kMinimumRatioInsertion;
+}
+
+void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance) {
+    const CTour* tour = project.GetCurrentTour();
+    if (tour == nullptr || tour->IsEmpty())
+        throw CInvalidArgException("insertion needs a tour with a facility");
+    // The bracket clears the recorded length at the standard report level; the insertions
+    // add to the length the tour had.
+    project.currentRun.distance = startDistance;
+    if (project.IsReporting())
+        project.CheckTour();
+    project.currentRun.deltaObjective = 0;
+    project.currentRun.count = 0;
+    CInsertionRun(project, rule).Run();
+    project.currentRun.lowerBound = 0;
+    project.currentRun.iterations = 1;
+    project.FinishRun();
+}
+
+void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
+    const double startDistance = project.currentRun.distance;
+    project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode},
+                         [&] { InsertFreeFacilities(project, rule, startDistance); });
+}
+
+void CRovanDoc::OnNearestInsertion() {
+    RunInsertion(*this, EInsertionRule::kNearest);
+}
+void CRovanDoc::OnFarthestInsertion() {
+    RunInsertion(*this, EInsertionRule::kFarthest);
+}
+void CRovanDoc::OnCheapestInsertion() {
+    RunInsertion(*this, EInsertionRule::kCheapest);
+}
+void CRovanDoc::OnPriciestInsertion() {
+    RunInsertion(*this, EInsertionRule::kPriciest);
+}
+void CRovanDoc::OnMinimumRatioInsertion() {
+    RunInsertion(*this, EInsertionRule::kMinimumRatio);
+}

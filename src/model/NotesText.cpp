@@ -1,0 +1,93 @@
+#include "model/NotesText.h"
+
+#include "framework/Format.h"
+#include "model/Headings.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Projection.h"
+
+namespace {
+std::string OutputLogBaseName() {
+    const COrvWinApp* app = AfxGetOrvApp();
+    if (app == nullptr)
+        return "";
+    return COrvDocument::GetBaseDataFileName(app->GetOutputLogFileName());
+}
+
+void AddLimitLines(const CRovanDoc& project, ENotesTarget target, std::vector<std::string>& lines) {
+    const bool planar = !IsGeographicProjection(project.GetMapProjectionType());
+    if (planar && target == ENotesTarget::kDisplay) {
+        const SRect& v = project.GetLogicalViewLimits();
+        lines.push_back(Format("Minimum X = %d", v.left));
+        lines.push_back(Format("Maximum X = %d", v.right));
+        lines.push_back(Format("Minimum Y = %d", v.top));
+        lines.push_back(Format("Maximum Y = %d", v.bottom));
+        return;
+    }
+    const CLonLatRect& w = project.GetWorldLimits();
+    if (planar) {
+        lines.push_back(Format("Minimum X = %d", w.west));
+        lines.push_back(Format("Maximum X = %d", w.east));
+        lines.push_back(Format("Minimum Y = %d", w.south));
+        lines.push_back(Format("Maximum Y = %d", w.north));
+    } else {
+        lines.push_back(Format("West Longitude = %d", w.west));
+        lines.push_back(Format("East Longitude = %d", w.east));
+        lines.push_back(Format("South Latitude = %d", w.south));
+        lines.push_back(Format("North Latitude = %d", w.north));
+    }
+}
+
+void AddRunLines(const CAlgoStat& run, std::vector<std::string>& lines) {
+    lines.push_back(Format("Algorithm = %s", run.name.c_str()));
+    lines.push_back(Format("Number of Nodes on Tour = %d", run.tourFacilityCount));
+    lines.push_back(Format("Distance = %.2lf", run.distance));
+    lines.push_back(Format("Best Distance = %.2lf", run.bestDistance));
+    lines.push_back(Format("Penalty (%%) = %.2lf", run.penalty));
+    lines.push_back(Format("Lower Bound = %.2lf", run.lowerBound));
+    lines.push_back(Format("Best Bound = %.2lf", run.bestBound));
+    lines.push_back(Format("Gap (%%) = %.3lf", run.gap));
+    lines.push_back(Format("Run Time = %.2lf", run.runTime));
+    lines.push_back(Format("Iterations = %d", run.iterations));
+    lines.push_back(Format("Count = %d", run.count));
+    lines.push_back(Format("Delta Objective = %.2lf", run.deltaObjective));
+    lines.push_back(Format("Parameter = %d", run.parameter));
+    lines.push_back(Format("Seed = %u", run.seed));
+}
+} // namespace
+
+std::vector<std::string> BuildNotesLines(const CRovanDoc& project, ENotesTarget target) {
+    std::vector<std::string> lines;
+    lines.push_back(Format("Project Title = %s", project.GetTitle().c_str()));
+    lines.push_back(
+        Format("Map Projection = %s", GetMapProjectionName(project.GetMapProjectionType())));
+    AddLimitLines(project, target, lines);
+    lines.push_back(Format("Distance Norm = %s", project.GetDistanceNormName()));
+    if (project.GetMapProjectionType() != kProjectionPlanar)
+        lines.push_back(Format("World Radius = %.1lf", project.GetWorldRadius()));
+    lines.push_back(Format("Distance Factor = %.4lf", project.GetDistanceFactor()));
+    lines.push_back(Format("Number of facilities = %d", project.GetFacilityCount()));
+    lines.emplace_back();
+    AddRunLines(project.currentRun, lines);
+    lines.emplace_back();
+    lines.push_back(Format("Project File = %s", project.GetPathName().c_str()));
+    lines.push_back(Format("Project Data Version = %u", project.GetDocDataVersion()));
+    lines.push_back(Format("Report Level = %d", project.GetReportLevel()));
+    lines.push_back(Format("Maximum Replications = %ld", project.GetMaxIterations()));
+    lines.push_back(Format("Seed = %u", project.GetSeed()));
+    lines.push_back(Format("Time Limit = %.2lf", project.GetTimeLimit()));
+    lines.push_back(Format("Tolerance = %.6lf", project.GetTolerance()));
+    lines.push_back(Format("Output Log File = %s", OutputLogBaseName().c_str()));
+    lines.push_back(Format("Map File = %s",
+                           COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
+    lines.push_back(Format("Distance File Name = %s",
+                           COrvDocument::GetBaseDataFileName(project.distanceFileName).c_str()));
+    return lines;
+}
+
+std::string FormatNotesText(const CRovanDoc& project, std::time_t now, const std::string& lineEnd) {
+    std::string text = FormatApplicationHeading() + lineEnd;
+    text += FormatProjectHeading(project.GetTitle(), now) + lineEnd;
+    for (const std::string& line : BuildNotesLines(project, ENotesTarget::kCopy))
+        text += line + lineEnd;
+    return text;
+}

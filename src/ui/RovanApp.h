@@ -1,0 +1,65 @@
+// CRovanApp: the desktop program's host of the model. Messages become message boxes, the
+// execution message goes to the status bar, progress reports to the main window's report
+// windows, and a running algorithm lets the program handle input each time it checks
+// whether it may go on.
+#pragma once
+
+#include "model/baselib/OrvWinApp.h"
+
+#include <QElapsedTimer>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+
+class CRovanApp : public COrvWinApp {
+public:
+    // Replaces the dialogs for the GUI tests: messages are recorded, questions answered
+    // from the list (then with the default), pauses counted and continued.
+    struct SScript {
+        std::vector<std::string> errors, informations, questions;
+        std::deque<int> answers; // 1 Yes, 0 No, -1 Cancel
+        int defaultAnswer = 1;
+        int pauses = 0;
+        bool abortAtPause = false;
+    };
+
+    CRovanApp() = default;
+    void SetMainFrame(CMainFrame* frame) { mainFrame = frame; }
+    CMainFrame* GetMainFrame() const { return mainFrame; }
+    void SetScript(SScript* newScript) { script = newScript; }
+    SScript* GetScript() const { return script; }
+
+    void DisplayErrorMessage(const std::string& text) override;
+    void DisplayInformationMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    // The save prompt: 1 Yes, 0 No, -1 Cancel.
+    int AskYesNoCancel(const std::string& text);
+    void WriteExecutionMessage(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+    void ProcessPendingEvents() override;
+    void PauseAlgorithm() override;
+    void ShowProgressReport(EProgressReport kind) override;
+    void RefreshProgressReport(EProgressReport kind) override;
+    void CloseProgressReport(EProgressReport kind) override;
+
+    bool EditLongParameter(CLongParameter& parameter) override;
+    bool EditDoubleParameter(CDoubleParameter& parameter) override;
+    bool EditSeed(CSeed& seed) override;
+    bool EditReportLevel(CReportLevel& level) override;
+
+    bool CloseCurrentDocument() override;
+
+private:
+    CMainFrame* mainFrame = nullptr;
+    SScript* script = nullptr;
+    int waitCursorDepth = 0;
+    QElapsedTimer sinceEvents;
+};
+
+// The host of this process.
+CRovanApp* GetRovanApp();

@@ -1,0 +1,189 @@
+// The exact tour by the MIP solver: optimal tours on symmetric and asymmetric random
+// projects, agreement with outside solvers on the same LP file, the time limit, abort,
+// the temporary LP file and the confirmation.
+#include "BoundsFixture.h"
+#include "bounds/AtspMip.h"
+#include "bounds/MipSolver.h"
+#include "external/FormulationWriter.h"
+#include "model/baselib/Clock.h"
+
+#include <cstdlib>
+#include <regex>
+
+namespace {
+
+// The objective coefficients have 3 decimals, so the solver's optimum may differ from the
+// exact length of the same tour by half a unit of the third decimal per arc.
+double RoundingAllowance(int n) { return 0.0005 * n + 1e-6; }
+
+struct SMipCase {
+    int n;
+    long seed;
+    bool asymmetric;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<SMipCase>& info) {
+    return Format("n%d_seed%ld_%s", info.param.n, info.param.seed,
+                  info.param.asymmetric ? "asymmetric" : "symmetric");
+}
+
+class AtspMipCases : public ::testing::TestWithParam<SMipCase> {
+protected:
+    void SetUp() override {
+        if (!IsMipSolverAvailable())
+            GTEST_SKIP() << "built without GLPK";
+    }
+    // Runs the command; returns the recorded row.
+    static const CAlgoStat& Solve(SRandomProject& t) {
+        t.project.OnAtspMip();
+        EXPECT_EQ(t.project.algoStats.size(), 1u);
+        return t.LastRow();
+    }
+    // The optimum an outside program reports for the project's LP file.
+    static double OutsideOptimum(SRandomProject& t, const std::string& program,
+                                 const std::string& arguments, const std::regex& objective) {
+        STemporaryFolder folder;
+        const std::string lp = folder.File("model.lp");
+        WriteLpFormulation(t.project, lp);
+        const std::string output = RunProgram(
+            "cd " + folder.path.string() + " && " + program + " " + arguments + " 2>&1");
+        std::smatch match;
+        const std::string report =
+            program == "glpsol" ? ReadFileBytes(folder.File("model.out")) : output;
+        EXPECT_TRUE(std::regex_search(report, match, objective)) << output << report;
+        return match.size() > 1 ? std::atof(match[1].str().c_str()) : -1;
+    }
+};
+
+TEST_P(AtspMipCases, RecordsAnOptimalTour) {
+    SRandomProject t(GetParam().n, GetParam().seed, GetParam().asymmetric);
+    const double optimum = BruteForceOptimum(t.project);
+    const CAlgoStat& row = Solve(t);
+    EXPECT_EQ(row.name, "Optimal ATSP MIP");
+    EXPECT_NEAR(row.distance, optimum, 1e-9);
+    EXPECT_NEAR(row.lowerBound, optimum, RoundingAllowance(GetParam().n));
+    EXPECT_EQ(row.tourFacilityCount, GetParam().n);
+    EXPECT_EQ(row.iterations, 1);
+    EXPECT_TRUE(t.project.GetCurrentTour()->closed);
+    EXPECT_EQ(t.TourOrder().front(), 0);
+    EXPECT_NO_THROW(t.project.CheckTour());
+}
+
+TEST_P(AtspMipCases, GlpsolFindsTheSameOptimumInTheLpFile) {
+    if (!HasProgram("glpsol"))
+        GTEST_SKIP() << "glpsol is not installed";
+    SRandomProject t(GetParam().n, GetParam().seed, GetParam().asymmetric);
+    const double outside = OutsideOptimum(t, "glpsol", "--lp model.lp -o model.out",
+                                          std::regex(R"(Objective:\s+\S+\s+=\s+([-0-9.eE+]+))"));
+    EXPECT_NEAR(outside, Solve(t).distance, RoundingAllowance(GetParam().n));
+}
+
+TEST_P(AtspMipCases, CbcFindsTheSameOptimumInTheLpFile) {
+    if (!HasProgram("cbc"))
+        GTEST_SKIP() << "cbc is not installed";
+    SRandomProject t(GetParam().n, GetParam().seed, GetParam().asymmetric);
+    const double outside = OutsideOptimum(t, "cbc", "model.lp solve quit",
+                                          std::regex(R"(Objective value:\s+([-0-9.eE+]+))"));
+    EXPECT_NEAR(outside, Solve(t).distance, RoundingAllowance(GetParam().n));
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallProjects, AtspMipCases,
+                         ::testing::Values(SMipCase{5, 11, false}, SMipCase{6, 12, false},
+                                           SMipCase{7, 13, false}, SMipCase{8, 14, false},
+                                           SMipCase{9, 15, false}, SMipCase{5, 21, true},
+                                           SMipCase{6, 22, true}, SMipCase{7, 23, true},
+                                           SMipCase{8, 24, true}, SMipCase{9, 25, true}),
+                         CaseName);
+
+class AtspMip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!IsMipSolverAvailable())
+            GTEST_SKIP() << "built without GLPK";
+    }
+};
+
+TEST_F(AtspMip, TwoFacilitiesGiveTheTourThereAndBack) {
+    STestProject t;
+    t.Add(0, 0);
+    t.Add(30, 40);
+    t.ComputeDistances();
+    t.project.SetDistance(1, 0, 70);
+    t.project.OnAtspMip();
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(t.project.GetCurrentTour()->closed);
+    EXPECT_DOUBLE_EQ(t.project.algoStats.back()->distance, 120);
+}
+
+TEST_F(AtspMip, AStaleTourLengthAtTheStandardLevelDoesNotCutOffTheOptimum) {
+    // The run start clears the recorded length when reporting; the upper bound row must
+    // still carry the tour's real length, or it would contradict the lower bound row.
+    SRandomProject t(7, 5);
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    t.MakeTour({0, 1, 2, 3, 4, 5, 6});
+    t.project.currentRun.lowerBound = 0.9 * BruteForceOptimum(t.project);
+    t.project.OnAtspMip();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_NEAR(t.project.algoStats.back()->distance, BruteForceOptimum(t.project), 1e-9);
+}
+
+TEST_F(AtspMip, TheTimeLimitEndsTheRunWithItsMessageAndNoTour) {
+    SRandomProject t(25, 2); // takes the solver well over 30 seconds
+    t.project.timeLimitParam.Set(2.0);
+    t.MakeTour({0, 1, 2});
+    const double start = GetClockSeconds();
+    EXPECT_THROW(t.project.OnAtspMip(), CUserException);
+    const double elapsed = GetClockSeconds() - start;
+    ASSERT_FALSE(t.host.errors.empty());
+    EXPECT_EQ(t.host.errors.back(),
+              "The MIP solver could not find the optimal solution within the 2.000000 seconds "
+              "time limit");
+    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    // The solver stops at its own limit; the run's grace period is never reached.
+    EXPECT_LT(elapsed, 2.0 + kMipStopGraceSeconds);
+}
+
+TEST_F(AtspMip, AbortStopsTheSolverAndLeavesNoTour) {
+    SRandomProject t(25, 2);
+    t.host.abortAfterChecks = 20;
+    const double start = GetClockSeconds();
+    EXPECT_THROW(t.project.OnAtspMip(), CUserException);
+    EXPECT_LT(GetClockSeconds() - start, 5.0); // the 30-second limit was not waited for
+    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+}
+
+TEST_F(AtspMip, TheModelGoesToAFreshTemporaryFileThatIsRemoved) {
+    STemporaryFolder projectFolder, temporaryFolder;
+    const std::string neighbour = projectFolder.File("plant.tmp");
+    WriteFileBytes(neighbour, "the user's own file");
+    SRandomProject t(6, 3);
+    t.project.SetPathName(projectFolder.File("plant.rovan"));
+    const char* previous = std::getenv("TMPDIR");
+    const std::string previousValue = previous ? previous : "";
+    setenv("TMPDIR", temporaryFolder.path.c_str(), 1);
+    t.project.OnAtspMip();
+    previous ? setenv("TMPDIR", previousValue.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(neighbour), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_empty(temporaryFolder.path));
+}
+
+TEST_F(AtspMip, NoAnswerEndsTheCommandBeforeTheRun) {
+    SRandomProject t(5, 3);
+    t.MakeTour({0, 1, 2, 3, 4});
+    t.host.defaultAnswer = false;
+    t.project.OnAtspMip();
+    ASSERT_EQ(t.host.questions.size(), 1u);
+    EXPECT_EQ(t.host.questions[0].find("Solving the ATSP to optimality with a MIP solver may "
+                                       "require long computation times,\r\n"),
+              0u);
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+} // namespace

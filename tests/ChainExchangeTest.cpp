@@ -1,0 +1,158 @@
+// Chain-Opt Exchange: the pass against the moves it describes, measured on the tours they
+// make, the chain across the end of the list, the equal kinds of single facilities and
+// the empty run.
+#include "ExchangeTestSupport.h"
+#include "TestHost.h"
+#include "improve/ChainExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace exchange_test;
+
+namespace {
+
+void StartRun(CRovanDoc& project) {
+    project.SetIsAlgorithmRunning(true);
+    project.SetStopTime(1e300);
+}
+
+// The literal pass: chains from s = t1 on, targets from (f, next f) up to the link that
+// ends in p, kind 0 before kind 1, each move's savings measured on the tour it makes.
+struct SChainChoice {
+    double savings = 0;
+    int q = -1, target = -1, kind = 0;
+};
+
+SChainChoice MeasuredChainPass(const std::vector<int>& order, const CDoubleMatrix& d, int L) {
+    const int m = static_cast<int>(order.size());
+    const double length = CycleLength(order, d);
+    SChainChoice best;
+    for (int q = 0; q < m; ++q)
+        for (int target = q + L + 1; target <= q + m - 1; ++target)
+            for (int kind = 0; kind <= 1; ++kind) {
+                const double s = length - CycleLength(AfterChainMove(order, q, L, target, kind), d);
+                if (s > best.savings + 1e-9 * length)
+                    best = {s, q, target, kind};
+            }
+    return best;
+}
+
+struct SChainCase {
+    EMatrix matrix;
+    int chainLength;
+    int n;
+};
+
+class ChainExchangePass : public ::testing::TestWithParam<SChainCase> {};
+
+TEST_P(ChainExchangePass, ChoosesTheMoveThatSavesMost) {
+    const SChainCase& c = GetParam();
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        STestProject t;
+        FillInstance(t, c.matrix, c.n, seed);
+        t.MakeTour(CDraws(seed + 1).Permutation(c.n));
+        StartRun(t.project);
+        CTourView view;
+        view.Fill(*t.project.GetCurrentTour(), t.project.distances,
+                  IsSymmetricOnTour(*t.project.GetCurrentTour(), t.project.distances));
+        const int checks = t.host.continuationChecks;
+        SThreeExchange best;
+        SearchChainExchange(t.project, view, c.chainLength, best);
+        EXPECT_EQ(t.host.continuationChecks - checks, c.n) << "one check after each chain";
+        const std::vector<int> order = t.TourOrder();
+        const SChainChoice expected = MeasuredChainPass(order, t.project.distances, c.chainLength);
+        if (expected.q < 0) {
+            EXPECT_LE(best.savings, 1e-9 * CycleLength(order, t.project.distances));
+            continue;
+        }
+        const int m = c.n;
+        EXPECT_EQ(best.positions[0], expected.q % m) << "seed " << seed;
+        EXPECT_EQ(best.positions[4], expected.target % m) << "seed " << seed;
+        EXPECT_EQ(best.kind, expected.kind) << "seed " << seed;
+        EXPECT_NEAR(best.savings, expected.savings, 1e-9 * CycleLength(order, t.project.distances));
+        MakeChainExchange(t.project, view, c.chainLength, best);
+        EXPECT_EQ(t.TourOrder().size(), order.size());
+        EXPECT_NEAR(CycleLength(t.TourOrder(), t.project.distances),
+                    CycleLength(AfterChainMove(order, expected.q, c.chainLength, expected.target,
+                                               expected.kind),
+                                t.project.distances),
+                    1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainExchangePass,
+    ::testing::Values(SChainCase{EMatrix::kEuclidean, 1, 12}, SChainCase{EMatrix::kEuclidean, 3, 15},
+                      SChainCase{EMatrix::kAsymmetric, 1, 9}, SChainCase{EMatrix::kAsymmetric, 2, 11},
+                      SChainCase{EMatrix::kAsymmetric, 4, 7}, SChainCase{EMatrix::kNonMetric, 2, 5},
+                      SChainCase{EMatrix::kEuclidean, 2, 5}),
+    [](const auto& info) {
+        return std::string(MatrixName(info.param.matrix)) + "_L" +
+               std::to_string(info.param.chainLength) + "_n" + std::to_string(info.param.n);
+    });
+
+// A regular octagon P0 .. P7 visited P4 P0 P1 P2 P5 P6 P7 P3: the chain (P3, P4) runs
+// across the end of the list (s = t7, e = t0) and belongs between P2 and P5.
+TEST(ChainExchangeCommand, MovesAChainThatRunsAcrossTheEndOfTheList) {
+    STestProject t;
+    for (int k = 0; k < 8; ++k)
+        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 4))),
+              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 4))));
+    t.ComputeDistances();
+    t.project.chainExchangeParameter = 2;
+    t.MakeTour({4, 0, 1, 2, 5, 6, 7, 3});
+    t.project.OnChainExchange();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const CAlgoStat& row = *t.project.algoStats.back();
+    EXPECT_EQ(row.name, "Chain Exchange");
+    EXPECT_EQ(row.moveCount, 1);
+    EXPECT_EQ(row.count, 1);
+    EXPECT_EQ(row.parameter, 2);
+    EXPECT_EQ(row.deltaObjective, row.moveSavings);
+    EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[7]); // p
+    EXPECT_EQ(t.project.reportFacilityB, t.project.facilities[3]); // s
+    EXPECT_EQ(t.project.reportFields,
+              (std::array<CNode*, 4>{t.project.facilities[4], t.project.facilities[0],
+                                     t.project.facilities[2], t.project.facilities[5]}));
+}
+
+// Single facilities (L = 1): both kinds make the same links and kind 0, tested first,
+// stays the candidate.
+TEST(ChainExchangeCommand, SingleFacilityMovesKeepKindZero) {
+    STestProject t;
+    for (int k = 0; k < 8; ++k)
+        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 4))),
+              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 4))));
+    t.ComputeDistances();
+    t.MakeTour({0, 1, 5, 2, 3, 4, 6, 7});
+    StartRun(t.project);
+    CTourView view;
+    view.Fill(*t.project.GetCurrentTour(), t.project.distances, true);
+    SThreeExchange best;
+    SearchChainExchange(t.project, view, 1, best);
+    EXPECT_GT(best.savings, 0);
+    EXPECT_EQ(best.kind, 0);
+    EXPECT_EQ(best.nodes[1], best.nodes[2]) << "s = e";
+}
+
+TEST(ChainExchangeCommand, TourWithoutImprovingMoveRecordsTheChainLength) {
+    STestProject t;
+    for (int k = 0; k < 6; ++k)
+        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 3))),
+              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 3))));
+    t.ComputeDistances();
+    t.project.chainExchangeParameter = 3; // m = L + 3
+    t.MakeTour({0, 1, 2, 3, 4, 5});
+    t.project.OnChainExchange();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    const CAlgoStat& row = *t.project.algoStats.back();
+    EXPECT_EQ(row.count, 0);
+    EXPECT_EQ(row.deltaObjective, 0.0);
+    EXPECT_EQ(row.parameter, 3);
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+} // namespace

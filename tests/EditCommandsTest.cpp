@@ -1,0 +1,139 @@
+// The project's editing commands: random facilities, deletions, symbol size, distances.
+#include "TestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Labels(const CRovanDoc& p, size_t from = 0) {
+    std::vector<std::string> labels;
+    for (size_t i = from; i < p.facilities.size(); ++i)
+        labels.push_back(p.facilities[i]->label);
+    return labels;
+}
+
+struct SLabelCase {
+    const char* name;
+    std::vector<std::string> existing;
+    std::vector<std::string> expected;
+};
+
+class RandomFacilityLabels : public ::testing::TestWithParam<SLabelCase> {};
+
+TEST_P(RandomFacilityLabels, FollowTheLabellingWalk) {
+    const SLabelCase& c = GetParam();
+    STestProject t;
+    for (const std::string& label : c.existing)
+        t.Add(1, 1, label);
+    t.project.AddRandomFacilities(3, 12345);
+    EXPECT_EQ(Labels(t.project, c.existing.size()), c.expected);
+    for (size_t i = c.existing.size(); i < t.project.facilities.size(); ++i)
+        EXPECT_EQ(t.project.facilities[i]->name, "N" + t.project.facilities[i]->label);
+}
+
+const SLabelCase kLabelCases[] = {
+    {"AfterOneTwoThree", {"1", "2", "3"}, {"4", "5", "6"}},
+    {"WalkMovesPastFour", {"4", "1", "2"}, {"5", "6", "7"}},
+    {"SkipsTakenFive", {"1", "2", "5"}, {"4", "6", "7"}},
+    {"EmptyProject", {}, {"1", "2", "3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RandomFacilityLabels, ::testing::ValuesIn(kLabelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddRandomFacilities, SameSeedSameProjectAndInsideTheWorld) {
+    std::vector<CLonLatPoint> points;
+    {
+        STestProject a(CLonLatRect(-50, 10, 50, 20));
+        a.project.AddRandomFacilities(30, 7);
+        for (const CNode* node : a.project.facilities) {
+            EXPECT_TRUE(a.project.GetWorldLimits().PtInRect(node->location));
+            EXPECT_EQ(node->color.GetPaletteIndex(), 4);
+            EXPECT_EQ(node->shape, 0);
+            EXPECT_EQ(node->symbolSize, a.project.GetDefaultVertexSize());
+            points.push_back(node->location);
+        }
+    }
+    STestProject b(CLonLatRect(-50, 10, 50, 20));
+    b.project.AddRandomFacilities(30, 7);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(b.project.facilities[i]->location, points[i]);
+    EXPECT_EQ(b.project.GetSeed(), 7u);
+    EXPECT_EQ(b.project.distances.GetRows(), 30);
+    EXPECT_FALSE(b.project.IsAdding());
+}
+
+TEST(AddRandomFacilities, GeographicDrawsArePackedInsideTheLimits) {
+    STestProject t(CLonLatRect(-1234567, -450000, -1200000, 450000), 1);
+    t.project.AddRandomFacilities(200, 3);
+    for (const CNode* node : t.project.facilities) {
+        EXPECT_TRUE(t.project.GetWorldLimits().PtInRect(node->location));
+        const int32_t magnitude = std::abs(node->location.x);
+        EXPECT_LT((magnitude / 100) % 100, 60) << "minutes";
+        EXPECT_LT(magnitude % 100, 60) << "seconds";
+    }
+}
+
+TEST(AddRandomFacilities, RefusesMoreThanAProjectHolds) {
+    STestProject t;
+    EXPECT_THROW(t.project.AddRandomFacilities(kMaxFacilities + 1, 1), CUserException);
+    EXPECT_EQ(t.project.GetFacilityCount(), 0);
+    EXPECT_EQ(t.host.errors.size(), 1u);
+}
+
+TEST(EditCommands, QuestionsGuardTheDeletions) {
+    STestProject t;
+    t.project.AddRandomFacilities(4, 1);
+    t.MakeTour({0, 1, 2, 3});
+    t.host.answers = {false, false};
+    EXPECT_FALSE(t.project.OnDeleteTour());
+    EXPECT_FALSE(t.project.OnDeleteAllFacilities());
+    EXPECT_TRUE(t.project.HasTour());
+    EXPECT_EQ(t.project.GetFacilityCount(), 4);
+    EXPECT_EQ(t.host.questions[0], "This command will delete the current tour.\r\nDo you wish to continue?");
+    EXPECT_EQ(t.host.questions[1], "This command will delete the current tour and all facilities from the "
+                                   "project.\r\nDo you wish to continue?");
+    t.host.answers = {true, true};
+    EXPECT_TRUE(t.project.OnDeleteTour());
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_TRUE(t.project.OnDeleteAllFacilities());
+    EXPECT_EQ(t.project.GetFacilityCount(), 0);
+    EXPECT_EQ(t.project.distances.GetRows(), 0);
+    EXPECT_TRUE(t.project.labelMap.empty());
+}
+
+TEST(EditCommands, EditedDistanceIsStoredBothWays) {
+    STestProject t;
+    t.project.AddRandomFacilities(3, 1);
+    t.project.StoreEditedDistance(0, 2, 42.0);
+    EXPECT_EQ(t.project.distances[0][2], 42.0);
+    EXPECT_EQ(t.project.distances[2][0], 42.0);
+    EXPECT_TRUE(t.project.distances.IsSymmetric());
+}
+
+TEST(EditCommands, SymbolSizeAppliesToEveryFacility) {
+    STestProject t;
+    t.project.AddRandomFacilities(3, 1);
+    t.project.ApplySymbolSize(7);
+    for (const CNode* node : t.project.facilities) {
+        EXPECT_EQ(node->symbolSize, 7);
+        EXPECT_EQ(node->symbolRect.right - node->symbolRect.left, 15);
+    }
+}
+
+TEST(EditCommands, NormChangeRecomputesAndComputeDistancesAsksFirst) {
+    STestProject t;
+    t.Add(0, 0);
+    t.Add(3, 4);
+    t.ComputeDistances();
+    t.project.ChangeDistanceNorm(kNormRectilinear, 2.0);
+    EXPECT_EQ(t.project.distances[0][1], 14.0);
+    t.project.facilities[1]->SetLocation(6, 8);
+    t.host.answers = {false};
+    EXPECT_FALSE(t.project.OnComputeDistances());
+    EXPECT_EQ(t.project.distances[0][1], 14.0);
+    EXPECT_TRUE(t.project.OnComputeDistances());
+    EXPECT_EQ(t.project.distances[0][1], 28.0);
+}
+
+} // namespace

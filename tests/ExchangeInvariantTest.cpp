@@ -1,0 +1,190 @@
+// What every exchange command must keep, over seeded instances of every matrix kind: each
+// facility once on the tour, the tracked length equal to the tour's (the tour checks at
+// report level 3 pass), no lengthening, no improving exchange of its neighbourhood left;
+// and a stopped run (Abort, time limit) takes the abort path.
+#include "ExchangeTestSupport.h"
+#include "TestHost.h"
+#include "improve/ChainExchange.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace exchange_test;
+
+namespace {
+
+enum class ECommand { kTwo, kThree, kChain1, kChain2, kChain3 };
+
+const char* CommandName(ECommand command) {
+    switch (command) {
+    case ECommand::kTwo: return "Two";
+    case ECommand::kThree: return "Three";
+    case ECommand::kChain1: return "Chain1";
+    case ECommand::kChain2: return "Chain2";
+    case ECommand::kChain3: return "Chain3";
+    }
+    return "?";
+}
+
+int ChainLength(ECommand command) {
+    return command == ECommand::kChain1 ? 1 : command == ECommand::kChain2 ? 2 : 3;
+}
+
+void RunCommand(CRovanDoc& project, ECommand command) {
+    switch (command) {
+    case ECommand::kTwo: project.OnTwoExchange(); break;
+    case ECommand::kThree: project.OnThreeExchange(); break;
+    default:
+        project.chainExchangeParameter = ChainLength(command);
+        project.OnChainExchange();
+        break;
+    }
+}
+
+// The largest saving left in the command's neighbourhood, measured on the tours it makes.
+double BestSavingLeft(ECommand command, const std::vector<int>& order, const CDoubleMatrix& d) {
+    const int m = static_cast<int>(order.size());
+    switch (command) {
+    case ECommand::kTwo: return BestTwoExchangeSaving(order, d, m - 1);
+    case ECommand::kThree:
+        return std::max(BestTwoExchangeSaving(order, d), BestThreeExchangeSaving(order, d));
+    default: return BestChainSaving(order, d, ChainLength(command));
+    }
+}
+
+struct SInvariantCase {
+    ECommand command;
+    EMatrix matrix;
+};
+
+class ExchangeInvariants : public ::testing::TestWithParam<SInvariantCase> {};
+
+TEST_P(ExchangeInvariants, TrackedLengthExactNoLengtheningLocallyOptimal) {
+    const auto [command, matrix] = GetParam();
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        STestProject t;
+        const int n = 8 + static_cast<int>(seed) * 3;
+        FillInstance(t, matrix, n, seed);
+        if (seed % 2 == 0)
+            t.project.toleranceParam.Set(0.0);
+        t.MakeTour(CDraws(seed + 50).Permutation(n));
+        const double start = t.project.currentRun.distance;
+        RunCommand(t.project, command); // at report level 3, with the tour checks before and after
+        ASSERT_EQ(t.project.algoStats.size(), 1u) << "seed " << seed;
+        EXPECT_TRUE(t.host.errors.empty()) << "seed " << seed << ": " << t.host.errors.front();
+        const std::vector<int> order = t.TourOrder();
+        ASSERT_EQ(static_cast<int>(order.size()), n);
+        for (const CNode* node : t.project.facilities)
+            EXPECT_EQ(node->tourVisits, 1);
+        const double real = CycleLength(order, t.project.distances);
+        const double tracked = t.project.algoStats.back()->distance;
+        EXPECT_LE(std::fabs(real - tracked), 0.000001 * tracked) << "seed " << seed;
+        EXPECT_LE(real, start + 1e-9 * start) << "seed " << seed;
+        EXPECT_NEAR(start - tracked, t.project.algoStats.back()->deltaObjective, 1e-9 * start);
+        EXPECT_LE(BestSavingLeft(command, order, t.project.distances),
+                  t.project.GetTolerance() + 1e-9 * real)
+            << "seed " << seed;
+    }
+}
+
+std::vector<SInvariantCase> AllInvariantCases() {
+    std::vector<SInvariantCase> cases;
+    for (ECommand command :
+         {ECommand::kTwo, ECommand::kThree, ECommand::kChain1, ECommand::kChain2, ECommand::kChain3})
+        for (EMatrix matrix :
+             {EMatrix::kEuclidean, EMatrix::kRectilinear, EMatrix::kAsymmetric, EMatrix::kNonMetric})
+            cases.push_back({command, matrix});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExchangeInvariants, ::testing::ValuesIn(AllInvariantCases()),
+                         [](const auto& info) {
+                             return std::string(CommandName(info.param.command)) + "_" +
+                                    MatrixName(info.param.matrix);
+                         });
+
+// ---- stopped runs
+
+struct SStopCase {
+    ECommand command;
+    int abortAfterChecks; // -1: the time limit stops the run
+    int reportLevel;
+};
+
+class ExchangeStop : public ::testing::TestWithParam<SStopCase> {};
+
+TEST_P(ExchangeStop, StoppedRunTakesTheAbortPath) {
+    const SStopCase& c = GetParam();
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 40, 9);
+    t.project.SetReportLevel(c.reportLevel);
+    t.MakeTour(CDraws(2).Permutation(40));
+    if (c.abortAfterChecks >= 0)
+        t.host.abortAfterChecks = c.abortAfterChecks;
+    else
+        t.project.timeLimitParam.Initialize(0.0, 0.0, 360000.0, 120.0, "Time Limit", 147183);
+    EXPECT_THROW(RunCommand(t.project, c.command), CUserException);
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_FALSE(t.project.IsAbortEnabled());
+    for (const CNode* node : t.project.facilities)
+        EXPECT_EQ(node->tourVisits, 0);
+    EXPECT_EQ(t.host.errors.size(), 1u) << "the abort or time-limit message only";
+    if (c.reportLevel >= 3) {
+        ASSERT_FALSE(t.host.reportCalls.empty());
+        EXPECT_EQ(t.host.reportCalls.back().what, 'c');
+    }
+}
+
+std::vector<SStopCase> AllStopCases() {
+    std::vector<SStopCase> cases;
+    for (ECommand command : {ECommand::kTwo, ECommand::kThree, ECommand::kChain2})
+        for (int k : {-1, 1, 2, 39, 41, 200})
+            for (int level : {1, 3, 5})
+                cases.push_back({command, k, level});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExchangeStop, ::testing::ValuesIn(AllStopCases()),
+                         [](const auto& info) {
+                             return std::string(CommandName(info.param.command)) +
+                                    (info.param.abortAfterChecks < 0
+                                         ? std::string("_TimeLimit")
+                                         : "_AbortAt" + std::to_string(info.param.abortAfterChecks)) +
+                                    "_Level" + std::to_string(info.param.reportLevel);
+                         });
+
+// ---- the tracked length is the one the run starts from
+
+TEST(ExchangeCommands, TourCheckAtLevelThreeCatchesAWrongRecordedLength) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 12, 3);
+    t.MakeTour(CDraws(1).Permutation(12));
+    t.project.currentRun.distance += 10;
+    EXPECT_THROW(t.project.OnTwoExchange(), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0].rfind("Computed tour length", 0), 0u);
+    EXPECT_TRUE(t.project.algoStats.empty());
+}
+
+TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 10, 3);
+    const std::vector<int> start = CDraws(1).Permutation(10);
+    t.MakeTour(start);
+    const CAlgoStat before = t.project.currentRun;
+    t.project.OnAnnealingExchange();
+    EXPECT_EQ(t.host.errors, (std::vector<std::string>{"This function has not yet been implemented\n"}));
+    EXPECT_EQ(t.TourOrder(), start);
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.distance, before.distance);
+    EXPECT_EQ(t.project.currentRun.runStatus, before.runStatus);
+    EXPECT_EQ(t.project.currentRun.name, before.name);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_FALSE(t.project.IsAbortEnabled());
+}
+
+} // namespace

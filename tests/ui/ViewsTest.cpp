@@ -1,0 +1,215 @@
+// The statistics and notes views: rows and clipboard texts after runs, the update rules,
+// and the printed one-page listings read back from PDF files.
+#include "UiFixture.h"
+#include "model/NotesText.h"
+#include "model/StatisticsListing.h"
+#include "model/StatisticsText.h"
+#include "ui/NotesView.h"
+#include "ui/StatsView.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace CommandId;
+
+namespace {
+QStringList RowTexts(const CRovanStatsView& view, int row) {
+    QStringList texts;
+    for (int c = 0; c < CRovanStatsView::kColumnCount; ++c)
+        texts << view.topLevelItem(row)->text(c);
+    return texts;
+}
+
+// The page text as pdftotext lays it out, or a null string when the tool is missing.
+QString PdfText(const QString& pdf) {
+    const QString tool = QString::fromUtf8(ROVAN_PDFTOTEXT);
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString Simplified(const QString& line) { return line.simplified(); }
+
+QStringList NonBlankLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+void RunEvaluateAndNearestNeighbor(SUiFixture& f) {
+    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->ExecuteCommand(kEvaluate);
+}
+} // namespace
+
+class ViewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statisticsViewStartsWithHeadersAndNoRows();
+    void eachRunAppendsOneRowToEveryStatisticsView();
+    void otherHintsAddNoRow();
+    void copiedStatisticsAreTheTableText();
+    void copiedNotesAreTheNotesText();
+    void statisticsListingPrintsToPdf();
+    void notesPagePrintsToPdfWithHeadings();
+    void graphViewPrintsAPage();
+};
+
+void ViewsTest::statisticsViewStartsWithHeadersAndNoRows() {
+    SUiFixture f;
+    f.MakeProject(5);
+    CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    QCOMPARE(view->columnCount(), 15);
+    QCOMPARE(view->topLevelItemCount(), 0);
+    QStringList headers;
+    for (int c = 0; c < 15; ++c)
+        headers << view->headerItem()->text(c);
+    QCOMPARE(headers, QStringList({"No.", "Algorithm", "Distance", "Best Distance", "Penalty",
+                                   "# On Tour", "Lower Bound", "Best Bound", "Gap", "Run Time",
+                                   "Iterations", "Count", "Delta Objective", "Parameter", "Seed"}));
+    const QFontMetrics metrics(view->font());
+    QCOMPARE(view->columnWidth(1), metrics.horizontalAdvance(QString(33, QLatin1Char('w'))));
+    QCOMPARE(view->columnWidth(0), metrics.horizontalAdvance(QString(5, QLatin1Char('w'))));
+    QCOMPARE(CRovanStatsView::ColumnWidth(metrics, 200),
+             metrics.horizontalAdvance(QString(127, QLatin1Char('w'))));
+}
+
+void ViewsTest::eachRunAppendsOneRowToEveryStatisticsView() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(12);
+    f.frame->ExecuteCommand(kNewStatisticsWindow);
+    RunEvaluateAndNearestNeighbor(f);
+    QCOMPARE(project->algoStats.size(), size_t(2));
+    int views = 0;
+    for (CChildFrame* child : f.frame->GetChildren()) {
+        CRovanStatsView* view = child->GetStatsView();
+        if (view == nullptr)
+            continue;
+        ++views;
+        QCOMPARE(view->topLevelItemCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(RowTexts(*view, row), CRovanStatsView::FormatRow(*project->algoStats[row]));
+        QCOMPARE(view->topLevelItem(0)->text(1), QStringLiteral("Nearest Neighbor"));
+        QCOMPARE(view->topLevelItem(1)->text(1), QStringLiteral("Evaluate"));
+        QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("  1"));
+        QCOMPARE(view->topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
+    }
+    QCOMPARE(views, 2);
+    // Evaluate reports the tour it checked.
+    QVERIFY(!f.script.informations.empty());
+    QVERIFY(f.script.informations.back().rfind("Tour Length = ", 0) == 0);
+}
+
+void ViewsTest::otherHintsAddNoRow() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(6);
+    CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    project->algoStats.push_back(std::make_unique<CAlgoStat>());
+    project->UpdateAllViews(nullptr, 1);
+    project->UpdateAllViews(nullptr, 3);
+    project->UpdateAllViews(nullptr, 0, project->facilities.front());
+    QCOMPARE(view->topLevelItemCount(), 0);
+    project->UpdateAllViews(nullptr, 2);
+    QCOMPARE(view->topLevelItemCount(), 1);
+    // Records emptied while the view is open: the list shows what is left.
+    project->algoStats.clear();
+    project->UpdateAllViews(nullptr, 0);
+    QCOMPARE(view->topLevelItemCount(), 0);
+}
+
+void ViewsTest::copiedStatisticsAreTheTableText() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(10);
+    RunEvaluateAndNearestNeighbor(f);
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
+    f.frame->ExecuteCommand(kCopy);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(FormatStatisticsText(*project, std::time(nullptr))));
+    QCOMPARE(copied.count(QStringLiteral("\n\r\n")), 4); // header, underline, two rows
+}
+
+void ViewsTest::copiedNotesAreTheNotesText() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(7);
+    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kNotes));
+    f.frame->ExecuteCommand(kCopy);
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(FormatNotesText(*project, std::time(nullptr))));
+    QVERIFY(copied.contains(QStringLiteral("Algorithm = Nearest Neighbor\r\n")));
+    QVERIFY(copied.contains(QStringLiteral("Number of Nodes on Tour = 7\r\n")));
+}
+
+void ViewsTest::statisticsListingPrintsToPdf() {
+    SUiFixture f;
+    f.MakeProject(9);
+    RunEvaluateAndNearestNeighbor(f);
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stats.pdf"));
+    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    const QString text = PdfText(pdf);
+    if (text.isNull())
+        QSKIP("pdftotext is not installed");
+    // Every printed line is the listing's line, cut where the page ends on the right.
+    const QStringList printed = NonBlankLines(text);
+    QStringList expected;
+    for (const std::string& line : BuildStatisticsListing(*f.frame->GetProject(), std::time(nullptr)))
+        if (!Simplified(QString::fromStdString(line)).isEmpty())
+            expected << Simplified(QString::fromStdString(line));
+    QCOMPARE(printed.size(), expected.size());
+    for (qsizetype i = 0; i < printed.size(); ++i)
+        QVERIFY2(expected[i].startsWith(printed[i]) && printed[i].size() >= std::min<qsizetype>(20, expected[i].size()),
+                 qPrintable(printed[i] + QStringLiteral(" | ") + expected[i]));
+    QVERIFY(printed[0].startsWith(QStringLiteral("Rovan Version")));
+    QVERIFY(printed[4].startsWith(QStringLiteral("1 Nearest Neighbor")));
+    QVERIFY(printed[5].startsWith(QStringLiteral("2 Evaluate")));
+    QVERIFY(printed[6].startsWith(QStringLiteral("Best Bound Gap Run Time")));
+}
+
+void ViewsTest::notesPagePrintsToPdfWithHeadings() {
+    SUiFixture f;
+    f.MakeProject(4);
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kNotes));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("notes.pdf"));
+    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    const QString text = PdfText(pdf);
+    if (text.isNull())
+        QSKIP("pdftotext is not installed");
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    QVERIFY2(lines.size() >= 5, qPrintable(text));
+    QVERIFY(lines[0].startsWith(QStringLiteral("Rovan Version")));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Project Test Project, ")));
+    QCOMPARE(lines[2], QStringLiteral("Project Title = Test Project"));
+    QVERIFY(lines.contains(QStringLiteral("Number of facilities = 4")));
+    QVERIFY(lines.contains(QStringLiteral("Map Projection = Planar")));
+}
+
+void ViewsTest::graphViewPrintsAPage() {
+    SUiFixture f;
+    f.MakeProject(20);
+    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kGraph));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tour.pdf"));
+    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    QVERIFY(QFileInfo(pdf).size() > 500);
+}
+
+QTEST_MAIN(ViewsTest)
+#include "ViewsTest.moc"
