@@ -198,16 +198,34 @@ void CGraphView::PrintPicture() {
 }
 
 void CGraphView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+    // The picture is kept in an image of its own: what is not erased keeps the old
+    // picture whatever the window system does, and the painter draws faster into it than
+    // into most window surfaces.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QRegion erase = eraseRegion;
+    if (picture.size() != pixels) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        erase = rect();
+    }
     const QRegion& region = event->region();
     // Erase all but what was invalidated only without erasing; a paint the window system
     // asks for (first showing, resizing) therefore erases.
-    const QRegion erase = region - (keepRegion - eraseRegion);
+    erase += region - keepRegion;
+    erase &= region;
     eraseRegion = QRegion();
     keepRegion = QRegion();
-    for (const QRect& rect : erase)
-        painter.fillRect(rect, kBackgroundColor);
-    drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
+    {
+        QPainter painter(&picture);
+        painter.setClipRegion(region);
+        for (const QRect& rect : erase)
+            painter.fillRect(rect, kBackgroundColor);
+        drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
+    }
+    QPainter painter(this);
+    for (const QRect& rect : region)
+        painter.drawImage(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 // --- document hints

@@ -8,6 +8,7 @@
 #include "ui/GraphViewDrawing.h"
 #include "ui/ViewMapping.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -21,7 +22,6 @@ class CGraphViewTool;
 class QAction;
 class QMenu;
 class QPainter;
-class QImage;
 
 class CGraphView : public QWidget, public IDocumentObserver {
     Q_OBJECT
@@ -139,6 +139,7 @@ private:
     // that were only invalidated without erasing are drawn over the old picture.
     QRegion eraseRegion;
     QRegion keepRegion;
+    QImage picture;
     mutable CGraphPictureDrawer drawer;
     QMenu* viewMenu = nullptr;
     struct SViewMenuActions {
