@@ -16,8 +16,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -98,6 +100,27 @@ void CGraphView::ZoomOriginal() {
     InvalidateAll(true);
 }
 
+void CGraphView::ScrollBy(double fractionX, double fractionY) {
+    if (!zoomed)
+        return;
+    const SRect bounds = GetOriginalRect();
+    // The shift along one axis that keeps [low, high] inside [lowBound, highBound].
+    auto shift = [](int32_t low, int32_t high, int32_t lowBound, int32_t highBound, double fraction) {
+        const int64_t size = static_cast<int64_t>(high) - low;
+        const int64_t wanted = std::llround(static_cast<double>(size) * fraction);
+        const int64_t most = std::max<int64_t>(0, static_cast<int64_t>(highBound) - high);
+        const int64_t least = std::min<int64_t>(0, static_cast<int64_t>(lowBound) - low);
+        return std::clamp(wanted, least, most);
+    };
+    const int64_t dx = shift(visibleRect.left, visibleRect.right, bounds.left, bounds.right, fractionX);
+    const int64_t dy = shift(visibleRect.top, visibleRect.bottom, bounds.top, bounds.bottom, fractionY);
+    if (dx == 0 && dy == 0)
+        return;
+    visibleRect = {static_cast<int32_t>(visibleRect.left + dx), static_cast<int32_t>(visibleRect.top + dy),
+                   static_cast<int32_t>(visibleRect.right + dx), static_cast<int32_t>(visibleRect.bottom + dy)};
+    InvalidateAll(true);
+}
+
 SRect CGraphView::GetOriginalRect() const {
     const SRect& limits = project->GetLogicalViewLimits();
     const int64_t width = static_cast<int64_t>(limits.right) - limits.left;
@@ -175,16 +198,34 @@ void CGraphView::PrintPicture() {
 }
 
 void CGraphView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
+    // The picture is kept in an image of its own: what is not erased keeps the old
+    // picture whatever the window system does, and the painter draws faster into it than
+    // into most window surfaces.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QRegion erase = eraseRegion;
+    if (picture.size() != pixels) {
+        picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        erase = rect();
+    }
     const QRegion& region = event->region();
     // Erase all but what was invalidated only without erasing; a paint the window system
     // asks for (first showing, resizing) therefore erases.
-    const QRegion erase = region - (keepRegion - eraseRegion);
+    erase += region - keepRegion;
+    erase &= region;
     eraseRegion = QRegion();
     keepRegion = QRegion();
-    for (const QRect& rect : erase)
-        painter.fillRect(rect, kBackgroundColor);
-    drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
+    {
+        QPainter painter(&picture);
+        painter.setClipRegion(region);
+        for (const QRect& rect : erase)
+            painter.fillRect(rect, kBackgroundColor);
+        drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
+    }
+    QPainter painter(this);
+    for (const QRect& rect : region)
+        painter.drawImage(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 // --- document hints
@@ -207,8 +248,12 @@ void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, long hint, CObject* obj
 void CGraphView::InvalidateViewRect(const SRect& viewRect, bool erase) {
     if (viewRect.IsEmpty())
         return;
-    // One pixel more on each side holds the one-pixel outline drawn on the rectangle's edge.
-    InvalidateDeviceRect(GetMapping().ToDevice(viewRect).adjusted(-1, -1, 1, 1), erase);
+    // The outline drawn on the rectangle's edge reaches a pixel further, or half its width
+    // when its pen is wider than a pixel.
+    const CViewMapping mapping = GetMapping();
+    const double scale = mapping.GetScale();
+    const int margin = 1 + (scale >= 1.5 ? static_cast<int>(std::ceil(scale / 2)) : 0);
+    InvalidateDeviceRect(mapping.ToDevice(viewRect).adjusted(-margin, -margin, margin, margin), erase);
 }
 
 void CGraphView::InvalidateDeviceRect(const QRect& deviceRect, bool erase) {
@@ -270,6 +315,18 @@ void CGraphView::keyPressEvent(QKeyEvent* event) {
     if (!tool->KeyPress(*event))
         QWidget::keyPressEvent(event);
     RetireFinishedTool();
+}
+
+void CGraphView::wheelEvent(QWheelEvent* event) {
+    // One notch of the wheel scrolls a tenth of the window.
+    const QPoint notches = event->angleDelta();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) != 0 || notches.y() == 0;
+    const double steps = -(sideways ? (notches.x() != 0 ? notches.x() : notches.y()) : notches.y()) / 120.0;
+    if (sideways)
+        ScrollBy(steps / 10, 0);
+    else
+        ScrollBy(0, steps / 10);
+    event->accept();
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event) {

@@ -8,6 +8,7 @@
 #include "ui/GraphViewDrawing.h"
 #include "ui/ViewMapping.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -21,7 +22,6 @@ class CGraphViewTool;
 class QAction;
 class QMenu;
 class QPainter;
-class QImage;
 
 class CGraphView : public QWidget, public IDocumentObserver {
     Q_OBJECT
@@ -61,6 +61,10 @@ public:
     void ZoomOriginal();
     bool CanZoomPrevious() const { return !zoomHistory.empty(); }
     bool IsZoomed() const { return zoomed; }
+    // Scrolls a zoomed view by fractions of the visible width and height (positive: right
+    // and down), as far as the unzoomed view reaches. The wheel scrolls this way
+    // (vertically, or horizontally with Shift).
+    void ScrollBy(double fractionX, double fractionY);
     // The mapping of the window as it is now drawn.
     CViewMapping GetMapping() const;
 
@@ -101,6 +105,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -134,6 +139,7 @@ private:
     // that were only invalidated without erasing are drawn over the old picture.
     QRegion eraseRegion;
     QRegion keepRegion;
+    QImage picture;
     mutable CGraphPictureDrawer drawer;
     QMenu* viewMenu = nullptr;
     struct SViewMenuActions {

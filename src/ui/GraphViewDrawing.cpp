@@ -13,19 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-void SelectColor(QPainter& painter, const CPRGB& color) {
-    if (color.IsPaletteIndex()) {
-        painter.setPen(GetPalettePen(color.GetPaletteIndex()));
-        painter.setBrush(GetPaletteBrush(color.GetPaletteIndex()));
-    } else {
-        const QColor rgb = ToQColor(color);
-        painter.setPen(MakeHairlinePen(rgb));
-        painter.setBrush(QBrush(rgb));
-    }
-}
-} // namespace
-
 int64_t CGraphPictureDrawer::FirstMultipleAbove(int64_t value, int64_t step) {
     int64_t quotient = value / step;
     if (quotient * step > value) // division truncated a negative value upwards
@@ -35,6 +22,46 @@ int64_t CGraphPictureDrawer::FirstMultipleAbove(int64_t value, int64_t step) {
 
 QPoint CGraphPictureDrawer::Pixel(double viewX, double viewY) const {
     return mapping.ToDevicePixel(viewX, viewY);
+}
+
+void CGraphPictureDrawer::PreparePens(int width) {
+    if (width == penWidth)
+        return;
+    penWidth = width;
+    rgbPacked = 0xFFFFFFFFu;
+    for (int i = 0; i <= kPaletteSize; ++i) {
+        QPen& pen = palettePens[static_cast<size_t>(i)];
+        pen = GetPalettePen(i < kPaletteSize ? i : -1);
+        // One pixel is the shared hairline; wider pens scale with the picture.
+        if (width > 1) {
+            pen.setCosmetic(false);
+            pen.setWidth(width);
+        }
+    }
+}
+
+const QPen& CGraphPictureDrawer::LinePen(const CPRGB& color) {
+    if (color.IsPaletteIndex()) {
+        const int index = color.GetPaletteIndex();
+        return palettePens[static_cast<size_t>(index < kPaletteSize ? index : kPaletteSize)];
+    }
+    if (color.GetPacked() != rgbPacked) {
+        rgbPacked = color.GetPacked();
+        rgbPen = MakeHairlinePen(ToQColor(color));
+        if (penWidth > 1) {
+            rgbPen.setCosmetic(false);
+            rgbPen.setWidth(penWidth);
+        }
+        rgbBrush = QBrush(ToQColor(color));
+    }
+    return rgbPen;
+}
+
+const QBrush& CGraphPictureDrawer::FillBrush(const CPRGB& color) {
+    if (color.IsPaletteIndex())
+        return GetPaletteBrush(color.GetPaletteIndex());
+    LinePen(color); // makes the brush of the colour
+    return rgbBrush;
 }
 
 void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
@@ -52,6 +79,7 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     painter.setFont(font);
     ascent = QFontMetricsF(font, painter.device()).ascent();
     painter.setBackgroundMode(Qt::TransparentMode);
+    PreparePens(static_cast<int>(std::clamp(std::lround(mapping.GetScale()), 1L, 1L << 16)));
     painter.setPen(MakeHairlinePen(Qt::white)); // the default text colour
 
     if (options.map)
@@ -124,10 +152,7 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
                                    bool linkDistances) {
     if (tour.IsEmpty())
         return;
-    if (tour.color.IsPaletteIndex())
-        painter.setPen(GetPalettePen(tour.color.GetPaletteIndex()));
-    else
-        painter.setPen(MakeHairlinePen(ToQColor(tour.color)));
+    painter.setPen(LinePen(tour.color));
     points.clear();
     for (POSITION position = tour.GetHeadPosition(); position != nullptr;
          position = CTour::NextPosition(position)) {
@@ -171,7 +196,8 @@ void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& p
 }
 
 void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility) {
-    SelectColor(painter, facility.color);
+    painter.setPen(LinePen(facility.color));
+    painter.setBrush(FillBrush(facility.color));
     const int32_t x = facility.viewPoint.x, y = facility.viewPoint.y, s = facility.symbolSize;
     const int32_t w = 2 * s;
     const QPoint topLeft = Pixel(x - s, y - s);

@@ -8,12 +8,17 @@
 #pragma once
 
 #include "model/baselib/LonLat.h"
+#include "model/baselib/PRGB.h"
 #include "ui/ViewMapping.h"
 
+#include <QBrush>
+#include <QPen>
 #include <QRect>
 #include <QStaticText>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include <vector>
@@ -55,6 +60,10 @@ private:
     void DrawText(QPainter& painter, double viewX, double viewY, const char* text);
     void DrawLabel(QPainter& painter, size_t slot, const CNode& facility);
     QPoint Pixel(double viewX, double viewY) const;
+    // The pens of tours and symbols are one view unit wide, and never thinner than a pixel.
+    void PreparePens(int width);
+    const QPen& LinePen(const CPRGB& color);
+    const QBrush& FillBrush(const CPRGB& color);
 
     // Valid during Draw.
     CViewMapping mapping;
@@ -72,4 +81,10 @@ private:
     };
     std::vector<SLabel> labels;
     int labelsHeight = 0;
+    // Pens of the current width for the palette entries, and the last RGB pen and brush.
+    std::array<QPen, kPaletteSize + 1> palettePens;
+    int penWidth = 0;
+    QPen rgbPen;
+    QBrush rgbBrush;
+    uint32_t rgbPacked = 0xFFFFFFFFu;
 };

@@ -37,6 +37,8 @@ private slots:
     void EmptyTourDrawsNothing();
     void GridLinesLieStrictlyInsideTheLimits();
     void ZoomEnlargesThePicture();
+    void LinesAreOneViewUnitWide_data();
+    void LinesAreOneViewUnitWide();
     void RenderKeepsToTheTarget();
     void MatchesReferencePicture();
 };
@@ -246,6 +248,34 @@ void CGraphViewDrawingTest::ZoomEnlargesThePicture() {
     QCOMPARE(fixture.Render().pixelColor(probe), green);
     fixture.view.ZoomPrevious();
     QCOMPARE(fixture.Render().pixelColor(probe), kWhite);
+}
+
+void CGraphViewDrawingTest::LinesAreOneViewUnitWide_data() {
+    QTest::addColumn<int>("zoomSize"); // view units shown across the picture; 0 unzoomed
+    QTest::addColumn<int>("width");    // pixels
+    QTest::newRow("unzoomed: one pixel") << 0 << 1;
+    QTest::newRow("one view unit in 5.2 pixels") << 100 << 5;
+    QTest::newRow("one view unit in 2.08 pixels") << 250 << 2;
+}
+
+void CGraphViewDrawingTest::LinesAreOneViewUnitWide() {
+    QFETCH(int, zoomSize);
+    QFETCH(int, width);
+    SGraphViewFixture fixture;
+    fixture.Add(100, 500);
+    fixture.Add(900, 500);
+    fixture.test.ComputeDistances();
+    CTour* tour = fixture.test.MakeTour({0, 1}, false);
+    if (zoomSize > 0)
+        fixture.view.ZoomTo(SRect{500 - zoomSize / 2, -500 - zoomSize / 2, 500 + zoomSize / 2,
+                                  -500 + zoomSize / 2});
+    const QImage image = fixture.Render();
+    const QColor tourColor = ToColor(tour->color.GetRgb());
+    const int column = fixture.Pixel(480, -500).x();
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        covered += image.pixelColor(column, y) == tourColor ? 1 : 0;
+    QCOMPARE(covered, width);
 }
 
 void CGraphViewDrawingTest::RenderKeepsToTheTarget() {

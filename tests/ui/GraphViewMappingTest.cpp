@@ -4,7 +4,9 @@
 #include "ui/GraphViewDrawing.h"
 #include "ui/ViewMapping.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 Q_DECLARE_METATYPE(SRect)
 
@@ -22,6 +24,7 @@ private slots:
     void ZoomToEmptyRectIsIgnored();
     void DraggedRectangleZooms();
     void SmallDragKeepsZoomingAndEscGivesUp();
+    void ScrollingStaysInsideTheUnzoomedView();
 };
 
 void CGraphViewMappingTest::FitsIsotropicallyAndCentred_data() {
@@ -178,6 +181,32 @@ void CGraphViewMappingTest::SmallDragKeepsZoomingAndEscGivesUp() {
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.IsZooming());
     QVERIFY(!view.IsZoomed());
+}
+
+void CGraphViewMappingTest::ScrollingStaysInsideTheUnzoomedView() {
+    SViewFixture fixture;
+    CGraphView& view = fixture.view;
+    const SRect original = view.GetMapping().GetVisibleRect();
+    view.ScrollBy(0, 0.5); // unzoomed: nothing to scroll
+    QCOMPARE(view.GetMapping().GetVisibleRect(), original);
+
+    view.ZoomTo(SRect{400, -600, 600, -400});
+    view.ScrollBy(0.25, -0.5);
+    QCOMPARE(view.GetMapping().GetVisibleRect(), (SRect{450, -700, 650, -500}));
+    // Far beyond the edge: the visible rectangle stops at the unzoomed view's edge.
+    view.ScrollBy(-100, 100);
+    QCOMPARE(view.GetMapping().GetVisibleRect(),
+             (SRect{original.left, original.bottom - 200, original.left + 200, original.bottom}));
+    // The wheel scrolls a tenth per notch, away from the user scrolling down.
+    view.ScrollBy(0, -1);
+    const SRect before = view.GetMapping().GetVisibleRect();
+    QWheelEvent wheel(QPointF(200, 200), QPointF(200, 200), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    QCOMPARE(view.GetMapping().GetVisibleRect().top, before.top + 20);
+    // Scrolling is no zoom: Zoom Previous goes back to the unzoomed view.
+    view.ZoomPrevious();
+    QCOMPARE(view.GetMapping().GetVisibleRect(), original);
 }
 
 QTEST_MAIN(CGraphViewMappingTest)
