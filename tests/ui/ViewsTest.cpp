@@ -13,7 +13,9 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 using namespace CommandId;
 
@@ -66,6 +68,8 @@ private slots:
     void statisticsListingPrintsToPdf();
     void notesPagePrintsToPdfWithHeadings();
     void graphViewPrintsAPage();
+    void popUpMenusOfferPrintCopyRedraw_data();
+    void popUpMenusOfferPrintCopyRedraw();
 };
 
 void ViewsTest::statisticsViewStartsWithHeadersAndNoRows() {
@@ -213,6 +217,38 @@ void ViewsTest::graphViewPrintsAPage() {
     const QString pdf = dir.filePath(QStringLiteral("tour.pdf"));
     QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
     QVERIFY(QFileInfo(pdf).size() > 500);
+}
+
+void ViewsTest::popUpMenusOfferPrintCopyRedraw_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("notes") << int(EViewKind::kNotes);
+    QTest::newRow("statistics") << int(EViewKind::kStatistics);
+}
+
+void ViewsTest::popUpMenusOfferPrintCopyRedraw() {
+    QFETCH(int, kind);
+    SUiFixture f;
+    f.MakeProject(4);
+    CChildFrame* child = f.Child(static_cast<EViewKind>(kind));
+    f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kGraph));
+    QStringList entries;
+    QTimer::singleShot(100, this, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                entries << action->text() + QLatin1Char('\t') +
+                               action->shortcut().toString() +
+                               (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
+            menu->close();
+        }
+    });
+    QWidget* target = kind == int(EViewKind::kNotes)
+                          ? static_cast<QWidget*>(child->GetNotesView()->viewport())
+                          : static_cast<QWidget*>(child->GetStatsView()->viewport());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(target, &event);
+    QCOMPARE(entries, QStringList({"&Print...\tCtrl+P", "&Copy\tCtrl+C", "&Redraw\tCtrl+R"}));
+    // The pop-up first makes its window the active one.
+    QCOMPARE(f.frame->GetActiveChild(), child);
 }
 
 QTEST_MAIN(ViewsTest)
