@@ -32,6 +32,21 @@ QIcon Glyph(const QString& text, QColor color, bool frame = false) {
     return QIcon(pixmap);
 }
 
+// A sheet of paper with a folded corner.
+QIcon NewPage() {
+    QPixmap pixmap(kWidth * 2, kHeight * 2);
+    pixmap.setDevicePixelRatio(2.0);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1));
+    painter.setBrush(Qt::white);
+    const QPointF outline[] = {{3.5, 0.5}, {9.5, 0.5}, {12.5, 3.5}, {12.5, 14.5}, {3.5, 14.5}};
+    painter.drawPolygon(outline, 5);
+    painter.drawPolyline(QPolygonF({{9.5, 0.5}, {9.5, 3.5}, {12.5, 3.5}}));
+    return QIcon(pixmap);
+}
+
 QIcon Abort() {
     QPixmap pixmap(kWidth * 2, kHeight * 2);
     pixmap.setDevicePixelRatio(2.0);
@@ -53,7 +68,7 @@ QIcon GetToolBarIcon(int id, const QStyle* style) {
     const QColor green(20, 120, 40);
     switch (id) {
     case kNew:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return NewPage();
     case kOpen:
         return style->standardIcon(QStyle::SP_DirOpenIcon);
     case kSave:
