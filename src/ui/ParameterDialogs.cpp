@@ -9,42 +9,77 @@
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <functional>
 
 namespace {
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Decimals enough to show the smaller of the value and its lower bound exactly.
+// Two decimals for large ranges (seconds), six for the small ones (tolerances).
 int DecimalsFor(const CDoubleParameter& parameter) {
     return parameter.GetUpperBound() <= 10.0 ? 6 : 2;
 }
 } // namespace
 
+namespace {
+// A parameter editor: the value in a box bounded by the parameter's range, OK, Cancel and
+// Default, which puts the parameter's reset value into the box.
+bool RunParameterDialog(QWidget* parent, const std::string& name, const QString& range,
+                        QAbstractSpinBox* box, const std::function<void()>& setDefault) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(Q(name));
+    box->setParent(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                                             QDialogButtonBox::RestoreDefaults,
+                                         &dialog);
+    buttons->button(QDialogButtonBox::RestoreDefaults)->setText(QStringLiteral("&Default"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked,
+                     &dialog, setDefault);
+    auto* form = new QFormLayout;
+    form->addRow(Q(name) + QStringLiteral(" ") + range + QStringLiteral(":"), box);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    box->setFocus();
+    box->selectAll();
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
 bool EditLongParameter(QWidget* parent, CLongParameter& parameter) {
-    bool ok = false;
-    const QString label = Q(Format("%s (%ld to %ld):", parameter.GetName().c_str(),
-                                   parameter.GetLowerBound(), parameter.GetUpperBound()));
-    const int value = QInputDialog::getInt(parent, Q(parameter.GetName()), label,
-                                           static_cast<int>(parameter.Get()),
-                                           static_cast<int>(parameter.GetLowerBound()),
-                                           static_cast<int>(parameter.GetUpperBound()), 1, &ok);
-    return ok && parameter.Set(value);
+    auto* box = new QSpinBox;
+    box->setRange(static_cast<int>(parameter.GetLowerBound()),
+                  static_cast<int>(parameter.GetUpperBound()));
+    box->setValue(static_cast<int>(parameter.Get()));
+    const QString range =
+        Q(Format("(%ld to %ld)", parameter.GetLowerBound(), parameter.GetUpperBound()));
+    const long reset = parameter.GetResetValue();
+    if (!RunParameterDialog(parent, parameter.GetName(), range, box,
+                            [box, reset] { box->setValue(static_cast<int>(reset)); }))
+        return false;
+    return parameter.Set(box->value());
 }
 
 bool EditDoubleParameter(QWidget* parent, CDoubleParameter& parameter) {
-    bool ok = false;
     const int decimals = DecimalsFor(parameter);
-    const QString label = Q(Format("%s (%.*lf to %.*lf):", parameter.GetName().c_str(), decimals,
-                                   parameter.GetLowerBound(), decimals, parameter.GetUpperBound()));
-    const double value = QInputDialog::getDouble(parent, Q(parameter.GetName()), label,
-                                                 parameter.Get(), parameter.GetLowerBound(),
-                                                 parameter.GetUpperBound(), decimals, &ok);
-    return ok && parameter.Set(value);
+    auto* box = new QDoubleSpinBox;
+    box->setDecimals(decimals);
+    box->setRange(parameter.GetLowerBound(), parameter.GetUpperBound());
+    box->setValue(parameter.Get());
+    const QString range = Q(Format("(%.*lf to %.*lf)", decimals, parameter.GetLowerBound(),
+                                   decimals, parameter.GetUpperBound()));
+    const double reset = parameter.GetResetValue();
+    if (!RunParameterDialog(parent, parameter.GetName(), range, box,
+                            [box, reset] { box->setValue(reset); }))
+        return false;
+    return parameter.Set(box->value());
 }
 
 bool EditSeed(QWidget* parent, CSeed& seed) {
