@@ -4,6 +4,7 @@
 #include "insert/Insertion.h"
 
 #include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -73,31 +74,6 @@ public:
 private:
     CRovanDoc& project;
     long pendingLinks = 0;
-};
-
-// A display-only tour lent to the project's tour list while a step pauses. The list owns
-// it while it is listed: an Abort during the pause deletes every listed tour.
-class CListedStepTour {
-public:
-    CListedStepTour(CRovanDoc& project, std::unique_ptr<CTour>& owner)
-        : project(project), owner(owner), tour(owner.release()) {
-        project.AddTour(tour);
-    }
-    ~CListedStepTour() {
-        auto& tours = project.tours;
-        const auto found = std::find(tours.begin(), tours.end(), tour);
-        if (found != tours.end()) {
-            tours.erase(found);
-            owner.reset(tour);
-        }
-    }
-    CListedStepTour(const CListedStepTour&) = delete;
-    CListedStepTour& operator=(const CListedStepTour&) = delete;
-
-private:
-    CRovanDoc& project;
-    std::unique_ptr<CTour>& owner;
-    CTour* tour;
 };
 
 class CInsertionRun {
