@@ -88,7 +88,8 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
 
     painter.setPen(MakeHairlinePen(Qt::black));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(Pixel(limits.left, limits.top), Pixel(limits.right, limits.bottom) - QPoint(1, 1)));
+    painter.drawRect(
+        QRect(Pixel(limits.left, limits.top), Pixel(limits.right, limits.bottom) - QPoint(1, 1)));
 
     distanceCount = 0;
     if (options.tours)
@@ -110,11 +111,12 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
         const double reach = facility->symbolSize * scale + 2;
         // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
-        const double right = labels ? reach + 2.0 * labelHeight * static_cast<double>(facility->label.size()) : reach;
+        const double right =
+            labels ? reach + 2.0 * labelHeight * static_cast<double>(facility->label.size())
+                   : reach;
         const double bottom = labels ? std::max(reach, 2.0 * labelHeight) : reach;
         if (centre.x() + right >= area.left() && centre.x() - reach <= area.right() + 1 &&
-            centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1)
-        {
+            centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1) {
             DrawFacility(painter, *facility);
             if (labels)
                 DrawLabel(painter, slot, *facility);
@@ -223,14 +225,15 @@ void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility)
         break;
     }
     case kShapeDiamond: {
-        const QPoint corners[] = {Pixel(x - s, y), Pixel(x, y - s), Pixel(x + s, y), Pixel(x, y + s)};
+        const QPoint corners[] = {Pixel(x - s, y), Pixel(x, y - s), Pixel(x + s, y),
+                                  Pixel(x, y + s)};
         painter.drawPolygon(corners, 4);
         break;
     }
     case kShapeHexagon: {
-        const QPoint corners[] = {Pixel(x - s, y),         Pixel(x - s + w / 4, y - s),
-                                  Pixel(x - s + 3 * w / 4, y - s), Pixel(x + s, y),
-                                  Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
+        const QPoint corners[] = {
+            Pixel(x - s, y), Pixel(x - s + w / 4, y - s),     Pixel(x - s + 3 * w / 4, y - s),
+            Pixel(x + s, y), Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
         painter.drawPolygon(corners, 6);
         break;
     }
@@ -243,7 +246,8 @@ void CGraphPictureDrawer::DrawLabel(QPainter& painter, size_t slot, const CNode&
     // The label's text starts at the symbol's top-right corner, in the facility's colour
     // (the symbol's pen).
     const int32_t s = facility.symbolSize;
-    DrawText(painter, facility.viewPoint.x + s, facility.viewPoint.y - s, facility.label, labels[slot]);
+    DrawText(painter, facility.viewPoint.x + s, facility.viewPoint.y - s, facility.label,
+             labels[slot]);
 }
 
 void CGraphPictureDrawer::DrawText(QPainter& painter, double viewX, double viewY,

@@ -310,7 +310,8 @@ void CGraphViewDrawingTest::MatchesReferencePicture() {
     fixture.test.ComputeDistances();
     fixture.test.MakeTour({5, 6, 7});
     fixture.view.ToggleGrid();
-    const QImage image = fixture.view.RenderImage(QSize(130, 130)).convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        fixture.view.RenderImage(QSize(130, 130)).convertToFormat(QImage::Format_RGB32);
     const QString path = QStringLiteral(ROVAN_UI_TEST_DATA_DIR "/graph_reference.png");
     if (qEnvironmentVariableIsSet("ROVAN_WRITE_REFERENCE_IMAGES"))
         QVERIFY(image.save(path));
