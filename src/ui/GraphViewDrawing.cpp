@@ -132,12 +132,18 @@ void CGraphPictureDrawer::DrawMap(QPainter& /*painter*/, const CRovanDoc& /*proj
 
 void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize) {
     painter.setPen(MakeHairlinePen(QColor(0, 255, 255)));
+    const int top = Pixel(0, limits.top).y(), bottom = Pixel(0, limits.bottom).y();
+    const int left = Pixel(limits.left, 0).x(), right = Pixel(limits.right, 0).x();
+    // Lines closer than a pixel cover every pixel between the limits: filling is the same
+    // picture, without millions of lines.
+    if (static_cast<double>(gridSize) * mapping.GetScale() < 1.0) {
+        painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), QColor(0, 255, 255));
+        return;
+    }
     // Lines outside the area would be clipped anyway; skipping them keeps a fine grid
     // over a zoomed-in view fast. The lines stay at the multiples of the grid size
     // strictly inside the limits.
     const SRect visible = mapping.ToView(area.adjusted(-1, -1, 1, 1));
-    const int top = Pixel(0, limits.top).y(), bottom = Pixel(0, limits.bottom).y();
-    const int left = Pixel(limits.left, 0).x(), right = Pixel(limits.right, 0).x();
     const int64_t endX = std::min<int64_t>(limits.right, visible.right);
     for (int64_t x = FirstMultipleAbove(std::max(limits.left, visible.left), gridSize); x < endX;
          x += gridSize) {
