@@ -110,10 +110,7 @@ void BM_TwoExchangePass(benchmark::State& state) {
                                     : static_cast<double>(n - 1) * (n - 3);
     SetPerItem(state, "per_pair", pairsPerPass * state.iterations());
 }
-BENCHMARK(BM_TwoExchangePass)
-    ->Args({2000, 1})
-    ->Args({2000, 0})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoExchangePass)->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond);
 
 void BM_ThreeOptRun(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -1,8 +1,8 @@
 // The exact tour by the MIP solver: optimal tours on symmetric and asymmetric random
 // projects, agreement with outside solvers on the same LP file, the time limit, abort,
 // the temporary LP file and the confirmation.
-#include "BoundsFixture.h"
 #include "bounds/AtspMip.h"
+#include "BoundsFixture.h"
 #include "bounds/MipSolver.h"
 #include "external/FormulationWriter.h"
 #include "model/baselib/Clock.h"
@@ -14,7 +14,9 @@ namespace {
 
 // The objective coefficients have 3 decimals, so the solver's optimum may differ from the
 // exact length of the same tour by half a unit of the third decimal per arc.
-double RoundingAllowance(int n) { return 0.0005 * n + 1e-6; }
+double RoundingAllowance(int n) {
+    return 0.0005 * n + 1e-6;
+}
 
 struct SMipCase {
     int n;
@@ -45,8 +47,8 @@ protected:
         STemporaryFolder folder;
         const std::string lp = folder.File("model.lp");
         WriteLpFormulation(t.project, lp);
-        const std::string output = RunProgram(
-            "cd " + folder.path.string() + " && " + program + " " + arguments + " 2>&1");
+        const std::string output =
+            RunProgram("cd " + folder.path.string() + " && " + program + " " + arguments + " 2>&1");
         std::smatch match;
         const std::string report =
             program == "glpsol" ? ReadFileBytes(folder.File("model.out")) : output;

@@ -1,6 +1,6 @@
 // Band: band numbers, the serpentine order, the pauses of levels 4 and 5, the row, abort.
-#include "ConstructionFixture.h"
 #include "construct/Band.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -18,8 +18,9 @@ TEST_P(BandOfCases, TruncatesAndClamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BandOfCases,
-                         ::testing::Values(SBandOfCase{99, 2, 0}, SBandOfCase{50, 2, 0}, SBandOfCase{49, 2, 1},
-                                           SBandOfCase{0, 2, 1}, SBandOfCase{0, 10, 9}, SBandOfCase{90, 10, 0},
+                         ::testing::Values(SBandOfCase{99, 2, 0}, SBandOfCase{50, 2, 0},
+                                           SBandOfCase{49, 2, 1}, SBandOfCase{0, 2, 1},
+                                           SBandOfCase{0, 10, 9}, SBandOfCase{90, 10, 0},
                                            SBandOfCase{89, 10, 1},
                                            // Outside the view area: the nearest band.
                                            SBandOfCase{-100, 2, 1}, SBandOfCase{300, 2, 0}));
@@ -48,7 +49,8 @@ TEST_P(BandCases, VisitsTheBandsInTurn) {
     t.project.bandParameter = c.bandParameter;
     t.project.OnBand();
     EXPECT_EQ(t.TourOrder(), c.tour);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     EXPECT_EQ(t.LastRow().tourFacilityCount, static_cast<int32_t>(c.points.size()));
 }
 
@@ -93,7 +95,8 @@ class BandPauses : public ::testing::TestWithParam<SPauseCase> {};
 TEST_P(BandPauses, FollowTheReportLevel) {
     SViewProject t(0, 0, 99, 99);
     // Four bands with facilities in bands 0, 2 and 3: 5 links in all.
-    for (const SPoint& p : {SPoint{10, 95}, SPoint{20, 90}, SPoint{30, 40}, SPoint{40, 10}, SPoint{50, 5}})
+    for (const SPoint& p :
+         {SPoint{10, 95}, SPoint{20, 90}, SPoint{30, 40}, SPoint{40, 10}, SPoint{50, 5}})
         t.AddView(p.x, p.y);
     t.ComputeDistances();
     t.project.bandParameter = 1;

@@ -55,7 +55,8 @@ inline double BruteForceOptimum(const CRovanDoc& project) {
 // A file name in a fresh folder of its own, removed with the folder.
 struct STemporaryFolder {
     STemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rovan-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rovan-test-XXXXXX").string();
         path = mkdtemp(pattern.data());
     }
     ~STemporaryFolder() {
@@ -94,4 +95,6 @@ inline std::string RunProgram(const std::string& command) {
     return output;
 }
 
-inline std::string TestData(const std::string& name) { return std::string(ROVAN_TEST_DATA_DIR) + "/" + name; }
+inline std::string TestData(const std::string& name) {
+    return std::string(ROVAN_TEST_DATA_DIR) + "/" + name;
+}

@@ -1,9 +1,9 @@
 // Chain-Opt Exchange: the pass against the moves it describes, measured on the tours they
 // make, the chain across the end of the list, the equal kinds of single facilities and
 // the empty run.
+#include "improve/ChainExchange.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
-#include "improve/ChainExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -82,16 +82,19 @@ TEST_P(ChainExchangePass, ChoosesTheMoveThatSavesMost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChainExchangePass,
-    ::testing::Values(SChainCase{EMatrix::kEuclidean, 1, 12}, SChainCase{EMatrix::kEuclidean, 3, 15},
-                      SChainCase{EMatrix::kAsymmetric, 1, 9}, SChainCase{EMatrix::kAsymmetric, 2, 11},
-                      SChainCase{EMatrix::kAsymmetric, 4, 7}, SChainCase{EMatrix::kNonMetric, 2, 5},
-                      SChainCase{EMatrix::kEuclidean, 2, 5}),
-    [](const auto& info) {
-        return std::string(MatrixName(info.param.matrix)) + "_L" +
-               std::to_string(info.param.chainLength) + "_n" + std::to_string(info.param.n);
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ChainExchangePass,
+                         ::testing::Values(SChainCase{EMatrix::kEuclidean, 1, 12},
+                                           SChainCase{EMatrix::kEuclidean, 3, 15},
+                                           SChainCase{EMatrix::kAsymmetric, 1, 9},
+                                           SChainCase{EMatrix::kAsymmetric, 2, 11},
+                                           SChainCase{EMatrix::kAsymmetric, 4, 7},
+                                           SChainCase{EMatrix::kNonMetric, 2, 5},
+                                           SChainCase{EMatrix::kEuclidean, 2, 5}),
+                         [](const auto& info) {
+                             return std::string(MatrixName(info.param.matrix)) + "_L" +
+                                    std::to_string(info.param.chainLength) + "_n" +
+                                    std::to_string(info.param.n);
+                         });
 
 // A regular octagon P0 .. P7 visited P4 P0 P1 P2 P5 P6 P7 P3: the chain (P3, P4) runs
 // across the end of the list (s = t7, e = t0) and belongs between P2 and P5.

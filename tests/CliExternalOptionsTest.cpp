@@ -10,8 +10,8 @@ struct SCliResult {
 };
 
 SCliResult RunCli(const std::string& arguments) {
-    const std::string output = RunProgram(std::string(ROVAN_CLI_PATH) + " " + arguments +
-                                          " 2>&1; echo \"exit=$?\"");
+    const std::string output =
+        RunProgram(std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>&1; echo \"exit=$?\"");
     const size_t mark = output.rfind("exit=");
     return {std::atoi(output.c_str() + mark + 5), output.substr(0, mark)};
 }
@@ -21,7 +21,9 @@ TEST(CliExternalOptions, WriteBothFormulationsWithCrLfLineEnds) {
     const SCliResult result = RunCli("--random 6:3 --write-tsp " + folder.File("a.tsp") +
                                      " --write-lp " + folder.File("a.lp"));
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(ReadFileBytes(folder.File("a.tsp")).rfind("NAME : \tNew Project\r\nTYPE :\tTSP\r\n", 0), 0u);
+    EXPECT_EQ(
+        ReadFileBytes(folder.File("a.tsp")).rfind("NAME : \tNew Project\r\nTYPE :\tTSP\r\n", 0),
+        0u);
     EXPECT_EQ(ReadFileBytes(folder.File("a.lp")).rfind("Min total_cost\r\ns.t.\r\n", 0), 0u);
 }
 
@@ -35,15 +37,16 @@ TEST(CliExternalOptions, AreRefusedWhereTheirCommandIsDisabled) {
 }
 
 TEST(CliExternalOptions, ReadASolutionAndRunTheBound) {
-    const SCliResult result =
-        RunCli("--random 4:3 --read-tspsol " + TestData("tspsol_rectangle.log") +
-               " --run one-tree --stats");
+    const SCliResult result = RunCli("--random 4:3 --read-tspsol " +
+                                     TestData("tspsol_rectangle.log") + " --run one-tree --stats");
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("tspsol Generated Tour"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("One Tree Lower Bound"), std::string::npos) << result.output;
-    const SCliResult refused = RunCli("--random 4:3 --read-concorde " + TestData("concorde_ends_early.log"));
+    const SCliResult refused =
+        RunCli("--random 4:3 --read-concorde " + TestData("concorde_ends_early.log"));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.output.find("The Concorde solution file ends after 8 lines"), std::string::npos)
+    EXPECT_NE(refused.output.find("The Concorde solution file ends after 8 lines"),
+              std::string::npos)
         << refused.output;
 }
 

@@ -15,7 +15,9 @@
 struct SViewProject : STestProject {
     SViewProject(int32_t left = 0, int32_t top = 0, int32_t right = 1000, int32_t bottom = 1000)
         : STestProject(CLonLatRect(left, -bottom, right, -top)) {}
-    CNode* AddView(int32_t x, int32_t y, const std::string& label = "") { return Add(x, -y, label); }
+    CNode* AddView(int32_t x, int32_t y, const std::string& label = "") {
+        return Add(x, -y, label);
+    }
     // Fills the matrix from a row-major table (asymmetric tables allowed).
     void SetDistances(const std::vector<std::vector<double>>& table) {
         const int n = project.GetFacilityCount();
@@ -56,7 +58,8 @@ public:
 
 // A view project served by an interrupting host.
 struct SInterruptedProject : SViewProject {
-    SInterruptedProject(int32_t left = 0, int32_t top = 0, int32_t right = 1000, int32_t bottom = 1000)
+    SInterruptedProject(int32_t left = 0, int32_t top = 0, int32_t right = 1000,
+                        int32_t bottom = 1000)
         : SViewProject(left, top, right, bottom) {
         interrupting.SetDocument(&project);
     }
@@ -69,7 +72,8 @@ inline bool ReportClosed(const std::vector<CTestHost::SReportCall>& calls, EProg
 
 // What an aborted run leaves: no tour, no statistics row, no facility marked, the run
 // state cleared and the run's reports closed.
-inline void ExpectAbortedRun(const CRovanDoc& project, const std::vector<CTestHost::SReportCall>& calls,
+inline void ExpectAbortedRun(const CRovanDoc& project,
+                             const std::vector<CTestHost::SReportCall>& calls,
                              std::initializer_list<EProgressReport> reports) {
     EXPECT_TRUE(project.tours.empty());
     EXPECT_TRUE(project.algoStats.empty());

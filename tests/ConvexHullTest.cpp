@@ -1,7 +1,7 @@
 // Convex Hull: sides, outside facilities, inward turns, the running count, the row and
 // abort.
-#include "ConstructionFixture.h"
 #include "construct/ConvexHull.h"
+#include "ConstructionFixture.h"
 
 #include <cmath>
 
@@ -78,9 +78,9 @@ TEST(ConvexHull, ZeroTurnsThatAreNoStraightPassageAreRemoved) {
     }
     {
         SViewProject t(0, -1000, 1000, 0);
-        for (const SPoint& p : {SPoint{0, -128}, SPoint{302, -1000}, SPoint{1000, -500}, SPoint{500, 0},
-                                SPoint{44, -917}, SPoint{66, -765}, SPoint{66, -356}, SPoint{66, -728},
-                                SPoint{85, -830}})
+        for (const SPoint& p : {SPoint{0, -128}, SPoint{302, -1000}, SPoint{1000, -500},
+                                SPoint{500, 0}, SPoint{44, -917}, SPoint{66, -765},
+                                SPoint{66, -356}, SPoint{66, -728}, SPoint{85, -830}})
             t.AddView(p.x, p.y);
         t.ComputeDistances();
         t.project.OnConvexHull();
@@ -99,7 +99,8 @@ TEST(ConvexHull, ColumnAtTheCornerKeepsTheCorner) {
     t.project.OnConvexHull();
     const std::vector<int> order = t.TourOrder();
     EXPECT_EQ(order.size(), 6u);
-    EXPECT_EQ(std::count(order.begin(), order.end(), 4) + std::count(order.begin(), order.end(), 5), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 4) + std::count(order.begin(), order.end(), 5),
+              1);
     EXPECT_EQ(std::count(order.begin(), order.end(), 6), 1);
 }
 
@@ -107,8 +108,8 @@ TEST(ConvexHull, ColumnAtTheCornerKeepsTheCorner) {
 // next side, the last link to none, and facilities inside were put on the hull.
 TEST(ConvexHull, LevelTopEdgeKeepsEachLinkOnItsSide) {
     SViewProject t;
-    for (const SPoint& p : {SPoint{4, 0}, SPoint{0, 0}, SPoint{5, 1}, SPoint{1, 5}, SPoint{4, 3}, SPoint{4, 4},
-                            SPoint{2, 2}, SPoint{0, 4}, SPoint{5, 4}})
+    for (const SPoint& p : {SPoint{4, 0}, SPoint{0, 0}, SPoint{5, 1}, SPoint{1, 5}, SPoint{4, 3},
+                            SPoint{4, 4}, SPoint{2, 2}, SPoint{0, 4}, SPoint{5, 4}})
         t.AddView(p.x, p.y);
     t.ComputeDistances();
     t.project.OnConvexHull();
@@ -152,8 +153,10 @@ TEST(ConvexHull, ReportsInsertionsAndRemovals) {
     EXPECT_EQ(t.project.tours.size(), 1u);
     const auto& calls = t.host.reportCalls;
     for (EProgressReport kind : {kReportAddNode, kReportInsertNode, kReportRemoveNode}) {
-        EXPECT_NE(std::find(calls.begin(), calls.end(), CTestHost::SReportCall{'s', kind}), calls.end());
-        EXPECT_NE(std::find(calls.begin(), calls.end(), CTestHost::SReportCall{'r', kind}), calls.end());
+        EXPECT_NE(std::find(calls.begin(), calls.end(), CTestHost::SReportCall{'s', kind}),
+                  calls.end());
+        EXPECT_NE(std::find(calls.begin(), calls.end(), CTestHost::SReportCall{'r', kind}),
+                  calls.end());
         EXPECT_TRUE(ReportClosed(calls, kind));
     }
 }
@@ -180,7 +183,8 @@ TEST(ConvexHull, AbortAtAnyCheckLeavesNothing) {
         t.ComputeDistances();
         t.host.abortAfterChecks = k;
         EXPECT_THROW(t.project.OnConvexHull(), CUserException) << k;
-        ExpectAbortedRun(t.project, t.host.reportCalls, {kReportAddNode, kReportInsertNode, kReportRemoveNode});
+        ExpectAbortedRun(t.project, t.host.reportCalls,
+                         {kReportAddNode, kReportInsertNode, kReportRemoveNode});
     }
 }
 
@@ -202,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HullTurnCases,
                                            STurnCase{"Collinear", {2, 6}, {4, 4}, {6, 2}, 0},
                                            STurnCase{"Outward", {0, 10}, {2, 2}, {10, 0}, 1},
                                            // 3e9 wraps negative in 32 bits.
-                                           STurnCase{"Past32Bits", {0, 0}, {50000, 0}, {50000, 60000}, 1},
+                                           STurnCase{
+                                               "Past32Bits", {0, 0}, {50000, 0}, {50000, 60000}, 1},
                                            // -1.8e19 does not fit 64 bits either.
                                            STurnCase{"Past64Bits",
                                                      {-2147483647 - 1, 2147483647},

@@ -18,11 +18,16 @@ enum class ECommand { kTwo, kThree, kChain1, kChain2, kChain3 };
 
 const char* CommandName(ECommand command) {
     switch (command) {
-    case ECommand::kTwo: return "Two";
-    case ECommand::kThree: return "Three";
-    case ECommand::kChain1: return "Chain1";
-    case ECommand::kChain2: return "Chain2";
-    case ECommand::kChain3: return "Chain3";
+    case ECommand::kTwo:
+        return "Two";
+    case ECommand::kThree:
+        return "Three";
+    case ECommand::kChain1:
+        return "Chain1";
+    case ECommand::kChain2:
+        return "Chain2";
+    case ECommand::kChain3:
+        return "Chain3";
     }
     return "?";
 }
@@ -33,8 +38,12 @@ int ChainLength(ECommand command) {
 
 void RunCommand(CRovanDoc& project, ECommand command) {
     switch (command) {
-    case ECommand::kTwo: project.OnTwoExchange(); break;
-    case ECommand::kThree: project.OnThreeExchange(); break;
+    case ECommand::kTwo:
+        project.OnTwoExchange();
+        break;
+    case ECommand::kThree:
+        project.OnThreeExchange();
+        break;
     default:
         project.chainExchangeParameter = ChainLength(command);
         project.OnChainExchange();
@@ -46,10 +55,12 @@ void RunCommand(CRovanDoc& project, ECommand command) {
 double BestSavingLeft(ECommand command, const std::vector<int>& order, const CDoubleMatrix& d) {
     const int m = static_cast<int>(order.size());
     switch (command) {
-    case ECommand::kTwo: return BestTwoExchangeSaving(order, d, m - 1);
+    case ECommand::kTwo:
+        return BestTwoExchangeSaving(order, d, m - 1);
     case ECommand::kThree:
         return std::max(BestTwoExchangeSaving(order, d), BestThreeExchangeSaving(order, d));
-    default: return BestChainSaving(order, d, ChainLength(command));
+    default:
+        return BestChainSaving(order, d, ChainLength(command));
     }
 }
 
@@ -90,10 +101,10 @@ TEST_P(ExchangeInvariants, TrackedLengthExactNoLengtheningLocallyOptimal) {
 
 std::vector<SInvariantCase> AllInvariantCases() {
     std::vector<SInvariantCase> cases;
-    for (ECommand command :
-         {ECommand::kTwo, ECommand::kThree, ECommand::kChain1, ECommand::kChain2, ECommand::kChain3})
-        for (EMatrix matrix :
-             {EMatrix::kEuclidean, EMatrix::kRectilinear, EMatrix::kAsymmetric, EMatrix::kNonMetric})
+    for (ECommand command : {ECommand::kTwo, ECommand::kThree, ECommand::kChain1, ECommand::kChain2,
+                             ECommand::kChain3})
+        for (EMatrix matrix : {EMatrix::kEuclidean, EMatrix::kRectilinear, EMatrix::kAsymmetric,
+                               EMatrix::kNonMetric})
             cases.push_back({command, matrix});
     return cases;
 }
@@ -153,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(All, ExchangeStop, ::testing::ValuesIn(AllStopCases()),
                              return std::string(CommandName(info.param.command)) +
                                     (info.param.abortAfterChecks < 0
                                          ? std::string("_TimeLimit")
-                                         : "_AbortAt" + std::to_string(info.param.abortAfterChecks)) +
+                                         : "_AbortAt" +
+                                               std::to_string(info.param.abortAfterChecks)) +
                                     "_Level" + std::to_string(info.param.reportLevel);
                          });
 
@@ -177,7 +189,8 @@ TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {
     t.MakeTour(start);
     const CAlgoStat before = t.project.currentRun;
     t.project.OnAnnealingExchange();
-    EXPECT_EQ(t.host.errors, (std::vector<std::string>{"This function has not yet been implemented\n"}));
+    EXPECT_EQ(t.host.errors,
+              (std::vector<std::string>{"This function has not yet been implemented\n"}));
     EXPECT_EQ(t.TourOrder(), start);
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.distance, before.distance);
@@ -185,6 +198,80 @@ TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {
     EXPECT_EQ(t.project.currentRun.name, before.name);
     EXPECT_FALSE(t.project.IsAlgorithmRunning());
     EXPECT_FALSE(t.project.IsAbortEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// At report level 5 every exchange or move pauses once and leaves no step tour behind.
+class ExchangeDebugSteps : public ::testing::TestWithParam<ECommand> {};
+
+TEST_P(ExchangeDebugSteps, PauseOncePerExchange) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 25, 4);
+    t.project.SetReportLevel(5);
+    t.MakeTour(CDraws(8).Permutation(25));
+    RunCommand(t.project, GetParam());
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    const CAlgoStat& row = *t.project.algoStats.back();
+    EXPECT_GT(row.count, 0);
+    EXPECT_EQ(t.host.pauses, row.exchangeCount + row.moveCount);
+    EXPECT_EQ(t.project.tours.size(), 1u);
+    EXPECT_EQ(t.project.currentRun.stepDistance > 0, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExchangeDebugSteps,
+                         ::testing::Values(ECommand::kTwo, ECommand::kThree, ECommand::kChain2),
+                         [](const auto& info) { return std::string(CommandName(info.param)); });
+
+// The user aborts while a step is shown: the Abort command deletes every tour, the step
+// tours included, and the run leaves through the abort path without touching them again.
+class CAbortInPauseHost : public CTestHost {
+public:
+    void PauseAlgorithm() override {
+        ++pauses;
+        if (pauses == abortAtPause)
+            if (CRovanDoc* project = GetCurrentProject())
+                project->OnAbort();
+    }
+    int abortAtPause = 2;
+};
+
+struct SAbortInPauseProject {
+    SAbortInPauseProject() {
+        host.SetDocument(&project);
+        project.SetWorld(0, CLonLatRect(0, 0, 1000, 1000));
+        project.InitializeParameters(true);
+    }
+    ~SAbortInPauseProject() { project.DeleteContents(); }
+    CAbortInPauseHost host;
+    CRovanDoc project;
+};
+
+TEST_P(ExchangeDebugSteps, AbortDuringAStepPauseTakesTheAbortPath) {
+    SAbortInPauseProject t;
+    CDraws draws(6);
+    for (int i = 0; i < 25; ++i)
+        t.project.AddFacility(
+            new CNode(CLonLatPoint(draws.Integer(0, 1000), draws.Integer(0, 1000)), 10, 0,
+                      CPRGB::FromPaletteIndex(4), "", ""),
+            false);
+    t.project.distances.SetSize(25, 25);
+    t.project.ComputeAllDistances();
+    t.project.SetReportLevel(5);
+    auto* tour = new CTour();
+    for (int i : draws.Permutation(25))
+        tour->Append(t.project.facilities[i], true);
+    tour->Close();
+    t.project.AddTour(tour);
+    t.project.currentRun.tourFacilityCount = 25;
+    t.project.currentRun.distance = tour->Length(t.project.distances);
+    EXPECT_THROW(RunCommand(t.project, GetParam()), CUserException);
+    EXPECT_EQ(t.host.pauses, 2);
+    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
 }
 
 } // namespace

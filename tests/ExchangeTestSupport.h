@@ -18,10 +18,14 @@ enum class EMatrix { kEuclidean, kRectilinear, kAsymmetric, kNonMetric };
 
 inline const char* MatrixName(EMatrix kind) {
     switch (kind) {
-    case EMatrix::kEuclidean: return "Euclidean";
-    case EMatrix::kRectilinear: return "Rectilinear";
-    case EMatrix::kAsymmetric: return "Asymmetric";
-    case EMatrix::kNonMetric: return "NonMetric";
+    case EMatrix::kEuclidean:
+        return "Euclidean";
+    case EMatrix::kRectilinear:
+        return "Rectilinear";
+    case EMatrix::kAsymmetric:
+        return "Asymmetric";
+    case EMatrix::kNonMetric:
+        return "NonMetric";
     }
     return "?";
 }
@@ -149,8 +153,8 @@ inline double BestThreeExchangeSaving(const std::vector<int>& order, const CDoub
         for (int k = i + 1; k < i + m - 1; ++k)
             for (int l = k + 1; l <= i + m - 1; ++l)
                 for (int kind = 0; kind <= 1; ++kind)
-                    best = std::max(best,
-                                    length - CycleLength(AfterThreeExchange(order, i, k, l, kind), d));
+                    best = std::max(
+                        best, length - CycleLength(AfterThreeExchange(order, i, k, l, kind), d));
     return best;
 }
 
@@ -313,7 +317,8 @@ inline SReference ReferenceDescent(CRovanDoc& project, bool threeOpt, int passLi
                 result.stoppedAtPassLimit = true;
                 return result;
             }
-        if (!threeOpt || ReferenceThreeStep(tour, project.distances, tolerance, result) <= tolerance)
+        if (!threeOpt ||
+            ReferenceThreeStep(tour, project.distances, tolerance, result) <= tolerance)
             return result;
         if (++passes > passLimit) {
             result.stoppedAtPassLimit = true;

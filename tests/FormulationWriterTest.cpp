@@ -1,7 +1,7 @@
 // The TSPLIB and LP writers: exact texts, CR LF line ends, scaling, the bound rows, the
 // widened variable names beyond 999 facilities and the file-error path.
-#include "BoundsFixture.h"
 #include "external/FormulationWriter.h"
+#include "BoundsFixture.h"
 
 #include <set>
 
@@ -63,13 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
     Norms, TsplibNormCases,
     ::testing::Values(
         SNormCase{kNormNetwork, "TYPE :\tATSP\n"},
-        SNormCase{kNormNetwork, "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nDISPLAY_DATA_TYPE : TWOD_DISPLAY\n"
-                                "EDGE_WEIGHT_SECTION\n0\t12345\t2999\t\n7500\t0\t1000\t\n4000\t0\t0\t\n"
-                                "DISPLAY_DATA_SECTION\n"},
+        SNormCase{kNormNetwork,
+                  "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nDISPLAY_DATA_TYPE : TWOD_DISPLAY\n"
+                  "EDGE_WEIGHT_SECTION\n0\t12345\t2999\t\n7500\t0\t1000\t\n4000\t0\t0\t\n"
+                  "DISPLAY_DATA_SECTION\n"},
         SNormCase{kNormGreatCircle, "TYPE :\tTSP\nCOMMENT"},
-        SNormCase{kNormGreatCircle, "EDGE_WEIGHT_FORMAT : LOWER_DIAG_ROW\nDISPLAY_DATA_TYPE : "
-                                    "TWOD_DISPLAY\nEDGE_WEIGHT_SECTION\n0\t\n7500\t0\t\n4000\t0\t0\t\n"
-                                    "DISPLAY_DATA_SECTION\n"},
+        SNormCase{kNormGreatCircle,
+                  "EDGE_WEIGHT_FORMAT : LOWER_DIAG_ROW\nDISPLAY_DATA_TYPE : "
+                  "TWOD_DISPLAY\nEDGE_WEIGHT_SECTION\n0\t\n7500\t0\t\n4000\t0\t0\t\n"
+                  "DISPLAY_DATA_SECTION\n"},
         SNormCase{kNormRectilinear, "EDGE_WEIGHT_TYPE : MAN_2D\nNODE_COORD_SECTION\n"},
         SNormCase{kNormChebyshev, "EDGE_WEIGHT_TYPE : MAX_2D\nNODE_COORD_SECTION\n"},
         SNormCase{kNormEuclidean, "  3\t       0\t    9000\n"}));
@@ -90,28 +92,27 @@ struct SThreeFacilities : STestProject {
 // The LP file of the three facilities with the given bound rows.
 std::string LpOfThree(const std::string& boundRows) {
     return "Min total_cost\ns.t.\n"
-    "+ 1.000 x001002\t+ 2.500 x001003\t\n"
-    "+ 3.000 x002001\t+ 4.250 x002003\t\n"
-    "+ 5.000 x003001\t+ 6.125 x003002\t\n"
-    "- total_cost = 0\n"
-    "+ x001002\t+ x001003\t= 1\n"
-    "+ x002001\t+ x002003\t= 1\n"
-    "+ x003001\t+ x003002\t= 1\n"
-    "+ x002001\t+ x003001\t= 1\n"
-    "+ x001002\t+ x003002\t= 1\n"
-    "+ x001003\t+ x002003\t= 1\n"
-    "q001002 -   3 x001002 <= 0\n"
-    "q001003 -   3 x001003 <= 0\n"
-    "q002001 -   3 x002001 <= 0\n"
-    "q002003 -   3 x002003 <= 0\n"
-    "q003001 -   3 x003001 <= 0\n"
-    "q003002 -   3 x003002 <= 0\n"
-    "+ q001002\t+ q001003\t=   3\n"
-    "+ q001002\t+ q003002\t- q002001\t- q002003\t= 1\n"
-    "+ q001003\t+ q002003\t- q003001\t- q003002\t= 1\n"
-    "+ q002001\t+ q003001\t= 1\n" +
-           boundRows +
-           "binary\nx001002\nx001003\nx002001\nx002003\nx003001\nx003002\nend\n";
+           "+ 1.000 x001002\t+ 2.500 x001003\t\n"
+           "+ 3.000 x002001\t+ 4.250 x002003\t\n"
+           "+ 5.000 x003001\t+ 6.125 x003002\t\n"
+           "- total_cost = 0\n"
+           "+ x001002\t+ x001003\t= 1\n"
+           "+ x002001\t+ x002003\t= 1\n"
+           "+ x003001\t+ x003002\t= 1\n"
+           "+ x002001\t+ x003001\t= 1\n"
+           "+ x001002\t+ x003002\t= 1\n"
+           "+ x001003\t+ x002003\t= 1\n"
+           "q001002 -   3 x001002 <= 0\n"
+           "q001003 -   3 x001003 <= 0\n"
+           "q002001 -   3 x002001 <= 0\n"
+           "q002003 -   3 x002003 <= 0\n"
+           "q003001 -   3 x003001 <= 0\n"
+           "q003002 -   3 x003002 <= 0\n"
+           "+ q001002\t+ q001003\t=   3\n"
+           "+ q001002\t+ q003002\t- q002001\t- q002003\t= 1\n"
+           "+ q001003\t+ q002003\t- q003001\t- q003002\t= 1\n"
+           "+ q002001\t+ q003001\t= 1\n" +
+           boundRows + "binary\nx001002\nx001003\nx002001\nx002003\nx003001\nx003002\nend\n";
 }
 
 TEST(LpWriter, ThreeFacilitiesWithoutTourOrBoundHaveNoBoundRows) {
@@ -137,8 +138,8 @@ TEST(LpWriter, NamesKeepThreeDigitsUpTo999FacilitiesAndWidenBeyond) {
     EXPECT_EQ(LpArcVariableName(10000, 1, 2), "x0000100002");
     // With three-digit fields these pairs would share one name.
     std::set<std::string> names;
-    for (const auto& [i, j] : {std::pair{100, 1001}, std::pair{1001, 1}, std::pair{1000, 11},
-                               std::pair{10, 1001}})
+    for (const auto& [i, j] :
+         {std::pair{100, 1001}, std::pair{1001, 1}, std::pair{1000, 11}, std::pair{10, 1001}})
         names.insert(LpArcVariableName(1001, i, j));
     EXPECT_EQ(names.size(), 4u);
 }

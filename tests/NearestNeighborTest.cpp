@@ -30,13 +30,21 @@ TEST_P(NearestNeighborCases, BuildsTheTour) {
 const SNearestCase kNearestCases[] = {
     {"TwoFacilities", {{0, 3}, {5, 0}}, 1, {1, 0}, 8},
     // Removing 0 moves 3 into its slot: the list reads 3, 1, 2 and 3 is met first.
-    {"AllEqualTiesFollowTheListOrder", {{0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}}, 0, {0, 3, 2, 1}, 4},
+    {"AllEqualTiesFollowTheListOrder",
+     {{0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}},
+     0,
+     {0, 3, 2, 1},
+     4},
     // From 0 the row of 0 decides (1 is nearer than 2), from 1 the row of 1, and the
     // closing link reads the row of the last facility.
     {"AsymmetricUsesTheCurrentRow", {{0, 1, 9}, {9, 0, 2}, {4, 7, 0}}, 0, {0, 1, 2}, 7},
     {"AsymmetricClosingLink", {{0, 9, 1}, {5, 0, 9}, {9, 2, 0}}, 0, {0, 2, 1}, 8},
     // A strictly smaller distance later in the list replaces an earlier one.
-    {"StrictlySmallerWins", {{0, 5, 5, 4}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}}, 0, {0, 3, 2, 1}, 7},
+    {"StrictlySmallerWins",
+     {{0, 5, 5, 4}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}},
+     0,
+     {0, 3, 2, 1},
+     7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NearestNeighborCases, ::testing::ValuesIn(kNearestCases),
@@ -146,13 +154,15 @@ TEST_P(NearestNeighborAbort, LeavesNoTourAndNoRow) {
     t.project.SetReportLevel(GetParam().reportLevel);
     t.host.abortAfterChecks = GetParam().abortAfterChecks;
     EXPECT_THROW(t.project.OnNearestNeighbor(), CUserException);
-    ExpectAbortedRun(t.project, t.host.reportCalls, GetParam().reportLevel >= 3
-                                                        ? std::initializer_list<EProgressReport>{kReportAddNode}
-                                                        : std::initializer_list<EProgressReport>{});
+    ExpectAbortedRun(t.project, t.host.reportCalls,
+                     GetParam().reportLevel >= 3
+                         ? std::initializer_list<EProgressReport>{kReportAddNode}
+                         : std::initializer_list<EProgressReport>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NearestNeighborAbort,
-                         ::testing::Values(SAbortCase{"FirstCheck", 3, 1}, SAbortCase{"LastCheck", 3, 5},
+                         ::testing::Values(SAbortCase{"FirstCheck", 3, 1},
+                                           SAbortCase{"LastCheck", 3, 5},
                                            SAbortCase{"Untraced", 1, 2}, SAbortCase{"Debug", 5, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
+#include "model/NotesText.h"
 #include "TestHost.h"
 #include "model/Headings.h"
-#include "model/NotesText.h"
 #include "model/baselib/Projection.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +83,9 @@ TEST(NotesText, ClipboardTextHasHeadingsAndCrLfBlankLines) {
     t.project.SetTitle("P");
     const std::time_t now = 1800000000;
     const std::string text = FormatNotesText(t.project, now);
-    const std::string expectedStart =
-        FormatApplicationHeading() + "\r\n" + FormatProjectHeading("P", now) + "\r\n" +
-        "Project Title = P\r\n";
+    const std::string expectedStart = FormatApplicationHeading() + "\r\n" +
+                                      FormatProjectHeading("P", now) + "\r\n" +
+                                      "Project Title = P\r\n";
     EXPECT_EQ(text.rfind(expectedStart, 0), 0u);
     EXPECT_NE(text.find("Number of facilities = 0\r\n\r\nAlgorithm = \r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");

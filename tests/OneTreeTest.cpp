@@ -1,10 +1,10 @@
 // The 1-tree lower bound: Prim's tie rules, the extra edge, the conversion of an all
 // degree-2 1-tree into the tour, two facilities, the start tour, the stopping rules, the
 // debug level's trace and the bound against the optimum.
+#include "bounds/OneTree.h"
 #include "BoundsFixture.h"
 #include "ConstructionFixture.h"
 #include "bounds/MipSolver.h"
-#include "bounds/OneTree.h"
 #include "construct/SpacefillingCurve.h"
 
 namespace {
@@ -23,7 +23,8 @@ std::vector<std::vector<int>> TourOrders(const CRovanDoc& project) {
 // 10 elsewhere.
 void SetPathDistances(SViewProject& t, int n, const std::vector<std::pair<int, int>>& path,
                       std::pair<int, int> closing) {
-    std::vector<std::vector<double>> table(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 10));
+    std::vector<std::vector<double>> table(static_cast<size_t>(n),
+                                           std::vector<double>(static_cast<size_t>(n), 10));
     for (int i = 0; i < n; ++i)
         table[static_cast<size_t>(i)][static_cast<size_t>(i)] = 0;
     auto set = [&](std::pair<int, int> e, double value) {
@@ -107,9 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A path from facility 0 and the edge joining its ends: the path's order.
         SConversionCase{"FromFacility0", {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {0, 4}, {0, 1, 2, 3, 4}},
         // Facility 0 inside the path 3-1-0-2-4: the paths grow on both sides.
-        SConversionCase{"Facility0Inside", {{0, 1}, {0, 2}, {1, 3}, {2, 4}}, {3, 4}, {0, 1, 3, 4, 2}},
-        SConversionCase{"Facility0Inside2", {{0, 3}, {3, 1}, {0, 4}, {4, 2}}, {1, 2}, {0, 3, 1, 2, 4}}),
-    [](const ::testing::TestParamInfo<SConversionCase>& info) { return std::string(info.param.name); });
+        SConversionCase{
+            "Facility0Inside", {{0, 1}, {0, 2}, {1, 3}, {2, 4}}, {3, 4}, {0, 1, 3, 4, 2}},
+        SConversionCase{
+            "Facility0Inside2", {{0, 3}, {3, 1}, {0, 4}, {4, 2}}, {1, 2}, {0, 3, 1, 2, 4}}),
+    [](const ::testing::TestParamInfo<SConversionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(OneTree, TwoFacilitiesTakeTheirEdgeTwice) {
     SViewProject t;
@@ -176,17 +181,28 @@ TEST(OneTree, StopsWithThe21stHalvingWhenNothingElseStopsIt) {
     EXPECT_GE(row.iterations, 21);
 }
 
-TEST(OneTree, AbortLeavesNoTourNoRowAndTheReportLevel) {
+// Aborts at the debug level's pauses: inside the start tour (built one level lower), at a
+// tree edge shown as a step tour of the project, and at the end of an iteration.
+class OneTreeAbortAtPause : public ::testing::TestWithParam<std::pair<bool, int>> {};
+
+TEST_P(OneTreeAbortAtPause, LeavesNoTourNoRowAndTheReportLevel) {
+    const auto [withTour, pause] = GetParam();
     SInterruptedProject t;
     for (int i = 0; i < 8; ++i)
         t.AddView(100 * i + 50, (i * 379) % 1000);
     t.ComputeDistances();
+    if (withTour)
+        t.MakeTour({0, 1, 2, 3, 4, 5, 6, 7});
     t.project.SetReportLevel(CReportLevel::kDebug);
-    t.interrupting.abortAtPause = 1; // inside the start tour, built one level lower
+    t.interrupting.abortAtPause = pause;
     EXPECT_THROW(t.project.OnOneTree(), CUserException);
     EXPECT_EQ(t.project.GetReportLevel(), CReportLevel::kDebug);
-    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {});
+    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportAddNode, kReportOneTreeBound});
 }
+
+INSTANTIATE_TEST_SUITE_P(Pauses, OneTreeAbortAtPause,
+                         ::testing::Values(std::pair{false, 1}, std::pair{true, 1},
+                                           std::pair{true, 3}, std::pair{true, 9}));
 
 TEST(OneTree, AnAbortAtAContinuationCheckEndsTheRun) {
     SRandomProject t(20, 3);
@@ -226,10 +242,10 @@ TEST(OneTree, TheDebugTraceShowsEveryStepAndGivesTheSameBound) {
     EXPECT_EQ(debug.tour, quiet.tour);
     EXPECT_EQ(debug.tours, 1u); // no step tour left behind
     const std::string log = ReadFileBytes(folder.File("trace.log"));
-    for (const char* text : {"Adjusted Edge Distances for Iteration 1\n\n", "MST edge 1 from node 1 to node ",
-                             "1-Tree edge 6 from node ", "Primal tour length ",
-                             "infeasibility ", " for Iteration 1\n", "Step Size ",
-                             "Node\tDegree\tPenalty\n0\t"})
+    for (const char* text :
+         {"Adjusted Edge Distances for Iteration 1\n\n", "MST edge 1 from node 1 to node ",
+          "1-Tree edge 6 from node ", "Primal tour length ", "infeasibility ", " for Iteration 1\n",
+          "Step Size ", "Node\tDegree\tPenalty\n0\t"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     // One pause per tree edge (n per tree) and one per iteration, besides the start tour's.
     EXPECT_GE(debug.pauses, debug.iterations * (6 + 1));

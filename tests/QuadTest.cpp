@@ -1,6 +1,6 @@
 // Quad: the extreme facilities, shared extremes without repeats, the row and abort.
-#include "ConstructionFixture.h"
 #include "construct/Quad.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ TEST_P(QuadCases, VisitsEachExtremeOnce) {
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
     EXPECT_EQ(t.LastRow().count, static_cast<int32_t>(c.tour.size()));
     EXPECT_EQ(t.LastRow().tourFacilityCount, c.links);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     for (const CNode* node : t.project.facilities)
         EXPECT_EQ(node->tourVisits, std::count(c.tour.begin(), c.tour.end(), node->index));
 }

@@ -1,6 +1,6 @@
 // Random: the seed decides the tour; the run cannot be aborted but at a debug pause.
-#include "ConstructionFixture.h"
 #include "model/baselib/Random.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(Random, VisitsEveryFacilityOnceAndSetsAFixedRow) {
     std::vector<int> sorted = t.TourOrder();
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     EXPECT_EQ(t.LastRow().tourFacilityCount, 8);
     ExpectRow(t.LastRow(), "Random", {0, 1, 0, 0, 0});
 }

@@ -1,7 +1,7 @@
 // Savings (serial): seed pair, chain extension tie-breaks, the row, the report switch, the
 // savings table and abort.
-#include "ConstructionFixture.h"
 #include "construct/Savings.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -91,8 +91,9 @@ TEST(Savings, TracingSwitchesFromTourBuildToAddNode) {
     t.SetDistances(SavingsDistances(5));
     t.project.OnSavings();
     using R = CTestHost::SReportCall;
-    const std::vector<R> expected = {{'s', kReportTourBuild}, {'r', kReportTourBuild}, {'c', kReportTourBuild},
-                                     {'s', kReportAddNode},   {'r', kReportAddNode},   {'c', kReportAddNode}};
+    const std::vector<R> expected = {{'s', kReportTourBuild}, {'r', kReportTourBuild},
+                                     {'c', kReportTourBuild}, {'s', kReportAddNode},
+                                     {'r', kReportAddNode},   {'c', kReportAddNode}};
     EXPECT_EQ(t.host.reportCalls, expected);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[3]);
     EXPECT_EQ(t.project.reportFacilityB, t.project.facilities[2]); // the head it went before

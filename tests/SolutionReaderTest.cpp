@@ -1,8 +1,8 @@
 // The Concorde and tspsol readers: tours read back, the recorded row, the round trip from
 // the TSPLIB weights, and malformed files refused without a tour or a row.
+#include "external/SolutionReader.h"
 #include "BoundsFixture.h"
 #include "external/FormulationWriter.h"
-#include "external/SolutionReader.h"
 
 namespace {
 
@@ -10,8 +10,8 @@ namespace {
 // diagonals 500.
 struct SRectangle : STestProject {
     SRectangle() {
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{300, 0}, std::pair{300, 400},
-                                   std::pair{0, 400}})
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{300, 0}, std::pair{300, 400}, std::pair{0, 400}})
             Add(x, y);
         ComputeDistances();
         MakeTour({0, 2, 1, 3}); // any earlier tour goes
@@ -51,14 +51,16 @@ TEST(ConcordeReader, AFileOfTheTsplibWeightsReadsBackAsTheSameTour) {
         file += Format("%d %d\n", node->location.x, node->location.y);
     for (size_t k = 0; k < order.size(); ++k) {
         const int from = order[k], to = order[(k + 1) % order.size()];
-        file += Format("%d %d %ld\n", from, to, w[static_cast<size_t>(from)][static_cast<size_t>(to)]);
+        file +=
+            Format("%d %d %ld\n", from, to, w[static_cast<size_t>(from)][static_cast<size_t>(to)]);
     }
     STemporaryFolder folder;
     WriteFileBytes(folder.File("tour.log"), file);
     ReadConcordeSolutionCommand(t.project, folder.File("tour.log"));
     EXPECT_TRUE(t.host.errors.empty()) << t.host.errors.front();
     EXPECT_EQ(t.TourOrder(), order);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
 }
 
 TEST(TspsolReader, WalksTheChosenArcsAndRecordsTheObjectiveDifference) {
@@ -92,7 +94,8 @@ TEST_P(MalformedSolutionFiles, AreRefusedWithoutTourOrRow) {
     SRectangle t;
     EXPECT_THROW(GetParam().command(t.project, TestData(GetParam().fixture)), CUserException);
     ASSERT_EQ(t.host.errors.size(), 1u);
-    EXPECT_EQ(t.host.errors[0].substr(0, std::string(GetParam().message).size()), GetParam().message)
+    EXPECT_EQ(t.host.errors[0].substr(0, std::string(GetParam().message).size()),
+              GetParam().message)
         << t.host.errors[0];
     EXPECT_TRUE(t.project.tours.empty());
     EXPECT_TRUE(t.project.algoStats.empty());
@@ -113,8 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         SMalformedCase{"concorde_ends_early.log", kConcorde,
                        "The Concorde solution file ends after 8 lines, but 9 lines are expected "
                        "for 4 facilities"},
-        SMalformedCase{"concorde_index_outside.log", kConcorde,
-                       "Line 7 of the Concorde solution file names a facility index outside 0 to 3"},
+        SMalformedCase{
+            "concorde_index_outside.log", kConcorde,
+            "Line 7 of the Concorde solution file names a facility index outside 0 to 3"},
         SMalformedCase{"concorde_repeated_facility.log", kConcorde,
                        "Line 7 of the Concorde solution file comes back to facility 1 before the "
                        "tour holds every facility"},
@@ -127,10 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "The last edge of the Concorde solution file ends at facility 2 instead of "
                        "1, where the tour begins"},
         SMalformedCase{"no_such_file.log", kConcorde, "Cannot use file "},
-        SMalformedCase{"tspsol_no_dashes.log", kTspsol,
-                       "The tspsol solution file ends before its two lines beginning with \"------\""},
-        SMalformedCase{"tspsol_one_dash_line.log", kTspsol,
-                       "The tspsol solution file ends before its two lines beginning with \"------\""},
+        SMalformedCase{
+            "tspsol_no_dashes.log", kTspsol,
+            "The tspsol solution file ends before its two lines beginning with \"------\""},
+        SMalformedCase{
+            "tspsol_one_dash_line.log", kTspsol,
+            "The tspsol solution file ends before its two lines beginning with \"------\""},
         SMalformedCase{"tspsol_objective_unreadable.log", kTspsol,
                        "Line 6 of the tspsol solution file does not hold a word and the objective"},
         SMalformedCase{"tspsol_number_outside.log", kTspsol,

@@ -1,6 +1,6 @@
 // Spacefilling Curve: curve positions, the curve tour and its statistics row.
-#include "ConstructionFixture.h"
 #include "construct/SpacefillingCurve.h"
+#include "ConstructionFixture.h"
 
 namespace {
 
@@ -15,17 +15,15 @@ TEST_P(SierpinskiIndexCases, GivesTheCurvePosition) {
     EXPECT_EQ(SierpinskiIndex(c.x, c.y, c.side), c.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(Side4And100, SierpinskiIndexCases,
-                         ::testing::Values(SIndexCase{0, 0, 4, 0}, SIndexCase{2, 2, 4, 15},
-                                           SIndexCase{0, 4, 4, 31}, SIndexCase{4, 4, 4, 63},
-                                           SIndexCase{4, 0, 4, 95}, SIndexCase{1, 3, 4, 19},
-                                           SIndexCase{3, 1, 4, 83}, SIndexCase{0, 0, 100, 0},
-                                           SIndexCase{50, 50, 100, 4095},
-                                           SIndexCase{0, 100, 100, 8191},
-                                           SIndexCase{100, 100, 100, 16383},
-                                           SIndexCase{100, 0, 100, 24575},
-                                           // A zero side leaves only the half-square bit.
-                                           SIndexCase{0, 0, 0, 0}, SIndexCase{1, 0, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Side4And100, SierpinskiIndexCases,
+    ::testing::Values(SIndexCase{0, 0, 4, 0}, SIndexCase{2, 2, 4, 15}, SIndexCase{0, 4, 4, 31},
+                      SIndexCase{4, 4, 4, 63}, SIndexCase{4, 0, 4, 95}, SIndexCase{1, 3, 4, 19},
+                      SIndexCase{3, 1, 4, 83}, SIndexCase{0, 0, 100, 0},
+                      SIndexCase{50, 50, 100, 4095}, SIndexCase{0, 100, 100, 8191},
+                      SIndexCase{100, 100, 100, 16383}, SIndexCase{100, 0, 100, 24575},
+                      // A zero side leaves only the half-square bit.
+                      SIndexCase{0, 0, 0, 0}, SIndexCase{1, 0, 0, 1}));
 
 TEST(SpacefillingCurve, VisitsFacilitiesAlongTheCurve) {
     SViewProject t(0, 0, 4, 4);
@@ -38,7 +36,8 @@ TEST(SpacefillingCurve, VisitsFacilitiesAlongTheCurve) {
               (std::vector<SPoint>{{0, 0}, {2, 2}, {1, 3}, {0, 4}, {4, 4}, {3, 1}, {4, 0}}));
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
     EXPECT_EQ(t.project.currentRun.tourFacilityCount, 7);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     ExpectRow(t.LastRow(), "Spacefilling Curve", {0, 1, 0, 0, 0});
 }
 

@@ -1,6 +1,6 @@
+#include "model/StatisticsListing.h"
 #include "TestHost.h"
 #include "model/Headings.h"
-#include "model/StatisticsListing.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST(StatisticsListing, EmptyTableHasHeadingsAndBothHeaderBlocks) {
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3].rfind("No.  Name ", 0), 0u);
     EXPECT_EQ(lines[5], "");
-    EXPECT_EQ(lines[6], "   Best Bound       Gap  Run Time  Iter.  Count  Delta Object.  Parameter   Seed");
+    EXPECT_EQ(lines[6],
+              "   Best Bound       Gap  Run Time  Iter.  Count  Delta Object.  Parameter   Seed");
 }
 
 TEST(StatisticsListing, RecordsAppearInBothBlocksInOrder) {
@@ -40,7 +41,8 @@ TEST(StatisticsListing, RecordsAppearInBothBlocksInOrder) {
                             "        1234.50           0.00      0.00      0           0.00  ");
     // A long name is not cut.
     EXPECT_NE(lines[6].find(std::string(70, 'x') + "          99.00"), std::string::npos);
-    EXPECT_EQ(lines[10], "        12.50      0.00      0.00      0      0           0.00          0      7");
+    EXPECT_EQ(lines[10],
+              "        12.50      0.00      0.00      0      0           0.00          0      7");
     EXPECT_EQ(lines[11], lines[10]);
 }
 

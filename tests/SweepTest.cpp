@@ -1,5 +1,6 @@
 // Sweep: angle order from the truncated centre, the starting angle, the log and abort.
 #include "ConstructionFixture.h"
+#include "model/baselib/Projection.h"
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,8 @@ TEST_P(SweepCases, AppendsInAngleOrder) {
     t.project.OnSweep();
     EXPECT_EQ(t.TourOrder(), c.tour);
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
-    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances), 1e-9);
+    EXPECT_NEAR(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances),
+                1e-9);
     EXPECT_EQ(t.LastRow().tourFacilityCount, static_cast<int32_t>(c.locations.size()));
 }
 
@@ -50,6 +52,19 @@ const SSweepCase kSweepCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SweepCases, ::testing::ValuesIn(kSweepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Sweep, GeographicProjectsSweepTheirViewPointsWithYNorthward) {
+    // Equirectangular world of +-10 degrees; facilities 1 degree east, north, west and
+    // south of the centre, packed as degrees, minutes and seconds.
+    STestProject t(CLonLatRect(-100000, -100000, 100000, 100000), kProjectionEquirectangular);
+    t.Add(0, -10000);
+    t.Add(-10000, 0);
+    t.Add(0, 10000);
+    t.Add(10000, 0);
+    t.ComputeDistances();
+    t.project.OnSweep();
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{3, 2, 1, 0}));
+}
+
 TEST(Sweep, RowShowsTheStartingAngleInDegrees) {
     SViewProject t(-100, -100, 100, 100);
     for (const CLonLatPoint& p : kCross)
@@ -68,7 +83,8 @@ TEST(Sweep, DebugLogShowsTheTruncatedCentre) {
     t.Add(-3, 1, "a");
     t.Add(-4, -1, "b");
     t.ComputeDistances();
-    const std::string log = (std::filesystem::temp_directory_path() / "rovan_sweep_test.log").string();
+    const std::string log =
+        (std::filesystem::temp_directory_path() / "rovan_sweep_test.log").string();
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(5);
     t.project.OnSweep();
@@ -82,8 +98,10 @@ TEST(Sweep, DebugLogShowsTheTruncatedCentre) {
                               "a\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
               std::string::npos)
         << text.str();
-    EXPECT_NE(text.str().find("\nLabel\tX-Coord\tY-Coord\tPolar Angle\n\na\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.str().find(
+            "\nLabel\tX-Coord\tY-Coord\tPolar Angle\n\na\t-3\t1\t1.571\nb\t-4\t-1\t3.927\n\n"),
+        std::string::npos);
 }
 
 TEST(Sweep, AbortAtAnyCheckLeavesNothing) {

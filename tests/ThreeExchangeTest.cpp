@@ -1,9 +1,9 @@
 // 3-Opt Exchange: the descent against the literal enumeration on metric instances, the
 // zero-length link candidates on matrices without the triangle inequality, the
 // reconnection kinds, the counters and the report windows.
+#include "improve/ThreeExchange.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
-#include "improve/ThreeExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ TEST(ThreeExchangeCommand, ZeroLengthLinkCandidatesNeverMisleadTheDescent) {
         t.MakeTour(start);
         const SReference literal = ReferenceDescent(t.project, true, 200);
         EXPECT_TRUE(literal.stoppedAtPassLimit) << "the fixture must show the fault";
-        EXPECT_GT(std::fabs(literal.distance - CycleLength(t.TourOrder(), t.project.distances)), 1.0);
+        EXPECT_GT(std::fabs(literal.distance - CycleLength(t.TourOrder(), t.project.distances)),
+                  1.0);
 
         t.MakeTour(start);
         const double startLength = t.project.currentRun.distance;
@@ -180,10 +181,10 @@ TEST(ThreeExchangeCommand, EqualSavingsKeepTheFirstTripleAndKindOne) {
     t.project.distances.SetSize(6, 6);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
-            t.project.distances[i][j] = i == j ? 0 : (std::max(i, j) == std::min(i, j) + 1 &&
-                                                      std::min(i, j) % 2 == 0)
-                                                         ? 20
-                                                         : 10;
+            t.project.distances[i][j] =
+                i == j                                                              ? 0
+                : (std::max(i, j) == std::min(i, j) + 1 && std::min(i, j) % 2 == 0) ? 20
+                                                                                    : 10;
     t.MakeTour({0, 1, 2, 3, 4, 5});
     StartRun(t.project);
     CTourView view;
@@ -193,6 +194,21 @@ TEST(ThreeExchangeCommand, EqualSavingsKeepTheFirstTripleAndKindOne) {
     EXPECT_EQ(best.savings, 30.0);
     EXPECT_EQ(best.kind, 1);
     EXPECT_EQ(best.positions, (std::array<int, 6>{0, 1, 2, 3, 4, 5}));
+}
+
+// The continuation is checked after every second link (m of them, (b, b) included) and
+// after every first link: the time limit is seen after at most m triples.
+TEST(ThreeExchangeCommand, PassChecksTheContinuationAfterEverySecondLink) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 9, 2);
+    t.MakeTour(CDraws(2).Permutation(9));
+    StartRun(t.project);
+    CTourView view;
+    view.Fill(*t.project.GetCurrentTour(), t.project.distances, true);
+    SThreeExchange best;
+    const int before = t.host.continuationChecks;
+    SearchThreeExchange(t.project, view, best);
+    EXPECT_EQ(t.host.continuationChecks - before, 9 * (9 + 1));
 }
 
 TEST(ThreeExchangeCommand, RecordsBothCountersAndOpensBothReports) {

@@ -2,7 +2,8 @@
 // each facility on the tour at most once and marked exactly when it is, the recorded
 // length equal to the recomputed one, complete tours through every facility, and the
 // quad and hull tours as bounds: the quad through extremes only, the hull convex around
-// every facility and never longer than a complete tour.
+// every facility and never longer than a complete tour. Also the run state each command
+// keeps while it runs.
 #include "ConstructionFixture.h"
 #include "construct/ConvexHull.h"
 #include "model/baselib/Random.h"
@@ -15,17 +16,19 @@ struct SCommand {
     const char* name;
     void (CRovanDoc::*run)();
     bool complete;
+    bool announces; // writes "Executing %s algorithm\n"
+    bool abortable;
 };
 
 const SCommand kCommands[] = {
-    {"NearestNeighbor", &CRovanDoc::OnNearestNeighbor, true},
-    {"Sweep", &CRovanDoc::OnSweep, true},
-    {"Savings", &CRovanDoc::OnSavings, true},
-    {"Random", &CRovanDoc::OnRandom, true},
-    {"SpacefillingCurve", &CRovanDoc::OnSpacefillingCurve, true},
-    {"Band", &CRovanDoc::OnBand, true},
-    {"Quad", &CRovanDoc::OnQuad, false},
-    {"ConvexHull", &CRovanDoc::OnConvexHull, false},
+    {"NearestNeighbor", &CRovanDoc::OnNearestNeighbor, true, true, true},
+    {"Sweep", &CRovanDoc::OnSweep, true, true, true},
+    {"Savings", &CRovanDoc::OnSavings, true, true, true},
+    {"Random", &CRovanDoc::OnRandom, true, false, false},
+    {"SpacefillingCurve", &CRovanDoc::OnSpacefillingCurve, true, false, false},
+    {"Band", &CRovanDoc::OnBand, true, true, true},
+    {"Quad", &CRovanDoc::OnQuad, false, true, false},
+    {"ConvexHull", &CRovanDoc::OnConvexHull, false, false, true},
 };
 
 struct SInstance {
@@ -35,22 +38,29 @@ struct SInstance {
 
 void AddUniform(SViewProject& t, int count, long seed, int32_t extent) {
     SetRandomSeed(static_cast<uint32_t>(seed));
-    for (int i = 0; i < count; ++i)
-        t.AddView(static_cast<int32_t>(GetUniformInteger(0, extent)), static_cast<int32_t>(GetUniformInteger(0, extent)));
+    for (int i = 0; i < count; ++i) {
+        const auto x = static_cast<int32_t>(GetUniformInteger(0, extent));
+        const auto y = static_cast<int32_t>(GetUniformInteger(0, extent));
+        t.AddView(x, y);
+    }
 }
 
 const SInstance kInstances[] = {
     {"Two", [](SViewProject& t) { t.AddView(10, 20), t.AddView(30, 5); }},
     {"TwoOnOnePoint", [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 20); }},
     {"Three", [](SViewProject& t) { t.AddView(10, 20), t.AddView(30, 5), t.AddView(900, 700); }},
-    {"ThreeInARow", [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 50), t.AddView(10, 35); }},
+    {"ThreeInARow",
+     [](SViewProject& t) { t.AddView(10, 20), t.AddView(10, 50), t.AddView(10, 35); }},
     {"Random30", [](SViewProject& t) { AddUniform(t, 30, 11, 1000); }},
     {"Random200", [](SViewProject& t) { AddUniform(t, 200, 12, 1000); }},
     // Many shared points, shared view x and shared view y.
     {"SmallGrid60", [](SViewProject& t) { AddUniform(t, 60, 13, 6); }},
     {"LevelEdges", [](SViewProject& t) { AddUniform(t, 21, 568, 5); }},
     {"SmallGrid200", [](SViewProject& t) { AddUniform(t, 200, 15, 10); }},
-    {"VerticalLine", [](SViewProject& t) { AddUniform(t, 1, 16, 0), t.AddView(0, 9), t.AddView(0, 4), t.AddView(0, 7); }},
+    {"VerticalLine",
+     [](SViewProject& t) {
+         AddUniform(t, 1, 16, 0), t.AddView(0, 9), t.AddView(0, 4), t.AddView(0, 7);
+     }},
     {"Random500", [](SViewProject& t) { AddUniform(t, 500, 14, 1000); }},
 };
 
@@ -64,7 +74,8 @@ void ExpectConvexAroundAll(const CRovanDoc& project) {
         const SPoint& v = hull[(i + 1) % m]->viewPoint;
         EXPECT_GE(HullTurn(hull[(i + m - 1) % m]->viewPoint, u, v), 0) << "turn at position " << i;
         for (const CNode* node : project.facilities)
-            EXPECT_GE(HullTurn(u, v, node->viewPoint), 0) << node->label << " outside the link at " << i;
+            EXPECT_GE(HullTurn(u, v, node->viewPoint), 0)
+                << node->label << " outside the link at " << i;
     }
 }
 
@@ -117,9 +128,47 @@ TEST_P(TourInvariant, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllConstructions, TourInvariant,
-                         ::testing::Combine(::testing::ValuesIn(kCommands), ::testing::ValuesIn(kInstances)),
+                         ::testing::Combine(::testing::ValuesIn(kCommands),
+                                            ::testing::ValuesIn(kInstances)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
+
+// The run state seen from inside a run: running, abort enabled or not, and the
+// execution message written or not; all cleared after the run.
+class RunState : public ::testing::TestWithParam<SCommand> {};
+
+TEST_P(RunState, FollowsTheCommand) {
+    struct CProbe : IDocumentObserver {
+        explicit CProbe(CRovanDoc& project) : project(project) {}
+        void OnUpdate(IDocumentObserver*, long, CObject*) override {
+            if (project.IsAlgorithmRunning()) {
+                sawRun = true;
+                abortEnabled = project.IsAbortEnabled();
+            }
+        }
+        CRovanDoc& project;
+        bool sawRun = false, abortEnabled = false;
+    };
+    SViewProject t;
+    AddUniform(t, 12, 3, 1000);
+    t.ComputeDistances();
+    CProbe probe(t.project);
+    t.project.AddObserver(&probe);
+    (t.project.*GetParam().run)(); // level 3: every step updates the views
+    t.project.RemoveObserver(&probe);
+    EXPECT_TRUE(probe.sawRun);
+    EXPECT_EQ(probe.abortEnabled, GetParam().abortable);
+    EXPECT_EQ(t.host.executionMessages.size(), GetParam().announces ? 1u : 0u);
+    if (GetParam().announces) {
+        EXPECT_EQ(t.host.executionMessages[0], "Executing " + t.LastRow().name + " algorithm\n");
+    }
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_FALSE(t.project.IsAbortEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllConstructions, RunState, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
 // 2-Opt Exchange: the pass's enumeration, tie and tolerance rules, the move, the counters,
 // the command's row and its reporting.
+#include "improve/TwoExchange.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
-#include "improve/TwoExchange.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +101,12 @@ TEST_P(TwoExchangeTolerance, ExchangeMadeOnlyWhenSavingsExceedTheTolerance) {
     EXPECT_EQ(row.distance, GetParam().exchanges == 1 ? 4.0 : 6.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TwoExchangeTolerance,
-    ::testing::Values(SToleranceCase{"Zero", 0.0, 1}, SToleranceCase{"JustBelow", 1.999, 1},
-                      SToleranceCase{"EqualToTheSavings", 2.0, 0},
-                      SToleranceCase{"Above", 5.0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TwoExchangeTolerance,
+                         ::testing::Values(SToleranceCase{"Zero", 0.0, 1},
+                                           SToleranceCase{"JustBelow", 1.999, 1},
+                                           SToleranceCase{"EqualToTheSavings", 2.0, 0},
+                                           SToleranceCase{"Above", 5.0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Asymmetric 4-cycle: 0->3->1->2->0 costs 4, every other link 10. The best exchange takes
 // (t2, t3) with (t0, t1): its second link lies before the first, the reversal walks past
@@ -176,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Instances, TwoExchangeHalfPairs,
                                            SEnumerationCase{EMatrix::kNonMetric, 25, 0.0}),
                          [](const auto& info) {
                              return std::string(MatrixName(info.param.matrix)) + "_" +
-                                    std::to_string(info.param.n) + "_" +
-                                    std::to_string(info.index);
+                                    std::to_string(info.param.n) + "_" + std::to_string(info.index);
                          });
 
 // The command against the literal descent on the tour list: same tour, same counters and

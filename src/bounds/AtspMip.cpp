@@ -105,7 +105,8 @@ double RebuildTour(CRovanDoc& project, const std::vector<double>& arcValues) {
         for (int j = 0; j < n && next < 0; ++j)
             if (j != c && std::fabs(arcValues[static_cast<size_t>(c * n + j)] - 1) < 1e-06)
                 next = j;
-        if (next < 0 || (next != 0 && project.facilities[static_cast<size_t>(next)]->tourVisits > 0))
+        if (next < 0 ||
+            (next != 0 && project.facilities[static_cast<size_t>(next)]->tourVisits > 0))
             Fail(Format("The MIP solver's solution has no tour arc leaving facility %s",
                         project.facilities[static_cast<size_t>(c)]->label.c_str()));
         length += project.distances[c][next];

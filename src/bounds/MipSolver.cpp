@@ -45,7 +45,9 @@ void SearchCallback(glp_tree* tree, void* info) {
 
 // A GLPK error would otherwise end the process; the hook jumps back to the solve and
 // the environment of this thread is freed with everything in it.
-void ErrorHook(void* info) { std::longjmp(*static_cast<std::jmp_buf*>(info), 1); }
+void ErrorHook(void* info) {
+    std::longjmp(*static_cast<std::jmp_buf*>(info), 1);
+}
 
 // Everything between setjmp and the solver's return is plain data, so the jump leaves
 // nothing half destroyed.
@@ -95,5 +97,7 @@ void CMipSolverJob::Run() {
     glp_free_env();
 }
 #else
-void CMipSolverJob::Run() { result = SMipJobResult(); }
+void CMipSolverJob::Run() {
+    result = SMipJobResult();
+}
 #endif

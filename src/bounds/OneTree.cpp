@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 namespace {
 constexpr double kInitialLambda = 2.0;
@@ -79,7 +80,8 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
 
 // The leaf whose cheapest edge outside the tree is the longest, with that edge's other
 // end x and length e. False when no leaf has such an edge (two facilities).
-bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf, int& x, double& e) {
+bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf, int& x,
+                   double& e) {
     const int n = project.GetFacilityCount();
     bool found = false;
     for (int v = 0; v < n; ++v) {
@@ -87,14 +89,18 @@ bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf,
             continue;
         int cheapest = -1;
         double cheapestLength = 0;
+        const double* rowV = project.distances[v];
+        const double penaltyV = a.penalty[static_cast<size_t>(v)];
+        const int32_t parentV = a.parent[static_cast<size_t>(v)];
         for (int candidate = 0; candidate < n; ++candidate) {
-            if (candidate == v)
+            const bool neighbour =
+                v != 0 ? candidate == parentV : a.parent[static_cast<size_t>(candidate)] == 0;
+            if (candidate == v || neighbour)
                 continue;
-            const bool neighbour = v != 0 ? candidate == a.parent[static_cast<size_t>(v)]
-                                          : a.parent[static_cast<size_t>(candidate)] == 0;
-            if (neighbour)
-                continue;
-            const double length = Adjusted(project, a, v, candidate);
+            const double d = a.symmetric
+                                 ? rowV[candidate]
+                                 : std::min(rowV[candidate], project.distances[candidate][v]);
+            const double length = (penaltyV + a.penalty[static_cast<size_t>(candidate)]) + d;
             if (cheapest < 0 || length < cheapestLength) {
                 cheapest = candidate;
                 cheapestLength = length;
@@ -108,6 +114,46 @@ bool FindExtraEdge(const CRovanDoc& project, const SOneTreeArrays& a, int& leaf,
         }
     }
     return found;
+}
+
+// The facility outside the tree with the smallest key; the lowest index wins ties.
+int FirstClosest(const SOneTreeArrays& a) {
+    int best = -1;
+    for (const int32_t i : a.outside)
+        if (best < 0 || a.key[static_cast<size_t>(i)] < a.key[static_cast<size_t>(best)])
+            best = i;
+    return best;
+}
+
+// Prim's key update after u joined: a key falls only to a strictly shorter penalised
+// distance. The same pass finds the next facility to join (smallest key, lowest index
+// first, as the facilities outside the tree are kept in index order); -1 when none is
+// left.
+int UpdateKeysFrom(const CRovanDoc& project, SOneTreeArrays& a, int u) {
+    const double* rowU = project.distances[u];
+    const double penaltyU = a.penalty[static_cast<size_t>(u)];
+    const double* penalty = a.penalty.data();
+    double* key = a.key.data();
+    int32_t* parent = a.parent.data();
+    const bool symmetric = a.symmetric;
+    int next = -1;
+    double nextKey = std::numeric_limits<double>::infinity();
+    for (const int32_t v : a.outside) {
+        const double d = symmetric ? rowU[v] : std::min(rowU[v], project.distances[v][u]);
+        const double candidate = (penaltyU + penalty[v]) + d;
+        // Selects rather than branches: which keys fall is data-dependent.
+        const double keyV = key[v];
+        const bool shorter = candidate < keyV;
+        const double newKey = shorter ? candidate : keyV;
+        key[v] = newKey;
+        parent[v] = shorter ? u : parent[v];
+        const bool closer = newKey < nextKey;
+        nextKey = closer ? newKey : nextKey;
+        next = closer ? v : next;
+    }
+    if (next < 0 && !a.outside.empty())
+        next = a.outside.front(); // keys that compare false (not a number) still join
+    return next;
 }
 
 // Appends a tree edge's facility to the path tours: a new path begins unless the
@@ -127,7 +173,9 @@ SOneTreeArrays::SOneTreeArrays(int n)
     : penalty(static_cast<size_t>(n), 0.0), bestPenalty(static_cast<size_t>(n), 0.0),
       key(static_cast<size_t>(n), 0.0), degree(static_cast<size_t>(n), 0),
       bestDegree(static_cast<size_t>(n), 0), parent(static_cast<size_t>(n), 0),
-      inTree(static_cast<size_t>(n), 0) {}
+      inTree(static_cast<size_t>(n), 0) {
+    outside.reserve(static_cast<size_t>(n));
+}
 
 double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     const int n = project.GetFacilityCount();
@@ -143,6 +191,8 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     run.tourFacilityCount = 0;
     std::fill(a.parent.begin(), a.parent.end(), 0);
     std::fill(a.inTree.begin(), a.inTree.end(), 0);
+    a.outside.resize(static_cast<size_t>(n - 1));
+    std::iota(a.outside.begin(), a.outside.end(), 1);
     for (int i = 1; i < n; ++i)
         a.key[static_cast<size_t>(i)] = Adjusted(project, a, 0, i);
     auto* first = new CTour();
@@ -151,17 +201,14 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     a.inTree[0] = 1;
     CNode* last = project.facilities[0];
 
+    int u = FirstClosest(a);
     for (int edge = 1; edge < n; ++edge) {
-        int u = -1;
-        for (int i = 1; i < n; ++i)
-            if (!a.inTree[static_cast<size_t>(i)] &&
-                (u < 0 || a.key[static_cast<size_t>(i)] < a.key[static_cast<size_t>(u)]))
-                u = i;
         const int p = a.parent[static_cast<size_t>(u)];
         const double key = a.key[static_cast<size_t>(u)];
         ++a.degree[static_cast<size_t>(p)];
         ++a.degree[static_cast<size_t>(u)];
         a.inTree[static_cast<size_t>(u)] = 1;
+        a.outside.erase(std::find(a.outside.begin(), a.outside.end(), u));
         length += key;
         CNode* parentNode = project.facilities[static_cast<size_t>(p)];
         CNode* node = project.facilities[static_cast<size_t>(u)];
@@ -178,15 +225,7 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
                                 edge, parentNode->label.c_str(), node->label.c_str(), key,
                                 run.distance));
         }
-        for (int v = 0; v < n; ++v) {
-            if (a.inTree[static_cast<size_t>(v)])
-                continue;
-            const double candidate = Adjusted(project, a, u, v);
-            if (candidate < a.key[static_cast<size_t>(v)]) {
-                a.key[static_cast<size_t>(v)] = candidate;
-                a.parent[static_cast<size_t>(v)] = u;
-            }
-        }
+        u = UpdateKeysFrom(project, a, u);
     }
 
     int v = 1, x = 0;

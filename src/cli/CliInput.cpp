@@ -2,8 +2,8 @@
 
 #include "model/RovanDoc.h"
 
-bool OpenInputFile(CRovanDoc& /*project*/, const std::string& path) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage("cannot open " + path + ": reading project and data files is not built yet");
-    return false;
+// A ".rovan" project file, a ".dat" parameter file of a text data set or a TSPLIB ".tsp" or
+// ".atsp" file: the document's open chooses the reader by the extension.
+bool OpenInputFile(CRovanDoc& project, const std::string& path) {
+    return project.OnOpenDocument(path);
 }

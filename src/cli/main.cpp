@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "usage: rovan-cli [INPUT] [options]\n"
     "\n"
     "Builds or opens one project, runs the options in the order given, then reports.\n"
-    "Without INPUT an empty planar project is made.\n"
+    "INPUT is a project file (.rovan), a text data set's parameter file (.dat) or a\n"
+    "TSPLIB file (.tsp, .atsp). Without INPUT an empty planar project is made.\n"
     "\n"
     "Project:\n"
     "  --world WEST,SOUTH,EAST,NORTH  world limits of the empty project (default 0,0,1000,1000)\n"
@@ -46,6 +47,9 @@ constexpr const char* kUsage =
     "  --set NAME=VALUE               set a project parameter by its member name\n"
     "  --log FILE                     create the output log\n"
     "  --run COMMAND                  run a project command (see --list-commands)\n"
+    "  --save FILE.rovan              save the project file\n"
+    "  --export FILE.dat              export the project as a text data set beside FILE\n"
+    "  --report FILE                  append the project report to FILE\n"
     "Reports, after all actions:\n"
     "  --stats                        print the statistics table\n"
     "  --json FILE                    write the project as JSON (- for standard output)\n"
@@ -235,6 +239,30 @@ std::function<Action(const std::string&)> FileCommandAction(
     };
 }
 
+Action SaveAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost&) {
+        if (!p.OnSaveDocument(value))
+            throw CUserException();
+    };
+}
+
+Action ExportAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost&) {
+        if (!p.ExportProject(value))
+            throw CUserException();
+    };
+}
+
+Action ReportAction(const std::string& value) {
+    return [value](CRovanDoc& p, CCliHost& host) {
+        try {
+            p.WriteReport(value);
+        } catch (const CFileException& error) {
+            Fail(host, COrvWinApp::ConstructFileErrorMessage(error));
+        }
+    };
+}
+
 // Options that are actions, run in the order given.
 const std::map<std::string, std::function<Action(const std::string&)>>& ActionOptions() {
     static const std::map<std::string, std::function<Action(const std::string&)>> options = {
@@ -244,6 +272,7 @@ const std::map<std::string, std::function<Action(const std::string&)>>& ActionOp
         {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
         {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
         {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
+        {"--save", SaveAction},     {"--export", ExportAction}, {"--report", ReportAction},
     };
     return options;
 }

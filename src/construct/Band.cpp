@@ -45,7 +45,8 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
     std::vector<int> bands(static_cast<size_t>(n));
     std::vector<int> filled(bandStart.begin(), bandStart.end() - 1);
     for (long f : order)
-        bands[static_cast<size_t>(filled[static_cast<size_t>(bandOfFacility[static_cast<size_t>(f)])]++)] =
+        bands[static_cast<size_t>(
+            filled[static_cast<size_t>(bandOfFacility[static_cast<size_t>(f)])]++)] =
             static_cast<int>(f);
 
     auto* tour = new CTour();
@@ -55,7 +56,8 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
         ++lowest;
     const int lowestFirst = bandStart[static_cast<size_t>(lowest)];
     const int lowestLast = bandStart[static_cast<size_t>(lowest) + 1] - 1;
-    CNode* first = project.facilities[static_cast<size_t>(bands[static_cast<size_t>(lowest % 2 == 0 ? lowestFirst : lowestLast)])];
+    CNode* first = project.facilities[static_cast<size_t>(
+        bands[static_cast<size_t>(lowest % 2 == 0 ? lowestFirst : lowestLast)])];
     tour->Append(first, true);
     CNode* anchor = first;
     CConstructionStep step(project);
@@ -68,7 +70,8 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
         const int skip = b == lowest ? 1 : 0;
         for (int k = skip; k < count; ++k) {
             const int position = b % 2 == 0 ? begin + k : begin + count - 1 - k;
-            CNode* facility = project.facilities[static_cast<size_t>(bands[static_cast<size_t>(position)])];
+            CNode* facility =
+                project.facilities[static_cast<size_t>(bands[static_cast<size_t>(position)])];
             tour->Append(facility, true);
             const double d = project.distances[anchor->index][facility->index];
             ++project.currentRun.tourFacilityCount;

@@ -14,7 +14,9 @@ namespace {
 // The slope of a vertical side: the largest single-precision magnitude.
 constexpr double kVerticalSlope = 3.4028234663852886e+38;
 
-double Difference(int32_t a, int32_t b) { return static_cast<double>(static_cast<int64_t>(a) - b); }
+double Difference(int32_t a, int32_t b) {
+    return static_cast<double>(static_cast<int64_t>(a) - b);
+}
 
 // One side of the quad: its start and end facility, then the facilities outside it.
 struct SSide {
@@ -38,7 +40,8 @@ void TakeLink(SSide& side, int k, CNode* u, CNode* v, int n) {
     if (v->viewPoint.x == u->viewPoint.x)
         side.slope = k % 2 == 0 ? kVerticalSlope : -kVerticalSlope;
     else
-        side.slope = Difference(u->viewPoint.y, v->viewPoint.y) / Difference(v->viewPoint.x, u->viewPoint.x);
+        side.slope =
+            Difference(u->viewPoint.y, v->viewPoint.y) / Difference(v->viewPoint.x, u->viewPoint.x);
 }
 
 // Walks the quad links in tour order; each side takes the first link that heads its way.
@@ -101,8 +104,7 @@ void ClassifyOutsideFacilities(const CRovanDoc& project, std::array<SSide, 4>& s
 
 // The step display of one replacement: the new links (colour 10) take the place of the
 // old ones (colour 13) in the views and the report.
-void ShowReplacement(CRovanDoc& project, CConstructionStep& step, CTour& newLinks, CTour& oldLinks,
-                     EProgressReport report) {
+void ShowReplacement(CRovanDoc& project, CTour& newLinks, CTour& oldLinks, EProgressReport report) {
     std::unique_ptr<CTour> shownNew, shownOld;
     CTour* drawnNew = &newLinks;
     CTour* drawnOld = &oldLinks;
@@ -123,7 +125,6 @@ void ShowReplacement(CRovanDoc& project, CConstructionStep& step, CTour& newLink
     project.UpdateAllViews(nullptr, 3, drawnNew);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(report);
-    (void)step;
 }
 
 void ShowInsertion(CRovanDoc& project, CConstructionStep& step, CNode* a, CNode* c, CNode* b,
@@ -134,17 +135,20 @@ void ShowInsertion(CRovanDoc& project, CConstructionStep& step, CNode* a, CNode*
     project.reportFacilityA = c;
     project.reportFacilityB = a;
     project.reportFields[0] = b;
-    ShowReplacement(project, step, step.Scratch(0, {a, c, b}), step.Scratch(1, {a, b}), kReportInsertNode);
+    ShowReplacement(project, step.Scratch(0, {a, c, b}), step.Scratch(1, {a, b}),
+                    kReportInsertNode);
 }
 
-void ShowRemoval(CRovanDoc& project, CConstructionStep& step, CNode* p, CNode* c, CNode* n, double gain) {
+void ShowRemoval(CRovanDoc& project, CConstructionStep& step, CNode* p, CNode* c, CNode* n,
+                 double gain) {
     if (!project.IsReporting())
         return;
     project.currentRun.stepDistance = gain;
     project.reportFacilityA = c;
     project.reportFacilityB = p;
     project.reportFields[0] = n;
-    ShowReplacement(project, step, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}), kReportRemoveNode);
+    ShowReplacement(project, step.Scratch(0, {p, n}), step.Scratch(1, {p, c, n}),
+                    kReportRemoveNode);
 }
 
 // The order of two list entries of side k: by key, then facilities with equal keys
@@ -174,7 +178,8 @@ void InsertOutsideFacilities(CRovanDoc& project, CConstructionStep& step, CTour&
     POSITION position = tour.Find(a);
     for (size_t p = 2; p < size; ++p) {
         CNode* c = side.nodes[static_cast<size_t>(order[p])];
-        const double penalty = d[a->index][c->index] + d[c->index][b->index] - d[a->index][b->index];
+        const double penalty =
+            d[a->index][c->index] + d[c->index][b->index] - d[a->index][b->index];
         position = tour.InsertAfter(c, position, true);
         ++project.currentRun.count;
         ++project.currentRun.tourFacilityCount;
@@ -201,8 +206,10 @@ POSITION NextOnTour(const CTour& tour, POSITION position) {
 }
 
 // Removes, pass after pass until a pass removes nothing, every facility of the side's
-// chain where it turns inward; collinear facilities stay.
-void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour, const SSide& side) {
+// chain where it turns inward; a facility on a straight passage between its neighbours
+// (a zero turn) stays.
+void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour,
+                       const SSide& side) {
     const CDoubleMatrix& d = project.distances;
     CNode* end = side.nodes[1];
     const POSITION start = tour.Find(side.nodes[0]);
@@ -217,7 +224,8 @@ void RemoveInwardTurns(CRovanDoc& project, CConstructionStep& step, CTour& tour,
             CNode* c = CTour::GetAt(current);
             CNode* n = CTour::GetAt(next);
             if (current != previous && TurnsInward(p->viewPoint, c->viewPoint, n->viewPoint)) {
-                const double gain = d[p->index][c->index] + d[c->index][n->index] - d[p->index][n->index];
+                const double gain =
+                    d[p->index][c->index] + d[c->index][n->index] - d[p->index][n->index];
                 tour.Remove(c, current, true);
                 ++project.currentRun.count;
                 --project.currentRun.tourFacilityCount;
@@ -282,15 +290,18 @@ void BuildConvexHullTour(CRovanDoc& project) {
 void CRovanDoc::OnConvexHull() {
     if (facilities.empty())
         throw CInvalidArgException("convex hull of a project without facilities");
-    RunAlgorithm(RunName::kConvexHull, {kReportAddNode, kReportInsertNode, kReportRemoveNode}, [&] {
-        DeleteAllTours();
-        currentRun.deltaObjective = 0;
-        currentRun.count = 0;
-        BuildConvexHullTour(*this);
-        currentRun.iterations = 1;
-        currentRun.lowerBound = currentRun.distance;
-        // A fixed parameter, so the row does not carry the previous run's.
-        currentRun.parameter = 0;
-        FinishRun();
-    });
+    RunAlgorithm(
+        RunName::kConvexHull, {kReportAddNode, kReportInsertNode, kReportRemoveNode},
+        [&] {
+            DeleteAllTours();
+            currentRun.deltaObjective = 0;
+            currentRun.count = 0;
+            BuildConvexHullTour(*this);
+            currentRun.iterations = 1;
+            currentRun.lowerBound = currentRun.distance;
+            // A fixed parameter, so the row does not carry the previous run's.
+            currentRun.parameter = 0;
+            FinishRun();
+        },
+        /*announce=*/false);
 }

@@ -30,7 +30,8 @@ void BuildRandomTour(CRovanDoc& project) {
     tour->Append(first, true);
     CNode* anchor = first;
     while (!unvisited.empty()) {
-        const auto k = static_cast<size_t>(GetUniformInteger(0, static_cast<long>(unvisited.size()) - 1, 0));
+        const auto k =
+            static_cast<size_t>(GetUniformInteger(0, static_cast<long>(unvisited.size()) - 1, 0));
         CNode* facility = project.facilities[static_cast<size_t>(unvisited[k])];
         tour->Append(facility, true);
         const double d = project.distances[anchor->index][facility->index];
@@ -50,17 +51,20 @@ void BuildRandomTour(CRovanDoc& project) {
 void CRovanDoc::OnRandom() {
     if (facilities.empty())
         throw CInvalidArgException("random tour of a project without facilities");
-    RunAlgorithm(RunName::kRandom, {kReportAddNode}, [&] {
-        // Nothing but a pause at the debug level interrupts this run.
-        DisableAbortAlgorithm();
-        DeleteAllTours();
-        BuildRandomTour(*this);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        // A fixed parameter, so the row does not carry the previous run's.
-        currentRun.parameter = 0;
-        FinishRun();
-    });
+    RunAlgorithm(
+        RunName::kRandom, {kReportAddNode},
+        [&] {
+            // Nothing but a pause at the debug level interrupts this run.
+            DisableAbortAlgorithm();
+            DeleteAllTours();
+            BuildRandomTour(*this);
+            currentRun.deltaObjective = 0;
+            currentRun.lowerBound = 0;
+            currentRun.iterations = 1;
+            currentRun.count = 0;
+            // A fixed parameter, so the row does not carry the previous run's.
+            currentRun.parameter = 0;
+            FinishRun();
+        },
+        /*announce=*/false);
 }

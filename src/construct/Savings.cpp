@@ -45,7 +45,8 @@ void ShowExtension(CRovanDoc& project, CConstructionStep& step, CNode* added, CN
     if (!project.IsReporting())
         return;
     CTour& replaced = atBack ? step.Scratch(0, {end, base}) : step.Scratch(0, {base, end});
-    CTour& replacing = atBack ? step.Scratch(1, {end, added, base}) : step.Scratch(1, {base, added, end});
+    CTour& replacing =
+        atBack ? step.Scratch(1, {end, added, base}) : step.Scratch(1, {base, added, end});
     project.reportFacilityA = added;
     project.reportFacilityB = end;
     std::unique_ptr<CTour> shownReplaced, shownReplacing;

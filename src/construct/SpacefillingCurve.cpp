@@ -90,18 +90,21 @@ void BuildSpacefillingTour(CRovanDoc& project) {
 void CRovanDoc::OnSpacefillingCurve() {
     if (facilities.empty())
         throw CInvalidArgException("space-filling curve of a project without facilities");
-    RunAlgorithm(RunName::kSpacefillingCurve, {kReportAddNode}, [&] {
-        // Nothing but a pause at the debug level interrupts this run.
-        DisableAbortAlgorithm();
-        DeleteAllTours();
-        if (IsReporting())
-            reportFacilityA = reportFacilityB = facilities[0];
-        BuildSpacefillingTour(*this);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = 0;
-        FinishRun();
-    });
+    RunAlgorithm(
+        RunName::kSpacefillingCurve, {kReportAddNode},
+        [&] {
+            // Nothing but a pause at the debug level interrupts this run.
+            DisableAbortAlgorithm();
+            DeleteAllTours();
+            if (IsReporting())
+                reportFacilityA = reportFacilityB = facilities[0];
+            BuildSpacefillingTour(*this);
+            currentRun.deltaObjective = 0;
+            currentRun.lowerBound = 0;
+            currentRun.iterations = 1;
+            currentRun.count = 0;
+            currentRun.parameter = 0;
+            FinishRun();
+        },
+        /*announce=*/false);
 }

@@ -49,7 +49,8 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
     std::vector<SPoint> points(static_cast<size_t>(n));
     int32_t sumX = 0, sumY = 0;
     for (int i = 0; i < n; ++i) {
-        points[static_cast<size_t>(i)] = SweepPoint(project, *project.facilities[static_cast<size_t>(i)]);
+        points[static_cast<size_t>(i)] =
+            SweepPoint(project, *project.facilities[static_cast<size_t>(i)]);
         sumX = Add32(sumX, points[static_cast<size_t>(i)].x);
         sumY = Add32(sumY, points[static_cast<size_t>(i)].y);
     }
@@ -62,7 +63,9 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
     std::vector<long> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const SPoint& p = points[static_cast<size_t>(i)];
-        double angle = std::atan2(static_cast<double>(Sub32(p.y, cy)), static_cast<double>(Sub32(p.x, cx))) - a;
+        double angle =
+            std::atan2(static_cast<double>(Sub32(p.y, cy)), static_cast<double>(Sub32(p.x, cx))) -
+            a;
         while (angle < 0)
             angle += 2 * std::numbers::pi;
         angles[static_cast<size_t>(i)] = angle;
@@ -70,7 +73,8 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
     }
     const bool logSteps = project.IsLogging() && project.IsDebugReporting();
     if (logSteps) {
-        std::string text = Format("\nStarting Angle (radians, degrees) = %8.6lf, %5d\n", a, startingAngle);
+        std::string text =
+            Format("\nStarting Angle (radians, degrees) = %8.6lf, %5d\n", a, startingAngle);
         text += kAngleTableHeader;
         text += Format("%s\t%d\t%d\n", "Median", cx, cy);
         text += AngleRows(project, points, angles, order);

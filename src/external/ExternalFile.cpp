@@ -86,7 +86,8 @@ std::vector<std::string> SplitWords(const std::string& line) {
     size_t start = line.find_first_not_of(" \t");
     while (start != std::string::npos) {
         const size_t end = line.find_first_of(" \t", start);
-        words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        words.push_back(
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         start = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
     }
     return words;

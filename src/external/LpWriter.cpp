@@ -96,7 +96,9 @@ std::string FormatLpFormulation(const CRovanDoc& project) {
     return text;
 }
 
-std::string LpArcVariableName(int n, int i, int j) { return CNames(n).Arc(i, j); }
+std::string LpArcVariableName(int n, int i, int j) {
+    return CNames(n).Arc(i, j);
+}
 
 void WriteLpFormulation(const CRovanDoc& project, const std::string& fileName) {
     WriteCrLfTextFile(fileName, FormatLpFormulation(project));

@@ -11,7 +11,9 @@
 
 namespace {
 // d x 1000 cut toward zero.
-long ScaledDistance(double distance) { return static_cast<long>(distance * 1000.0); }
+long ScaledDistance(double distance) {
+    return static_cast<long>(distance * 1000.0);
+}
 
 // Coordinates times 1000 in 64-bit arithmetic: the product of a large world coordinate
 // would not fit 32 bits.

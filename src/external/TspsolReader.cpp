@@ -16,7 +16,9 @@
 namespace {
 constexpr const char* kFileKind = "tspsol solution file";
 
-bool IsDashLine(const std::string& line) { return line.compare(0, 6, "------") == 0; }
+bool IsDashLine(const std::string& line) {
+    return line.compare(0, 6, "------") == 0;
+}
 
 // The index after the next line of dashes at or after first, or 0 when there is none.
 size_t SkipPastDashLine(const std::vector<std::string>& lines, size_t first) {
@@ -64,7 +66,7 @@ struct SNeighbours {
             return -1;
         slot = -1;
         int& back = first[static_cast<size_t>(next)] == c ? first[static_cast<size_t>(next)]
-                                                           : second[static_cast<size_t>(next)];
+                                                          : second[static_cast<size_t>(next)];
         back = -1;
         return next;
     }
@@ -146,7 +148,8 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
         return Format("Line 6 of the %s does not hold a word and the objective value:\r\n%s",
                       kFileKind, lines[5].c_str());
     const size_t afterRowHeader = SkipPastDashLine(lines, 5);
-    const size_t firstColumnLine = afterRowHeader == 0 ? 0 : SkipPastDashLine(lines, afterRowHeader);
+    const size_t firstColumnLine =
+        afterRowHeader == 0 ? 0 : SkipPastDashLine(lines, afterRowHeader);
     if (firstColumnLine == 0)
         return Format("The %s ends before its two lines beginning with \"------\"", kFileKind);
     SNeighbours neighbours(project.GetFacilityCount());

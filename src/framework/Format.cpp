@@ -5,25 +5,30 @@
 #include <locale.h>
 
 namespace {
-// Numbers are always written the C way, whatever locale the program runs under.
+// Numbers in files, logs and messages are always written in the C locale's notation,
+// whatever locale the process runs under: the C locale is installed for this thread
+// while formatting.
 class CCLocaleScope {
 public:
-    CCLocaleScope() : previous(uselocale(CLocale())) {}
-    ~CCLocaleScope() { uselocale(previous); }
+    CCLocaleScope() {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (cLocale != static_cast<locale_t>(0))
+            previous = uselocale(cLocale);
+    }
+    ~CCLocaleScope() {
+        if (previous != static_cast<locale_t>(0))
+            uselocale(previous);
+    }
     CCLocaleScope(const CCLocaleScope&) = delete;
     CCLocaleScope& operator=(const CCLocaleScope&) = delete;
 
 private:
-    static locale_t CLocale() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t previous;
+    locale_t previous = static_cast<locale_t>(0);
 };
 } // namespace
 
 std::string FormatV(const char* format, va_list args) {
-    CCLocaleScope cLocale;
+    const CCLocaleScope cLocale;
     va_list copy;
     va_copy(copy, args);
     const int size = std::vsnprintf(nullptr, 0, format, copy);

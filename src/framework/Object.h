@@ -7,5 +7,10 @@ class CArchive;
 class CObject {
 public:
     virtual ~CObject() = default;
+    // No state of its own, so derived classes may default their comparisons.
+    bool operator==(const CObject&) const = default;
     virtual const char* GetRuntimeClassName() const { return "CObject"; }
+    // Writes or reads the object's body (framework/Archive.cpp); classes kept in project
+    // files override it.
+    virtual void Serialize(CArchive& archive);
 };

@@ -77,8 +77,8 @@ void SearchChainExchange(CRovanDoc& project, const CTourView& view, int chainLen
     best.savings = pass.savings;
     best.kind = pass.kind;
     const int q = pass.chain;
-    const std::array<int, 6> unwrapped{q,     q + 1, q + chainLength, q + chainLength + 1,
-                                       pass.target, pass.target + 1};
+    const std::array<int, 6> unwrapped{
+        q, q + 1, q + chainLength, q + chainLength + 1, pass.target, pass.target + 1};
     for (size_t x = 0; x < unwrapped.size(); ++x) {
         best.positions[x] = unwrapped[x] % m;
         best.nodes[x] = view.node[best.positions[x]];

@@ -79,8 +79,7 @@ void ScanThirdLinks(const CTourView& view, const CDoubleMatrix& distances, int i
         if constexpr (kSymmetric)
             Consider(best, ((r - dAC) - rowB[d]) - rowD[d], 1, i, k, k + 1, k + 1);
         else
-            Consider(best,
-                     (((r - dCA) - rowD[b]) - rowD[d]) + view.ReversalSaving(k + 1, end), 1,
+            Consider(best, (((r - dCA) - rowD[b]) - rowD[d]) + view.ReversalSaving(k + 1, end), 1,
                      i, k, k + 1, k + 1);
     }
     for (int l = k + 1; l <= end - 1; ++l) {
@@ -93,9 +92,8 @@ void ScanThirdLinks(const CTourView& view, const CDoubleMatrix& distances, int i
             Consider(best, ((r - dAD) - dBE) - rowC[f], 0, i, k, l, l + 1);
         } else {
             const double dEB = distances[e][b];
-            Consider(best,
-                     (((r - dCA) - dEB) - distances[f][d]) + view.ReversalSaving(l + 1, end), 1,
-                     i, k, l, l + 1);
+            Consider(best, (((r - dCA) - dEB) - distances[f][d]) + view.ReversalSaving(l + 1, end),
+                     1, i, k, l, l + 1);
             Consider(best, ((r - dAD) - dEB) - rowC[f], 0, i, k, l, l + 1);
         }
     }

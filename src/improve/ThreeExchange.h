@@ -4,6 +4,8 @@
 
 #include "improve/ExchangeSupport.h"
 
+#include <array>
+
 // The best three-exchange (or chain move) of a pass: facilities a..f with their list
 // positions and the reconnection kind. Chain moves store p, s, e, f, u, w as a..f.
 struct SThreeExchange {

@@ -94,8 +94,8 @@ void MakeTwoExchange(CRovanDoc& project, const CTourView& view, const STwoExchan
     // Each facility from b up to c, walking forward, goes directly after c.
     const int i = exchange.positionA;
     const int j = exchange.positionC > i ? exchange.positionC : exchange.positionC + view.Size();
-    MoveWalkNextTo(*project.GetCurrentTour(), view, i + 1, j - 1,
-                   view.position[exchange.positionC], true);
+    MoveWalkNextTo(*project.GetCurrentTour(), view, i + 1, j - 1, view.position[exchange.positionC],
+                   true);
     if (!project.IsReporting())
         return;
     run.stepDistance = s;

@@ -7,6 +7,7 @@
 #include "model/baselib/PRGB.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 constexpr int kMaxLabelLength = 9;
@@ -54,6 +55,14 @@ public:
     // Reads text as a decimal integer (or a colour or shape name) for the kind and
     // checks its range; stores it in target on success.
     bool ValidateNumber(int kind, const std::string& text, long& target, const char* line) const;
+
+    // --- project file and text data (src/data)
+    void Serialize(CArchive& archive) override;
+    // Reads one facility line (full or short form) into this facility, which the current
+    // project does not hold yet; false after the message when the line is refused.
+    bool ReadDataLine(std::istream& file, std::string& successorLabel);
+    // Writes the facility as one full-form line with the given successor label.
+    void WriteDataLine(std::ostream& file, const std::string& successorLabel) const;
 
     std::string label;
     std::string name;

@@ -77,8 +77,8 @@ std::vector<std::string> BuildNotesLines(const CRovanDoc& project, ENotesTarget 
     lines.push_back(Format("Time Limit = %.2lf", project.GetTimeLimit()));
     lines.push_back(Format("Tolerance = %.6lf", project.GetTolerance()));
     lines.push_back(Format("Output Log File = %s", OutputLogBaseName().c_str()));
-    lines.push_back(Format("Map File = %s",
-                           COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
+    lines.push_back(
+        Format("Map File = %s", COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
     lines.push_back(Format("Distance File Name = %s",
                            COrvDocument::GetBaseDataFileName(project.distanceFileName).c_str()));
     return lines;

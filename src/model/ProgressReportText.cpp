@@ -7,7 +7,9 @@
 namespace {
 constexpr const char* kNone = "None";
 
-const char* LabelOf(const CNode* facility) { return facility != nullptr ? facility->label.c_str() : kNone; }
+const char* LabelOf(const CNode* facility) {
+    return facility != nullptr ? facility->label.c_str() : kNone;
+}
 
 // A pair of facilities: when the first holds nothing both places show "None".
 std::string FormatPair(const char* format, const CNode* first, const CNode* second) {
@@ -86,14 +88,22 @@ std::vector<std::string> OneTreeLines(const CRovanDoc& p) {
 
 SProgressReportText GetProgressReportLayout(EProgressReport kind) {
     switch (kind) {
-    case kReportTourBuild: return {"Tour Build Report", 34, {}};
-    case kReportAddNode: return {"Add Node Report", 52, {}};
-    case kReportInsertNode: return {"Insert Node Report", 52, {}};
-    case kReportRemoveNode: return {"Remove Node Report", 52, {}};
-    case kReportTwoExchange: return {"Two Exchange Report", 72, {}};
-    case kReportThreeExchange: return {"Three Exchange Report", 72, {}};
-    case kReportOneTreeBound: return {"One-Tree Build Report", 84, {}};
-    default: break;
+    case kReportTourBuild:
+        return {"Tour Build Report", 34, {}};
+    case kReportAddNode:
+        return {"Add Node Report", 52, {}};
+    case kReportInsertNode:
+        return {"Insert Node Report", 52, {}};
+    case kReportRemoveNode:
+        return {"Remove Node Report", 52, {}};
+    case kReportTwoExchange:
+        return {"Two Exchange Report", 72, {}};
+    case kReportThreeExchange:
+        return {"Three Exchange Report", 72, {}};
+    case kReportOneTreeBound:
+        return {"One-Tree Build Report", 84, {}};
+    default:
+        break;
     }
     throw CInvalidArgException("unknown progress report kind");
 }
@@ -101,14 +111,29 @@ SProgressReportText GetProgressReportLayout(EProgressReport kind) {
 SProgressReportText GetProgressReportText(EProgressReport kind, const CRovanDoc& project) {
     SProgressReportText text = GetProgressReportLayout(kind);
     switch (kind) {
-    case kReportTourBuild: text.lines = TourBuildLines(project); break;
-    case kReportAddNode: text.lines = AddNodeLines(project); break;
-    case kReportInsertNode: text.lines = InsertNodeLines(project); break;
-    case kReportRemoveNode: text.lines = RemoveNodeLines(project); break;
-    case kReportTwoExchange: text.lines = TwoExchangeLines(project); break;
-    case kReportThreeExchange: text.lines = ThreeExchangeLines(project); break;
-    case kReportOneTreeBound: text.lines = OneTreeLines(project); break;
-    default: break;
+    case kReportTourBuild:
+        text.lines = TourBuildLines(project);
+        break;
+    case kReportAddNode:
+        text.lines = AddNodeLines(project);
+        break;
+    case kReportInsertNode:
+        text.lines = InsertNodeLines(project);
+        break;
+    case kReportRemoveNode:
+        text.lines = RemoveNodeLines(project);
+        break;
+    case kReportTwoExchange:
+        text.lines = TwoExchangeLines(project);
+        break;
+    case kReportThreeExchange:
+        text.lines = ThreeExchangeLines(project);
+        break;
+    case kReportOneTreeBound:
+        text.lines = OneTreeLines(project);
+        break;
+    default:
+        break;
     }
     return text;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -71,8 +72,9 @@ public:
     // Runs body between run start and run end. body builds or changes the tours and
     // ends with FinishRun(). A CUserException inside takes the abort path, a
     // CFileException the file-error path (its message, then CUserException out of here).
+    // A run without announce writes no "Executing" message (a few commands do not).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body);
+                      const std::function<void()>& body, bool announce = true);
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
     double GetRunStartSeconds() const { return runStartSeconds; }
@@ -129,6 +131,24 @@ public:
     // The steps after the New Project wizard said OK.
     void OnNewProjectCreated();
     bool ImportProject(const std::string& path);
+    void Serialize(CArchive& archive) override;
+    using COrvDocument::DecodeAttribute;
+    // Item 0 (number of points) of the parameter file; else the base decoder.
+    int DecodeAttribute(unsigned long id, const std::string& text, long* value,
+                        const char* line) override;
+    // Item 1 (points file name) of the parameter file; else the base decoder.
+    int DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
+                        const char* line) override;
+    // The readers of a text data set; each raises CUserException after its message.
+    void ReadParameterFile(std::istream& file, long& numberOfPoints);
+    void ReadFacilityFile(std::istream& file, long count);
+    void ReadDistanceFile(std::istream& file);
+    // The writers of a text data set.
+    void WriteParameters(std::ostream& file) const;
+    void WriteFacilities(std::ostream& file) const;
+    void WriteDistanceMatrix(std::ostream& file) const;
+    // Empties the project after an open or import failed, names and path included.
+    void EmptyAfterFailedLoad();
     // Export: parameter, facility and distance files beside the parameter file.
     bool ExportProject(const std::string& parameterFileName);
     void WriteReport(const std::string& fileName);

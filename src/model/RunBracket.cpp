@@ -59,7 +59,7 @@ void CRovanDoc::ResetReportValues() {
 }
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<void()>& body) {
+                             const std::function<void()>& body, bool announce) {
     COrvWinApp* app = AfxGetOrvApp();
     CRunEndGuard runEnd(*this, app);
     try {
@@ -67,12 +67,14 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         runStartSeconds = GetClockSeconds();
         SetStopTime(runStartSeconds + GetTimeLimit());
         currentRun.name = name;
-        if (app)
+        if (app && announce)
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
         if (IsReporting() && IsLogging())
             WriteToLog(Format("\n\n%s\n\n", name));
-        runReports.assign(reports.begin(), reports.end());
+        // Only reports that were opened are closed at run finish.
+        runReports.clear();
         if (IsReporting()) {
+            runReports.assign(reports.begin(), reports.end());
             for (EProgressReport kind : runReports)
                 if (app)
                     app->ShowProgressReport(kind);

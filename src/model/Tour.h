@@ -91,6 +91,9 @@ public:
     // The smallest distance from facility index k to a tour facility.
     void MinimumDistanceTo(int k, double& distance) const;
 
+    // Project file body (src/data); the facilities are back-references.
+    void Serialize(CArchive& archive) override;
+
     bool closed = false;
     int32_t facilityCount = 0;
     CPRGB color = CPRGB::FromPaletteIndex(kTourColorIndex);

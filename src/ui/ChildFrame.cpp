@@ -13,9 +13,12 @@
 
 const char* GetViewCaption(EViewKind kind) {
     switch (kind) {
-    case EViewKind::kNotes: return "Project Notes";
-    case EViewKind::kStatistics: return "Algorithm Statistics";
-    case EViewKind::kGraph: return "Tour";
+    case EViewKind::kNotes:
+        return "Project Notes";
+    case EViewKind::kStatistics:
+        return "Algorithm Statistics";
+    case EViewKind::kGraph:
+        return "Tour";
     }
     return "";
 }
@@ -50,13 +53,18 @@ CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project, CMainFrame* frame)
     project->AddObserver(GetObserver());
 }
 
-CChildFrame::~CChildFrame() { DetachView(); }
+CChildFrame::~CChildFrame() {
+    DetachView();
+}
 
 IDocumentObserver* CChildFrame::GetObserver() const {
     switch (kind) {
-    case EViewKind::kGraph: return static_cast<CGraphView*>(view);
-    case EViewKind::kNotes: return static_cast<CRovanNotesView*>(view);
-    case EViewKind::kStatistics: return static_cast<CRovanStatsView*>(view);
+    case EViewKind::kGraph:
+        return static_cast<CGraphView*>(view);
+    case EViewKind::kNotes:
+        return static_cast<CRovanNotesView*>(view);
+    case EViewKind::kStatistics:
+        return static_cast<CRovanStatsView*>(view);
     }
     return nullptr;
 }

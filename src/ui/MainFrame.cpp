@@ -1,5 +1,7 @@
 #include "ui/MainFrame.h"
 
+#include "external/FormulationWriter.h"
+#include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/CommandTable.h"
@@ -44,9 +46,18 @@
 
 using namespace CommandId;
 
+// The program's resources live in the static library: they must be registered by hand.
+static void InitializeResources() {
+    Q_INIT_RESOURCE(rovan);
+}
+
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+QString Q(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 constexpr const char* kIdleText = "For Help, press F1";
 constexpr const char* kCommandFailed = "Command failed.";
@@ -58,31 +69,81 @@ constexpr int kIdleUpdateMilliseconds = 250;
 const std::set<int> kNeedsMouseTool = {kAddFacility, kEditFacility, kDeleteFacility, kManual};
 
 // The commands of the menu bar shown while no project window is open.
-const std::set<int> kNoProjectCommands = {kNew,        kOpen,      kImport,  kOutputLog,
-                                          kCloseLog,   kPrintSetup, kExit,   kToolbar,
-                                          kStatusBar,  kHelpTopics, kAbout, kContextHelp};
+const std::set<int> kNoProjectCommands = {kNew,       kOpen,       kImport, kOutputLog,
+                                          kCloseLog,  kPrintSetup, kExit,   kToolbar,
+                                          kStatusBar, kHelpTopics, kAbout,  kContextHelp};
 
 // Commands that replace, close or save the project or change its parameters: a running
 // algorithm works on the project, so they wait until it has finished.
-const std::set<int> kBlockedWhileRunning = {
-    kNew,         kOpen,          kClose,          kSave,       kSaveAs,     kImport,
-    kExport,      kExit,          kReportLevel,    kMaxReplications, kSeed,  kTimeLimit,
-    kTolerance,   kSymbolSize,    kReportLevelDatabase, kReportLevelSummary,
-    kReportLevelStandard, kReportLevelDetailed, kReportLevelDebug, kRecentFile,
-    kPrint,       kPrintPreview,  kPrintSetup,     kProperties, kLabelSize,  kGridSize};
+const std::set<int> kBlockedWhileRunning = {kNew,
+                                            kOpen,
+                                            kClose,
+                                            kSave,
+                                            kSaveAs,
+                                            kImport,
+                                            kExport,
+                                            kExit,
+                                            kReportLevel,
+                                            kMaxReplications,
+                                            kSeed,
+                                            kTimeLimit,
+                                            kTolerance,
+                                            kSymbolSize,
+                                            kReportLevelDatabase,
+                                            kReportLevelSummary,
+                                            kReportLevelStandard,
+                                            kReportLevelDetailed,
+                                            kReportLevelDebug,
+                                            kRecentFile,
+                                            kPrint,
+                                            kPrintPreview,
+                                            kPrintSetup,
+                                            kProperties,
+                                            kLabelSize,
+                                            kGridSize};
 
 // Commands that act on a graph view.
-const std::set<int> kGraphCommands = {kFacilityLabels, kLinkDistances, kGrid,     kMap,
-                                      kLabelSize,      kGridSize,      kZoom,     kZoomPrevious,
+const std::set<int> kGraphCommands = {kFacilityLabels, kLinkDistances, kGrid, kMap,
+                                      kLabelSize,      kGridSize,      kZoom, kZoomPrevious,
                                       kZoomOriginal};
 
 // The toolbar, left to right; 0 is a gap between groups.
-const int kToolBarCommands[] = {
-    kNew, kOpen, kSave, kProperties, 0, kCopy, kPrintPreview, kPrint, 0, kFacilityLabels,
-    kLinkDistances, kGrid, kMap, 0, kReportLevelDatabase, kReportLevelSummary,
-    kReportLevelStandard, kReportLevelDetailed, kReportLevelDebug, 0, kEvaluate, 0, kRedraw, 0,
-    kAbort, 0, kZoom, kZoomPrevious, kZoomOriginal, 0, kTileVertically, kTileHorizontally, 0,
-    kAbout, kHelpTopics, kContextHelp};
+const int kToolBarCommands[] = {kNew,
+                                kOpen,
+                                kSave,
+                                kProperties,
+                                0,
+                                kCopy,
+                                kPrintPreview,
+                                kPrint,
+                                0,
+                                kFacilityLabels,
+                                kLinkDistances,
+                                kGrid,
+                                kMap,
+                                0,
+                                kReportLevelDatabase,
+                                kReportLevelSummary,
+                                kReportLevelStandard,
+                                kReportLevelDetailed,
+                                kReportLevelDebug,
+                                0,
+                                kEvaluate,
+                                0,
+                                kRedraw,
+                                0,
+                                kAbort,
+                                0,
+                                kZoom,
+                                kZoomPrevious,
+                                kZoomOriginal,
+                                0,
+                                kTileVertically,
+                                kTileHorizontally,
+                                0,
+                                kAbout,
+                                kHelpTopics,
+                                kContextHelp};
 
 QString PromptText(const char* prompt) {
     const QString text = Q(prompt);
@@ -105,6 +166,7 @@ bool IsProjectFileName(const QString& path) {
 } // namespace
 
 CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolution) {
+    InitializeResources();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Rovan"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/rovan.svg")));
@@ -165,6 +227,8 @@ QAction* CMainFrame::CreateAction(const SCommandInfo& command) {
     if (command.shortcut != nullptr && *command.shortcut != '\0')
         action->setShortcut(QKeySequence(Q(command.shortcut)));
     action->setStatusTip(PromptText(command.prompt));
+    // Context-sensitive help shows the prompt of the clicked button or menu entry.
+    action->setWhatsThis(PromptText(command.prompt));
     action->setToolTip(ToolTipText(command));
     action->setData(command.id);
     const QIcon icon = GetToolBarIcon(command.id, style());
@@ -187,8 +251,8 @@ void CMainFrame::CreateActions() {
         actions[id]->setCheckable(true);
         levels->addAction(actions[id]);
     }
-    actions[kCopy]->setShortcuts({QKeySequence(QStringLiteral("Ctrl+C")),
-                                  QKeySequence(QStringLiteral("Ctrl+Insert"))});
+    actions[kCopy]->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Insert"))});
     actions[kHelpTopics]->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+H")), QKeySequence(QStringLiteral("F1"))});
     actions[kContextHelp]->setShortcut(QKeySequence(QStringLiteral("Shift+F1")));
@@ -242,6 +306,31 @@ void CMainFrame::CreateHandlers() {
     h[kPrintSetup] = [this] { PrintSetup(); };
     h[kExit] = [this] { close(); };
     h[kAddRandomFacilities] = [this] { AddRandomFacilities(); };
+    h[kWriteTsp] = [this] {
+        const QString path =
+            AskExternalFile(true, "TSP Formulation Data File",
+                            "TSP Formulation Files (*.tsp);;All Files (*.*)", "tsp");
+        if (!path.isEmpty())
+            WriteTspFormulationCommand(*project, path.toStdString());
+    };
+    h[kWriteLp] = [this] {
+        const QString path = AskExternalFile(true, "LP Formulation Data File",
+                                             "LP Formulation Files (*.lp);;All Files (*.*)", "lp");
+        if (!path.isEmpty())
+            WriteLpFormulationCommand(*project, path.toStdString());
+    };
+    h[kReadConcorde] = [this] {
+        const QString path = AskExternalFile(false, "Concorde Solution File",
+                                             "Concorde Solution (*.log);;All Files (*.*)", "log");
+        if (!path.isEmpty())
+            ReadConcordeSolutionCommand(*project, path.toStdString());
+    };
+    h[kReadTspsol] = [this] {
+        const QString path = AskExternalFile(false, "tspsol Solution File",
+                                             "tspsol Solution (*.log);;All Files (*.*)", "log");
+        if (!path.isEmpty())
+            ReadTspsolSolutionCommand(*project, path.toStdString());
+    };
     for (int id : {kReportLevel, kMaxReplications, kSeed, kTimeLimit, kTolerance})
         h[id] = [this, id] { EditProjectParameter(id); };
     for (int id = kReportLevelDatabase; id <= kReportLevelDebug; ++id)
@@ -398,7 +487,9 @@ void CMainFrame::UpdateCaption() {
 
 // ---------------------------------------------------------------- enabling
 
-bool CMainFrame::IsBlockedWhileRunning(int id) const { return kBlockedWhileRunning.count(id) != 0; }
+bool CMainFrame::IsBlockedWhileRunning(int id) const {
+    return kBlockedWhileRunning.count(id) != 0;
+}
 
 bool CMainFrame::IsAvailableForView(int id) const {
     CChildFrame* child = GetActiveChild();
@@ -456,7 +547,8 @@ bool CMainFrame::Guard(const std::function<void()>& body) {
     } catch (const CUserException&) {
         // The command has said why it stopped.
     } catch (const CNotBuiltException& error) {
-        app.DisplayInformationMessage(Format("This command is not available yet (%s).", error.what()));
+        app.DisplayInformationMessage(
+            Format("This command is not available yet (%s).", error.what()));
     } catch (const CFileException& error) {
         app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     } catch (const CArchiveException& error) {
@@ -478,6 +570,9 @@ void CMainFrame::ExecuteCommand(int id) {
     }
     const auto handler = handlers.at(id);
     Guard(handler);
+    // The execution message of a finished command goes; a run still going keeps its own.
+    if (!project || !project->IsAlgorithmRunning())
+        statusBar()->clearMessage();
     if (id == kAbort && pauseLoop != nullptr)
         pauseLoop->quit();
     UpdateCommandStates();
@@ -608,18 +703,14 @@ void CMainFrame::NewProject() {
         app.SetDocument(nullptr);
         return;
     }
-    if (!Guard([&] {
-            try {
-                created->OnNewProjectCreated();
-            } catch (const CNotBuiltException&) {
-                // Until the project file steps exist: the new project's own parameters.
-                created->InitializeParameters(true);
-                created->SetModifiedFlag();
-            }
-        })) {
+    // The name typed on the sheet is the project's name; the new-project steps give the
+    // document its default title, which the name then replaces.
+    const std::string name = created->GetTitle();
+    if (!Guard([&] { created->OnNewProjectCreated(); })) {
         app.SetDocument(nullptr);
         return;
     }
+    created->SetTitle(name);
     AdoptProject(std::move(created));
 }
 
@@ -632,9 +723,9 @@ void CMainFrame::OpenProjectFromDialog() {
 }
 
 void CMainFrame::ImportFromDialog() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Import"), QString(),
-        QStringLiteral("Data Files (*.dat);;All Files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Import"), QString(),
+                                     QStringLiteral("Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path, true);
 }
@@ -661,6 +752,23 @@ void CMainFrame::OpenOutputLogFromDialog() {
         project->UpdateAllViews(nullptr, 1);
 }
 
+QString CMainFrame::AskExternalFile(bool save, const char* title, const char* filter,
+                                    const char* extension) {
+    // Starts in the project file's folder with its name, without the extension.
+    const QFileInfo projectFile(Q(project->GetPathName()));
+    const QString start =
+        project->GetPathName().empty()
+            ? QString()
+            : projectFile.absolutePath() + QLatin1Char('/') + projectFile.completeBaseName();
+    QFileDialog dialog(this, Q(title), start, Q(filter));
+    dialog.setDefaultSuffix(Q(extension));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
 void CMainFrame::AddRandomFacilities() {
     long count = 0;
     long seed = 0;
@@ -672,16 +780,25 @@ void CMainFrame::AddRandomFacilities() {
 void CMainFrame::EditProjectParameter(int id) {
     bool changed = false;
     switch (id) {
-    case kReportLevel: changed = project->reportLevelParam.Edit(); break;
-    case kMaxReplications: changed = project->maxIterationsParam.Edit(); break;
-    case kTimeLimit: changed = project->timeLimitParam.Edit(); break;
-    case kTolerance: changed = project->toleranceParam.Edit(); break;
+    case kReportLevel:
+        changed = project->reportLevelParam.Edit();
+        break;
+    case kMaxReplications:
+        changed = project->maxIterationsParam.Edit();
+        break;
+    case kTimeLimit:
+        changed = project->timeLimitParam.Edit();
+        break;
+    case kTolerance:
+        changed = project->toleranceParam.Edit();
+        break;
     case kSeed:
         changed = project->seedParam.Edit();
         if (changed)
             project->SetSeed(project->GetSeed()); // restarts the random numbers
         break;
-    default: break;
+    default:
+        break;
     }
     if (changed) {
         project->SetModifiedFlag();
@@ -932,6 +1049,7 @@ void CMainFrame::PauseRun() {
     connect(&pause, &QDialog::rejected, &loop, &QEventLoop::quit);
     pause.move(mapToGlobal(QPoint(width() / 2, 60)));
     pause.show();
+    pause.activateWindow();
     go->setFocus();
     pauseLoop = &loop;
     UpdateCommandStates();
@@ -979,7 +1097,8 @@ void CMainFrame::UpdateRecentFileActions() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* action = recentFileActions[static_cast<size_t>(i)];
         if (i < files.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+            action->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
             action->setData(files[i]);
             action->setVisible(true);
         } else {
@@ -1014,6 +1133,10 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
+    OpenDroppedFiles(urls);
+}
+
+void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
     if (project && project->IsAlgorithmRunning())
         return;
     // One project at a time: each dropped file replaces the one before it.

@@ -29,6 +29,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUrl;
 struct SCommandInfo;
 
 class CMainFrame : public QMainWindow {
@@ -84,6 +85,9 @@ public:
     CProgressReportWindow* GetReport(EProgressReport kind) const;
     void PauseRun();
 
+    // Files dropped on the window: each opens as the project, in turn.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+
     // --- recent files
     QStringList GetRecentFiles() const;
     void AddRecentFile(const QString& path);
@@ -119,6 +123,8 @@ private:
     void ExportFromDialog();
     void OpenOutputLogFromDialog();
     void AddRandomFacilities();
+    QString AskExternalFile(bool save, const char* title, const char* filter,
+                            const char* extension);
     void EditProjectParameter(int id);
     void SetReportLevel(int level);
     void Print();

@@ -1,5 +1,6 @@
 #include "ui/NewProjectChecks.h"
 
+#include "data/DataKeys.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
@@ -9,12 +10,16 @@
 
 namespace {
 constexpr long kPackedDegree = 10000;
+constexpr long kLongitudeLimit = 180;
+constexpr long kLatitudeLimit = 90;
 
 SNewProjectCheck Refuse(ENewProjectField field, std::string message) {
+    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && !message.empty())
+        app->DisplayErrorMessage(message);
     return {field, std::move(message)};
 }
 
-// The range check of a whole-number field.
+// The range check of a whole-number field (the toolkit's messages).
 bool ReadInteger(const std::string& text, long low, long high, long& value, std::string& message) {
     if (!ParseLong(TrimBlanks(text), value)) {
         message = "Please enter an integer.";
@@ -27,43 +32,66 @@ bool ReadInteger(const std::string& text, long low, long high, long& value, std:
     return true;
 }
 
-SNewProjectCheck CheckLimits(const SNewProjectInput& in, SNewProjectValues& out) {
-    const bool geographic = IsGeographicProjection(in.projection);
-    const long xLimit = geographic ? 180 : kMaxPlanarLimit;
-    const long yLimit = geographic ? 90 : kMaxPlanarLimit;
+bool Decode(CRovanDoc& project, unsigned long item, const std::string& text) {
+    long value = 0;
+    return project.DecodeAttribute(item, text, &value, nullptr) != 0;
+}
+
+SNewProjectCheck CheckPlanarLimits(const SNewProjectInput& in, CRovanDoc& project,
+                                   SNewProjectValues& out) {
     long minX = 0, maxX = 0, minY = 0, maxY = 0;
     std::string message;
-    // Step 1: the range checks of the four fields.
-    if (!ReadInteger(in.minX, -xLimit, xLimit, minX, message))
+    const long any = 2147483647L;
+    if (!ReadInteger(in.minX, -any, any, minX, message))
         return Refuse(ENewProjectField::kMinX, message);
-    if (!ReadInteger(in.maxX, -xLimit, xLimit, maxX, message))
+    if (!ReadInteger(in.maxX, -any, any, maxX, message))
         return Refuse(ENewProjectField::kMaxX, message);
-    if (!ReadInteger(in.minY, -yLimit, yLimit, minY, message))
+    if (!ReadInteger(in.minY, -any, any, minY, message))
         return Refuse(ENewProjectField::kMinY, message);
-    if (!ReadInteger(in.maxY, -yLimit, yLimit, maxY, message))
+    if (!ReadInteger(in.maxY, -any, any, maxY, message))
         return Refuse(ENewProjectField::kMaxY, message);
-    if (geographic) {
-        minX *= kPackedDegree;
-        maxX *= kPackedDegree;
-        minY *= kPackedDegree;
-        maxY *= kPackedDegree;
-    }
-    if (maxX - minX <= 0)
-        return Refuse(ENewProjectField::kMaxX,
-                      Format(geographic ? "The longitude span %ld must be positive: the east "
-                                          "longitude must lie east of the west longitude."
-                                        : "The x span %ld must be positive: the maximum x "
-                                          "must be greater than the minimum x.",
-                             maxX - minX));
-    if (maxY - minY <= 0)
-        return Refuse(ENewProjectField::kMaxY,
-                      Format(geographic ? "The latitude span %ld must be positive: the north "
-                                          "latitude must lie north of the south latitude."
-                                        : "The y span %ld must be positive: the maximum y "
-                                          "must be greater than the minimum y.",
-                             maxY - minY));
+    if (!Decode(project, kItemMinimumX, in.minX))
+        return Refuse(ENewProjectField::kMinX, "");
+    if (!Decode(project, kItemMaximumX, in.maxX) ||
+        !Decode(project, kItemWorldWidth, Format("%ld", maxX - minX)))
+        return Refuse(ENewProjectField::kMaxX, "");
+    if (!Decode(project, kItemMinimumY, in.minY))
+        return Refuse(ENewProjectField::kMinY, "");
+    if (!Decode(project, kItemMaximumY, in.maxY) ||
+        !Decode(project, kItemWorldHeight, Format("%ld", maxY - minY)))
+        return Refuse(ENewProjectField::kMaxY, "");
     out.limits = CLonLatRect(static_cast<int32_t>(minX), static_cast<int32_t>(minY),
                              static_cast<int32_t>(maxX), static_cast<int32_t>(maxY));
+    return {};
+}
+
+SNewProjectCheck CheckGeographicLimits(const SNewProjectInput& in, SNewProjectValues& out) {
+    long west = 0, east = 0, south = 0, north = 0;
+    std::string message;
+    if (!ReadInteger(in.minX, -kLongitudeLimit, kLongitudeLimit, west, message))
+        return Refuse(ENewProjectField::kMinX, message);
+    if (!ReadInteger(in.maxX, -kLongitudeLimit, kLongitudeLimit, east, message))
+        return Refuse(ENewProjectField::kMaxX, message);
+    if (!ReadInteger(in.minY, -kLatitudeLimit, kLatitudeLimit, south, message))
+        return Refuse(ENewProjectField::kMinY, message);
+    if (!ReadInteger(in.maxY, -kLatitudeLimit, kLatitudeLimit, north, message))
+        return Refuse(ENewProjectField::kMaxY, message);
+    west *= kPackedDegree;
+    east *= kPackedDegree;
+    south *= kPackedDegree;
+    north *= kPackedDegree;
+    if (east - west <= 0)
+        return Refuse(ENewProjectField::kMaxX,
+                      Format("The longitude span %ld must be positive: the east longitude must "
+                             "lie east of the west longitude.",
+                             east - west));
+    if (north - south <= 0)
+        return Refuse(ENewProjectField::kMaxY,
+                      Format("The latitude span %ld must be positive: the north latitude must "
+                             "lie north of the south latitude.",
+                             north - south));
+    out.limits = CLonLatRect(static_cast<int32_t>(west), static_cast<int32_t>(south),
+                             static_cast<int32_t>(east), static_cast<int32_t>(north));
     return {};
 }
 } // namespace
@@ -77,49 +105,48 @@ bool IsProjectNameText(const std::string& text) {
     return true;
 }
 
-SNewProjectCheck CheckNewProject(const SNewProjectInput& in, SNewProjectValues& out) {
+SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
+                                 SNewProjectValues& out) {
     const std::string name = TrimBlanks(in.name);
-    if (name.empty() || !IsProjectNameText(in.name))
+    if (!IsProjectNameText(in.name))
         return Refuse(ENewProjectField::kName,
                       Format("Invalid project name \"%s\": give 1 to %d letters, digits, blanks "
                              "or underscores.",
                              in.name.c_str(), kMaxProjectNameLength));
-    out.name = name;
+    if (project.DecodeAttribute(kItemProjectName, name, &out.name, nullptr) == 0)
+        return Refuse(ENewProjectField::kName, "");
     if (in.projection < 0 || in.projection >= kMapProjectionCount)
         return Refuse(ENewProjectField::kProjection,
                       Format("Invalid map projection %d: choose one of the %d projections.",
                              in.projection, kMapProjectionCount));
     out.projection = in.projection;
-    if (SNewProjectCheck limits = CheckLimits(in, out); limits.field != ENewProjectField::kNone)
+    const bool geographic = IsGeographicProjection(in.projection);
+    SNewProjectCheck limits =
+        geographic ? CheckGeographicLimits(in, out) : CheckPlanarLimits(in, project, out);
+    if (limits.field != ENewProjectField::kNone)
         return limits;
-    if (IsGeographicProjection(in.projection))
+    if (geographic)
         out.norm = in.normPosition == kNormNetworkPosition ? kNormNetwork : kNormGreatCircle;
-    else if (in.normPosition >= kNormRectilinearPosition && in.normPosition <= kNormChebyshevPosition)
+    else if (in.normPosition >= kNormRectilinearPosition &&
+             in.normPosition <= kNormChebyshevPosition)
         out.norm = in.normPosition - 1;
     else
         out.norm = kNormEuclidean;
-    double radius = 0;
-    if (!ParseDouble(TrimBlanks(in.radius), radius) || !(radius > 0) || radius > 1e9)
-        return Refuse(ENewProjectField::kRadius,
-                      Format("Invalid world radius \"%s\": give a number above 0 and at most "
-                             "1000000000.",
-                             in.radius.c_str()));
-    out.radius = radius;
-    double factor = 0;
-    if (!ParseDouble(TrimBlanks(in.factor), factor) || !(factor > 0) || factor > 1e9)
-        return Refuse(ENewProjectField::kFactor,
-                      Format("Invalid distance factor \"%s\": give a number above 0 and at most "
-                             "1000000000.",
-                             in.factor.c_str()));
-    out.factor = factor;
+    if (project.DecodeAttribute(kItemWorldRadius, in.radius, &out.radius, nullptr) == 0)
+        return Refuse(ENewProjectField::kRadius, "");
+    if (project.DecodeAttribute(kItemDistanceFactor, in.factor, &out.factor, nullptr) == 0)
+        return Refuse(ENewProjectField::kFactor, "");
+    out.mapFile.clear();
     const std::string map = TrimBlanks(in.mapFile);
     if (!map.empty()) {
+        if (project.DecodeAttribute(kItemMapFile, map, &out.mapFile, nullptr) == 0)
+            return Refuse(ENewProjectField::kMapFile, "");
+        // The new project reads its map at once; a missing one is better caught here.
         std::error_code error;
-        if (!std::filesystem::is_regular_file(map, error))
+        if (!std::filesystem::is_regular_file(out.mapFile, error))
             return Refuse(ENewProjectField::kMapFile,
-                          Format("Cannot find the map file %s.", map.c_str()));
+                          Format("Cannot find the map file %s.", out.mapFile.c_str()));
     }
-    out.mapFile = map;
     return {};
 }
 

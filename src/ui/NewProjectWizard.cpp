@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 const char* const kNormNames[] = {"Great Circle", "Network", "Rectlinear", "Euclidean",
                                   "Chebyshev"};
@@ -169,26 +171,34 @@ SNewProjectInput CNewProjectWizard::ReadInput() const {
 
 QWidget* CNewProjectWizard::FieldOf(ENewProjectField field) const {
     switch (field) {
-    case ENewProjectField::kName: return nameField;
-    case ENewProjectField::kProjection: return projectionList;
-    case ENewProjectField::kMinX: return limitFields[0];
-    case ENewProjectField::kMaxX: return limitFields[1];
-    case ENewProjectField::kMinY: return limitFields[2];
-    case ENewProjectField::kMaxY: return limitFields[3];
-    case ENewProjectField::kRadius: return radiusField;
-    case ENewProjectField::kFactor: return factorField;
-    case ENewProjectField::kMapFile: return mapField;
-    case ENewProjectField::kNone: break;
+    case ENewProjectField::kName:
+        return nameField;
+    case ENewProjectField::kProjection:
+        return projectionList;
+    case ENewProjectField::kMinX:
+        return limitFields[0];
+    case ENewProjectField::kMaxX:
+        return limitFields[1];
+    case ENewProjectField::kMinY:
+        return limitFields[2];
+    case ENewProjectField::kMaxY:
+        return limitFields[3];
+    case ENewProjectField::kRadius:
+        return radiusField;
+    case ENewProjectField::kFactor:
+        return factorField;
+    case ENewProjectField::kMapFile:
+        return mapField;
+    case ENewProjectField::kNone:
+        break;
     }
     return nullptr;
 }
 
 bool CNewProjectWizard::Finish() {
     SNewProjectValues values;
-    const SNewProjectCheck check = CheckNewProject(ReadInput(), values);
+    const SNewProjectCheck check = CheckNewProject(ReadInput(), *project, values);
     if (check.field != ENewProjectField::kNone) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(check.message);
         tabs->setCurrentIndex(0);
         if (QWidget* field = FieldOf(check.field))
             field->setFocus();
@@ -206,12 +216,11 @@ void CNewProjectWizard::accept() {
 void CNewProjectWizard::UpdateSummary() {
     const SNewProjectInput in = ReadInput();
     const int norm = in.normPosition;
-    summary->setText(
-        Q(Format("Project Name: %s\nMap Projection: %s\nLimits: %s to %s, %s to %s\n"
-                 "World Radius: %s\nDistance Norm: %s\nDistance Factor: %s\nMap File: %s",
-                 in.name.c_str(), GetMapProjectionName(in.projection), in.minX.c_str(),
-                 in.maxX.c_str(), in.minY.c_str(), in.maxY.c_str(),
-                 radiusField->isEnabled() ? in.radius.c_str() : "(not used)",
-                 norm >= 0 && norm < 5 ? kNormNames[norm] : "", in.factor.c_str(),
-                 in.mapFile.c_str())));
+    summary->setText(Q(Format(
+        "Project Name: %s\nMap Projection: %s\nLimits: %s to %s, %s to %s\n"
+        "World Radius: %s\nDistance Norm: %s\nDistance Factor: %s\nMap File: %s",
+        in.name.c_str(), GetMapProjectionName(in.projection), in.minX.c_str(), in.maxX.c_str(),
+        in.minY.c_str(), in.maxY.c_str(),
+        radiusField->isEnabled() ? in.radius.c_str() : "(not used)",
+        norm >= 0 && norm < 5 ? kNormNames[norm] : "", in.factor.c_str(), in.mapFile.c_str())));
 }

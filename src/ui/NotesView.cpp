@@ -40,7 +40,9 @@ void CRovanNotesView::CopyToClipboard() const {
         clipboard->setText(QString::fromStdString(FormatNotesText(*project, std::time(nullptr))));
 }
 
-void CRovanNotesView::Redraw() { viewport()->repaint(); }
+void CRovanNotesView::Redraw() {
+    viewport()->repaint();
+}
 
 void CRovanNotesView::PrintPage(QPainter& painter, QPrinter& printer) const {
     const QFont printFont = MakePrintFont("Arial", QFont::SansSerif, printer.resolution());

@@ -15,7 +15,9 @@
 #include <cmath>
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Decimals enough to show the smaller of the value and its lower bound exactly.
 int DecimalsFor(const CDoubleParameter& parameter) {
@@ -27,22 +29,21 @@ bool EditLongParameter(QWidget* parent, CLongParameter& parameter) {
     bool ok = false;
     const QString label = Q(Format("%s (%ld to %ld):", parameter.GetName().c_str(),
                                    parameter.GetLowerBound(), parameter.GetUpperBound()));
-    const int value = QInputDialog::getInt(
-        parent, Q(parameter.GetName()), label, static_cast<int>(parameter.Get()),
-        static_cast<int>(parameter.GetLowerBound()), static_cast<int>(parameter.GetUpperBound()),
-        1, &ok);
+    const int value = QInputDialog::getInt(parent, Q(parameter.GetName()), label,
+                                           static_cast<int>(parameter.Get()),
+                                           static_cast<int>(parameter.GetLowerBound()),
+                                           static_cast<int>(parameter.GetUpperBound()), 1, &ok);
     return ok && parameter.Set(value);
 }
 
 bool EditDoubleParameter(QWidget* parent, CDoubleParameter& parameter) {
     bool ok = false;
     const int decimals = DecimalsFor(parameter);
-    const QString label =
-        Q(Format("%s (%.*lf to %.*lf):", parameter.GetName().c_str(), decimals,
-                 parameter.GetLowerBound(), decimals, parameter.GetUpperBound()));
-    const double value =
-        QInputDialog::getDouble(parent, Q(parameter.GetName()), label, parameter.Get(),
-                                parameter.GetLowerBound(), parameter.GetUpperBound(), decimals, &ok);
+    const QString label = Q(Format("%s (%.*lf to %.*lf):", parameter.GetName().c_str(), decimals,
+                                   parameter.GetLowerBound(), decimals, parameter.GetUpperBound()));
+    const double value = QInputDialog::getDouble(parent, Q(parameter.GetName()), label,
+                                                 parameter.Get(), parameter.GetLowerBound(),
+                                                 parameter.GetUpperBound(), decimals, &ok);
     return ok && parameter.Set(value);
 }
 
@@ -102,10 +103,10 @@ void ShowPropertiesDialog(QWidget* parent, const CRovanDoc& project) {
     QString all;
     for (const std::string& line : BuildNotesLines(project, ENotesTarget::kCopy))
         all += Q(line) + QLatin1Char('\n');
-    all += Q(Format("Number of tours = %d\nNumber of recorded runs = %d\nModified = %s\n",
-                    static_cast<int>(project.tours.size()),
-                    static_cast<int>(project.algoStats.size()),
-                    project.IsModified() ? "yes" : "no"));
+    all +=
+        Q(Format("Number of tours = %d\nNumber of recorded runs = %d\nModified = %s\n",
+                 static_cast<int>(project.tours.size()), static_cast<int>(project.algoStats.size()),
+                 project.IsModified() ? "yes" : "no"));
     text->setPlainText(all);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "ui/RovanApp.h"
 
+#include "model/RoutePlanner.h"
 #include "model/RovanDoc.h"
 #include "ui/MainFrame.h"
 #include "ui/ParameterDialogs.h"
@@ -13,10 +14,14 @@ namespace {
 // fast loop cost little.
 constexpr int kEventIntervalMilliseconds = 20;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 } // namespace
 
-CRovanApp* GetRovanApp() { return dynamic_cast<CRovanApp*>(AfxGetOrvApp()); }
+CRovanApp* GetRovanApp() {
+    return dynamic_cast<CRovanApp*>(AfxGetOrvApp());
+}
 
 void CRovanApp::DisplayErrorMessage(const std::string& text) {
     if (script != nullptr) {
@@ -135,12 +140,30 @@ bool CRovanApp::EditDoubleParameter(CDoubleParameter& parameter) {
     return ::EditDoubleParameter(mainFrame, parameter);
 }
 
-bool CRovanApp::EditSeed(CSeed& seed) { return ::EditSeed(mainFrame, seed); }
+bool CRovanApp::EditSeed(CSeed& seed) {
+    return ::EditSeed(mainFrame, seed);
+}
 
-bool CRovanApp::EditReportLevel(CReportLevel& level) { return ::EditReportLevel(mainFrame, level); }
+bool CRovanApp::EditReportLevel(CReportLevel& level) {
+    return ::EditReportLevel(mainFrame, level);
+}
 
 bool CRovanApp::CloseCurrentDocument() {
     if (mainFrame != nullptr)
         return mainFrame->CloseProjectBeforeOpen();
     return COrvWinApp::CloseCurrentDocument();
+}
+
+void CRovanApp::ProbeRoutePlanner() {
+    IRoutePlanner& planner = GetRoutePlanner();
+    if (&planner == &GetUnavailableRoutePlanner())
+        return;
+    try {
+        if (planner.Connect()) {
+            SetMapPointAvailable(true);
+            planner.Disconnect();
+        }
+    } catch (const std::exception&) {
+        SetMapPointAvailable(false);
+    }
 }

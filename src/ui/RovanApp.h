@@ -54,6 +54,10 @@ public:
 
     bool CloseCurrentDocument() override;
 
+    // Start-up: tries the configured route-planning service once and notes whether it
+    // can be started. Without a configured service nothing is tried.
+    void ProbeRoutePlanner();
+
 private:
     CMainFrame* mainFrame = nullptr;
     SScript* script = nullptr;

@@ -22,15 +22,27 @@ struct SColumn {
     int characters;
 };
 
-constexpr SColumn kColumns[CRovanStatsView::kColumnCount] = {
-    {"No.", 4},        {"Algorithm", 32}, {"Distance", 14},   {"Best Distance", 14},
-    {"Penalty", 9},    {"# On Tour", 9},  {"Lower Bound", 14}, {"Best Bound", 14},
-    {"Gap", 9},        {"Run Time", 9},   {"Iterations", 11}, {"Count", 6},
-    {"Delta Objective", 16}, {"Parameter", 10}, {"Seed", 6}};
+constexpr SColumn kColumns[CRovanStatsView::kColumnCount] = {{"No.", 4},
+                                                             {"Algorithm", 32},
+                                                             {"Distance", 14},
+                                                             {"Best Distance", 14},
+                                                             {"Penalty", 9},
+                                                             {"# On Tour", 9},
+                                                             {"Lower Bound", 14},
+                                                             {"Best Bound", 14},
+                                                             {"Gap", 9},
+                                                             {"Run Time", 9},
+                                                             {"Iterations", 11},
+                                                             {"Count", 6},
+                                                             {"Delta Objective", 16},
+                                                             {"Parameter", 10},
+                                                             {"Seed", 6}};
 
 constexpr int kMaxColumnCharacters = 126;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 } // namespace
 
 CRovanStatsView::CRovanStatsView(CRovanDoc* project, QWidget* parent)
@@ -104,7 +116,9 @@ void CRovanStatsView::CopyToClipboard() const {
         clipboard->setText(Q(FormatStatisticsText(*project, std::time(nullptr))));
 }
 
-void CRovanStatsView::Redraw() { viewport()->repaint(); }
+void CRovanStatsView::Redraw() {
+    viewport()->repaint();
+}
 
 void CRovanStatsView::PrintPage(QPainter& painter, QPrinter& printer) const {
     const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, printer.resolution());

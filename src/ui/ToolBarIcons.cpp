@@ -52,33 +52,61 @@ QIcon GetToolBarIcon(int id, const QStyle* style) {
     const QColor blue(20, 60, 160);
     const QColor green(20, 120, 40);
     switch (id) {
-    case kNew: return style->standardIcon(QStyle::SP_FileIcon);
-    case kOpen: return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case kSave: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case kProperties: return style->standardIcon(QStyle::SP_FileDialogInfoView);
-    case kCopy: return Glyph(QStringLiteral("C"), blue, true);
-    case kPrintPreview: return Glyph(QStringLiteral("Pv"), blue, true);
-    case kPrint: return Glyph(QStringLiteral("P"), blue, true);
-    case kFacilityLabels: return Glyph(QStringLiteral("L"), green);
-    case kLinkDistances: return Glyph(QStringLiteral("D"), green);
-    case kGrid: return Glyph(QStringLiteral("#"), green);
-    case kMap: return Glyph(QStringLiteral("M"), green);
-    case kReportLevelDatabase: return Glyph(QStringLiteral("1"), QColor(120, 40, 120), true);
-    case kReportLevelSummary: return Glyph(QStringLiteral("2"), QColor(120, 40, 120), true);
-    case kReportLevelStandard: return Glyph(QStringLiteral("3"), QColor(120, 40, 120), true);
-    case kReportLevelDetailed: return Glyph(QStringLiteral("4"), QColor(120, 40, 120), true);
-    case kReportLevelDebug: return Glyph(QStringLiteral("5"), QColor(120, 40, 120), true);
-    case kEvaluate: return Glyph(QStringLiteral("E"), QColor(130, 60, 0));
-    case kRedraw: return style->standardIcon(QStyle::SP_BrowserReload);
-    case kAbort: return Abort();
-    case kZoom: return Glyph(QStringLiteral("Z"), blue);
-    case kZoomPrevious: return Glyph(QStringLiteral("Z<"), blue);
-    case kZoomOriginal: return Glyph(QStringLiteral("Z1"), blue);
-    case kTileVertically: return Glyph(QStringLiteral("||"), Qt::darkGray, true);
-    case kTileHorizontally: return Glyph(QStringLiteral("="), Qt::darkGray, true);
-    case kAbout: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case kHelpTopics: return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case kContextHelp: return Glyph(QStringLiteral("?"), blue);
-    default: return {};
+    case kNew:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case kOpen:
+        return style->standardIcon(QStyle::SP_DirOpenIcon);
+    case kSave:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case kProperties:
+        return style->standardIcon(QStyle::SP_FileDialogInfoView);
+    case kCopy:
+        return Glyph(QStringLiteral("C"), blue, true);
+    case kPrintPreview:
+        return Glyph(QStringLiteral("Pv"), blue, true);
+    case kPrint:
+        return Glyph(QStringLiteral("P"), blue, true);
+    case kFacilityLabels:
+        return Glyph(QStringLiteral("L"), green);
+    case kLinkDistances:
+        return Glyph(QStringLiteral("D"), green);
+    case kGrid:
+        return Glyph(QStringLiteral("#"), green);
+    case kMap:
+        return Glyph(QStringLiteral("M"), green);
+    case kReportLevelDatabase:
+        return Glyph(QStringLiteral("1"), QColor(120, 40, 120), true);
+    case kReportLevelSummary:
+        return Glyph(QStringLiteral("2"), QColor(120, 40, 120), true);
+    case kReportLevelStandard:
+        return Glyph(QStringLiteral("3"), QColor(120, 40, 120), true);
+    case kReportLevelDetailed:
+        return Glyph(QStringLiteral("4"), QColor(120, 40, 120), true);
+    case kReportLevelDebug:
+        return Glyph(QStringLiteral("5"), QColor(120, 40, 120), true);
+    case kEvaluate:
+        return Glyph(QStringLiteral("E"), QColor(130, 60, 0));
+    case kRedraw:
+        return style->standardIcon(QStyle::SP_BrowserReload);
+    case kAbort:
+        return Abort();
+    case kZoom:
+        return Glyph(QStringLiteral("Z"), blue);
+    case kZoomPrevious:
+        return Glyph(QStringLiteral("Z<"), blue);
+    case kZoomOriginal:
+        return Glyph(QStringLiteral("Z1"), blue);
+    case kTileVertically:
+        return Glyph(QStringLiteral("||"), Qt::darkGray, true);
+    case kTileHorizontally:
+        return Glyph(QStringLiteral("="), Qt::darkGray, true);
+    case kAbout:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case kHelpTopics:
+        return style->standardIcon(QStyle::SP_DialogHelpButton);
+    case kContextHelp:
+        return Glyph(QStringLiteral("?"), blue);
+    default:
+        return {};
     }
 }

@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/rovan.svg")));
 
     CRovanApp host;
+    host.ProbeRoutePlanner();
     CMainFrame frame(host);
     frame.show();
     const QStringList arguments = QApplication::arguments();

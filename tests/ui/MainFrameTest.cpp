@@ -4,12 +4,12 @@
 #include "ui/GraphView.h"
 #include "ui/NotesView.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
-#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 
@@ -76,17 +76,18 @@ private slots:
 
 void MainFrameTest::startsWithTheNoProjectMenu() {
     SUiFixture f;
-    QCOMPARE(MenuTitles(f.frame->menuBar()),
-             QStringList({QStringLiteral("&File"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
+    QCOMPARE(
+        MenuTitles(f.frame->menuBar()),
+        QStringList({QStringLiteral("&File"), QStringLiteral("&Window"), QStringLiteral("&Help")}));
     QVERIFY(f.frame->GetChildren().empty());
     QMenu* file = FindMenu(f.frame->menuBar(), QStringLiteral("&File"));
     QStringList texts;
     for (QAction* action : file->actions())
         if (action->isVisible())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(texts, QStringList({"&New", "&Open...", "-", "&Import...", "-", "Output &Log...",
-                                 "Clo&se Log", "-", "P&rint Setup...", "-", "Recent File", "-",
-                                 "E&xit"}));
+    QCOMPARE(texts,
+             QStringList({"&New", "&Open...", "-", "&Import...", "-", "Output &Log...",
+                          "Clo&se Log", "-", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
     emit file->aboutToShow();
     QVERIFY(f.Action(kNew)->isEnabled());
     QVERIFY(f.Action(kOpen)->isEnabled());
@@ -116,8 +117,11 @@ void MainFrameTest::projectMenusCarryTheTableTexts() {
         QCOMPARE(action->statusTip(), prompt.section(QLatin1Char('\n'), 0, 0));
     }
     // Quad and Convex Hull stand in both Build and Lower Bounds.
-    QVERIFY(FindMenu(f.frame->menuBar(), "&Algorithms/&Lower Bounds")->actions().contains(f.Action(kQuad)));
-    QVERIFY(FindMenu(f.frame->menuBar(), "&Algorithms/&Build")->actions().contains(f.Action(kQuad)));
+    QVERIFY(FindMenu(f.frame->menuBar(), "&Algorithms/&Lower Bounds")
+                ->actions()
+                .contains(f.Action(kQuad)));
+    QVERIFY(
+        FindMenu(f.frame->menuBar(), "&Algorithms/&Build")->actions().contains(f.Action(kQuad)));
 }
 
 void MainFrameTest::toolBarFollowsTheOrderWithToolTips() {
@@ -267,11 +271,16 @@ void MainFrameTest::closingTheLastWindowClosesTheProject() {
 
 void MainFrameTest::modifiedProjectAsksBeforeClosing() {
     SUiFixture f;
-    f.MakeProject(4); // modified by the random facilities
+    f.MakeProject(4);        // modified by the random facilities
     f.script.answers = {-1}; // Cancel keeps it
     f.frame->ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() != nullptr);
     QCOMPARE(f.script.questions.back(), std::string("Save changes to Test Project?"));
+    // Exit asks the same way; Cancel keeps the program open.
+    f.script.answers = {-1};
+    QVERIFY(!f.frame->close());
+    QVERIFY(f.frame->isVisible());
+    QCOMPARE(f.script.questions.size(), size_t(2));
     f.script.answers = {0}; // No closes without saving
     f.frame->ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() == nullptr);

@@ -1,8 +1,8 @@
 // The New Project sheet: what can be typed, the checks of OK with the focus on the refused
 // field, the projection switch and the values stored into the project.
+#include "ui/NewProjectWizard.h"
 #include "UiFixture.h"
 #include "model/baselib/Projection.h"
-#include "ui/NewProjectWizard.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -108,24 +108,31 @@ void NewProjectWizardTest::refusals_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("message");
     const QStringList planar{"0", "1000", "0", "1000"};
-    QTest::newRow("west beyond -180") << 1 << QStringList{"-181", "10", "0", "10"} << "1.0" << ""
-                                      << int(ENewProjectField::kMinX)
-                                      << "Please enter an integer between -180 and 180.";
-    QTest::newRow("north beyond 90") << 2 << QStringList{"0", "10", "0", "91"} << "1.0" << ""
-                                     << int(ENewProjectField::kMaxY)
-                                     << "Please enter an integer between -90 and 90.";
-    QTest::newRow("east not east of west")
-        << 1 << QStringList{"10", "10", "0", "10"} << "1.0" << "" << int(ENewProjectField::kMaxX)
-        << "The longitude span 0 must be positive: the east longitude must lie east of the west longitude.";
+    QTest::newRow("west beyond -180")
+        << 1 << QStringList{"-181", "10", "0", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMinX) << "Please enter an integer between -180 and 180.";
+    QTest::newRow("north beyond 90")
+        << 2 << QStringList{"0", "10", "0", "91"} << "1.0"
+        << "" << int(ENewProjectField::kMaxY) << "Please enter an integer between -90 and 90.";
+    QTest::newRow("east not east of west") << 1 << QStringList{"10", "10", "0", "10"} << "1.0"
+                                           << "" << int(ENewProjectField::kMaxX)
+                                           << "The longitude span 0 must be positive: the east "
+                                              "longitude must lie east of the west longitude.";
     QTest::newRow("planar y span negative")
-        << 0 << QStringList{"0", "10", "50", "10"} << "1.0" << "" << int(ENewProjectField::kMaxY)
-        << "The y span -40 must be positive: the maximum y must be greater than the minimum y.";
-    QTest::newRow("limit not a number") << 0 << QStringList{"0", "1e3", "0", "10"} << "1.0" << ""
-                                        << int(ENewProjectField::kMaxX) << "Please enter an integer.";
-    QTest::newRow("factor zero") << 0 << planar << "0" << "" << int(ENewProjectField::kFactor)
-                                 << "Invalid distance factor \"0\": give a number above 0 and at most 1000000000.";
-    QTest::newRow("map missing") << 0 << planar << "1.0" << "/nonexistent/world.map"
-                                 << int(ENewProjectField::kMapFile)
+        << 0 << QStringList{"0", "10", "50", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMaxY)
+        << "Invalid world height -40 outside range [1, 2147483647]";
+    QTest::newRow("limit not a number")
+        << 0 << QStringList{"0", "1e3", "0", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMaxX) << "Please enter an integer.";
+    QTest::newRow("factor zero") << 0 << planar << "0"
+                                 << "" << int(ENewProjectField::kFactor)
+                                 << "Invalid distance factor 0 outside range (0, 1e+12]";
+    QTest::newRow("name empty") << 0 << planar << "1.0"
+                                << "" << int(ENewProjectField::kName)
+                                << "Invalid empty (null) project name";
+    QTest::newRow("map missing") << 0 << planar << "1.0"
+                                 << "/nonexistent/world.map" << int(ENewProjectField::kMapFile)
                                  << "Cannot find the map file /nonexistent/world.map.";
 }
 
@@ -138,15 +145,19 @@ void NewProjectWizardTest::refusals() {
     QFETCH(QString, message);
     SWizard w;
     w.wizard.GetProjectionList()->setCurrentIndex(projection);
+    if (QString::fromLatin1(QTest::currentDataTag()) == QStringLiteral("name empty"))
+        w.wizard.GetNameField()->clear();
     w.SetLimits(limits[0], limits[1], limits[2], limits[3]);
     w.wizard.GetFactorField()->setText(factor);
     w.wizard.GetMapField()->setText(map);
     SNewProjectValues values;
-    const SNewProjectCheck check = CheckNewProject(w.wizard.ReadInput(), values);
+    const SNewProjectCheck check = CheckNewProject(w.wizard.ReadInput(), w.project, values);
     QCOMPARE(int(check.field), field);
-    QCOMPARE(QString::fromStdString(check.message), message);
-    // OK keeps the sheet open, shows the message and puts the focus on the field.
+    QCOMPARE(QString::fromStdString(w.script.errors.back()), message);
+    // OK keeps the sheet open and shows the message again.
+    w.script.errors.clear();
     QVERIFY(!w.wizard.Finish());
+    QCOMPARE(w.script.errors.size(), size_t(1));
     QCOMPARE(QString::fromStdString(w.script.errors.back()), message);
     QVERIFY(w.wizard.result() != QDialog::Accepted);
 }
@@ -154,7 +165,8 @@ void NewProjectWizardTest::refusals() {
 void NewProjectWizardTest::storesPlanarValues() {
     SWizard w;
     w.wizard.GetNameField()->setText(QStringLiteral("Depots"));
-    w.SetLimits(QStringLiteral("-50"), QStringLiteral("450"), QStringLiteral("10"), QStringLiteral("300"));
+    w.SetLimits(QStringLiteral("-50"), QStringLiteral("450"), QStringLiteral("10"),
+                QStringLiteral("300"));
     w.wizard.GetNormButtons()->button(kNormChebyshevPosition)->click();
     w.wizard.GetFactorField()->setText(QStringLiteral("2.5"));
     QVERIFY(w.wizard.Finish());
@@ -169,7 +181,8 @@ void NewProjectWizardTest::storesPlanarValues() {
 void NewProjectWizardTest::storesGeographicValuesPacked() {
     SWizard w;
     w.wizard.GetProjectionList()->setCurrentIndex(kProjectionEquirectangular);
-    w.SetLimits(QStringLiteral("-180"), QStringLiteral("180"), QStringLiteral("-60"), QStringLiteral("75"));
+    w.SetLimits(QStringLiteral("-180"), QStringLiteral("180"), QStringLiteral("-60"),
+                QStringLiteral("75"));
     w.wizard.GetRadiusField()->setCurrentIndex(0);
     QTemporaryDir dir;
     const QString map = dir.filePath(QStringLiteral("coast.map"));

@@ -53,7 +53,8 @@ void RunTest::reportWindowsShowTheModelLines() {
     CProgressReportWindow* window = f.frame->GetReport(report);
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QString::fromStdString(GetProgressReportLayout(report).caption));
+    QCOMPARE(window->windowTitle(),
+             QString::fromStdString(GetProgressReportLayout(report).caption));
     QCOMPARE(window->GetLineTexts(), ModelLines(report, *project));
     QVERIFY(window->GetLineTexts().join(QString()).contains(QStringLiteral("None")) ||
             report == kReportTourBuild || report == kReportOneTreeBound);
@@ -97,8 +98,8 @@ void RunTest::abortButtonStopsARunningAlgorithm() {
         abortWasEnabled = f.Action(kAbort)->isEnabled();
         nearestNeighborWasEnabled = f.Action(kNearestNeighbor)->isEnabled();
         reportWasShown = f.frame->GetReport(kReportAddNode) != nullptr;
-        auto* button = qobject_cast<QToolButton*>(
-            f.frame->GetToolBar()->widgetForAction(f.Action(kAbort)));
+        auto* button =
+            qobject_cast<QToolButton*>(f.frame->GetToolBar()->widgetForAction(f.Action(kAbort)));
         QTest::mouseClick(button, Qt::LeftButton);
     });
     QElapsedTimer clock;

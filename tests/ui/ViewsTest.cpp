@@ -37,7 +37,9 @@ QString PdfText(const QString& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString Simplified(const QString& line) { return line.simplified(); }
+QString Simplified(const QString& line) {
+    return line.simplified();
+}
 
 QStringList NonBlankLines(const QString& text) {
     QStringList lines;
@@ -165,12 +167,14 @@ void ViewsTest::statisticsListingPrintsToPdf() {
     // Every printed line is the listing's line, cut where the page ends on the right.
     const QStringList printed = NonBlankLines(text);
     QStringList expected;
-    for (const std::string& line : BuildStatisticsListing(*f.frame->GetProject(), std::time(nullptr)))
+    for (const std::string& line :
+         BuildStatisticsListing(*f.frame->GetProject(), std::time(nullptr)))
         if (!Simplified(QString::fromStdString(line)).isEmpty())
             expected << Simplified(QString::fromStdString(line));
     QCOMPARE(printed.size(), expected.size());
     for (qsizetype i = 0; i < printed.size(); ++i)
-        QVERIFY2(expected[i].startsWith(printed[i]) && printed[i].size() >= std::min<qsizetype>(20, expected[i].size()),
+        QVERIFY2(expected[i].startsWith(printed[i]) &&
+                     printed[i].size() >= std::min<qsizetype>(20, expected[i].size()),
                  qPrintable(printed[i] + QStringLiteral(" | ") + expected[i]));
     QVERIFY(printed[0].startsWith(QStringLiteral("Rovan Version")));
     QVERIFY(printed[4].startsWith(QStringLiteral("1 Nearest Neighbor")));

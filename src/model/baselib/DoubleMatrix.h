@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class CArchive;
+
 class CDoubleMatrix {
 public:
     CDoubleMatrix() = default;
@@ -38,6 +40,9 @@ public:
                       int firstRow, int lastRow, int firstColumn, int lastColumn) const;
 
     bool operator==(const CDoubleMatrix&) const = default;
+    // The archive form: rows and columns as 32 bits, then the entries row after row as
+    // 64-bit doubles (src/data).
+    void Serialize(CArchive& archive);
 
 private:
     int rows = 0;

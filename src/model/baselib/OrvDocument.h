@@ -48,6 +48,20 @@ public:
     void SetPathName(const std::string& path) { pathName = path; }
     uint32_t GetDocDataVersion() const { return docDataVersion; }
 
+    // --- project file and parameter file (src/data)
+    // The base part of a project file: data version, project name, world, norm and
+    // parameters.
+    void Serialize(CArchive& archive) override;
+    // The base decoder of parameter-file items: parses text for the item, checks it and
+    // stores it; 0 after its message (with the line context) when the value is refused.
+    virtual int DecodeAttribute(unsigned long id, const std::string& text, const char* line);
+    virtual int DecodeAttribute(unsigned long id, const std::string& text, double* value,
+                                const char* line);
+    virtual int DecodeAttribute(unsigned long id, const std::string& text, long* value,
+                                const char* line);
+    virtual int DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
+                                const char* line);
+
     // --- views
     void AddObserver(IDocumentObserver* observer);
     void RemoveObserver(IDocumentObserver* observer);

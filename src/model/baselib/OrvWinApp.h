@@ -79,6 +79,8 @@ public:
     // CFileException and leaves the previous log in place.
     void OpenOutputLog(const std::string& fileName);
     void CloseOutputLog() { outputLogFileName.clear(); }
+    // Uses an existing file as the log without emptying it (a data set's log file).
+    void AttachOutputLog(const std::string& fileName) { outputLogFileName = fileName; }
     // Appends text to the log when one is open: opens, writes, closes. Raises
     // CFileException when the log cannot take the text.
     void AppendToOutputLog(const std::string& text) const;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class CArchive;
+
 constexpr int kPaletteSize = 35;
 
 struct SRgb {
@@ -29,6 +31,8 @@ public:
     uint32_t GetPacked() const { return value; }
 
     bool operator==(const CPRGB&) const = default;
+    // The archive form: the packed value as 32 bits (src/data).
+    void Serialize(CArchive& archive);
 
 private:
     explicit CPRGB(uint32_t packed) : value(packed) {}

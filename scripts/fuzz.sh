@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the file readers with clang in build-fuzz and runs each
+# for a bounded time over a seed corpus made from examples/ (and small TSPLIB files when
+# /work/shared/tsplib is there). FUZZ_SECONDS sets the time per target (default 30).
+#   scripts/fuzz.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-30}
+build=build-fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DROVAN_FUZZ=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF >/dev/null
+ninja -C "$build" ProjectFileFuzz TextImportFuzz TsplibFuzz
+
+corpus=$build/corpus
+mkdir -p "$corpus/ProjectFileFuzz" "$corpus/TextImportFuzz" "$corpus/TsplibFuzz"
+cp examples/*.rovan "$corpus/ProjectFileFuzz/"
+# A text data set is one input: parameter file, facility file and distance file joined by
+# form feeds, with the file names the target writes.
+for dat in examples/*.dat; do
+  base=${dat%.dat}
+  name=$(basename "$base")
+  {
+    sed -e "s/$name\.pts/case.pts/" -e "s/$name\.dist/case.dist/" "$dat"
+    printf '\f'
+    cat "$base.pts"
+    printf '\f'
+    if [ -f "$base.dist" ]; then cat "$base.dist"; fi
+  } >"$corpus/TextImportFuzz/$name"
+done
+tsplib=/work/shared/tsplib
+if [ -d "$tsplib" ]; then
+  for file in tsp/ulysses16.tsp tsp/berlin52.tsp tsp/gr24.tsp tsp/bays29.tsp tsp/brazil58.tsp atsp/br17.atsp; do
+    [ -f "$tsplib/$file" ] && cp "$tsplib/$file" "$corpus/TsplibFuzz/"
+  done
+fi
+printf 'NAME: t\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3.5 4\n3 10 0\nEOF\n' \
+  >"$corpus/TsplibFuzz/tiny.tsp"
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in ProjectFileFuzz TextImportFuzz TsplibFuzz; do
+  echo "== fuzzing $target for $seconds s"
+  mkdir -p "$build/artifacts/$target"
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$corpus/$target"
+done

@@ -1,0 +1,331 @@
+// The base document's decoder of parameter-file items and the projection and norm names.
+#include "data/DataKeys.h"
+#include "data/TextLines.h"
+#include "framework/Format.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/OrvDocument.h"
+#include "model/baselib/OrvWinApp.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/TextUtil.h"
+
+#include <array>
+#include <cstdio>
+#include <limits>
+
+namespace {
+constexpr long kMaxWorldCoordinate = 1073741823L;
+
+const char* ItemDescription(unsigned long id) {
+    switch (id) {
+    case kItemDataVersion:
+        return "data version";
+    case kItemProjectName:
+        return "project name";
+    case kItemOutputLogFile:
+        return "output log file name";
+    case kItemReportLevel:
+        return "report level";
+    case kItemTimeLimit:
+        return "time limit";
+    case kItemMaxIterations:
+        return "maximum replications";
+    case kItemSeed:
+        return "seed";
+    case kItemTolerance:
+        return "tolerance";
+    case kItemMapFile:
+        return "map file name";
+    case kItemMapProjection:
+        return "map projection";
+    case kItemDistanceNorm:
+        return "distance norm";
+    case kItemMinimumX:
+        return "minimum x";
+    case kItemMaximumX:
+        return "maximum x";
+    case kItemMinimumY:
+        return "minimum y";
+    case kItemMaximumY:
+        return "maximum y";
+    case kItemWestLimit:
+        return "west limit";
+    case kItemEastLimit:
+        return "east limit";
+    case kItemSouthLimit:
+        return "south limit";
+    case kItemNorthLimit:
+        return "north limit";
+    case kItemWorldRadius:
+        return "world radius";
+    case kItemWorldWidth:
+        return "world width";
+    case kItemWorldHeight:
+        return "world height";
+    case kItemDistanceFactor:
+        return "distance factor";
+    case kItemDistanceFileName:
+        return "distance file name";
+    default:
+        return "data item";
+    }
+}
+
+void Report(const std::string& message, const char* line) {
+    if (COrvWinApp* app = AfxGetOrvApp())
+        app->DisplayErrorMessage(line != nullptr ? message + FormatLineContext(line) : message);
+}
+
+int Refuse(const std::string& message, const char* line) {
+    Report(message, line);
+    return 0;
+}
+
+constexpr std::array<const char*, 3> kProjectionNames = {"Planar", "Equirectangular", "Mercator"};
+} // namespace
+
+int DecodeMapProjection(const char* text) {
+    const std::string trimmed = TrimBlanks(text);
+    long number = 0;
+    if (ParseLong(trimmed, number))
+        return number >= 0 && number < static_cast<long>(kProjectionNames.size())
+                   ? static_cast<int>(number)
+                   : -1;
+    for (size_t i = 0; i < kProjectionNames.size(); ++i)
+        if (EqualsIgnoreCase(trimmed, kProjectionNames[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int DecodeDistanceNorm(const char* text) {
+    std::string compact;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '_' && *c != '-')
+            compact += *c;
+    long number = 0;
+    if (ParseLong(compact, number))
+        return number >= 0 && number < kDistanceNormCount ? static_cast<int>(number) : -1;
+    for (int norm = 0; norm < kDistanceNormCount; ++norm) {
+        std::string name;
+        for (const char* c = CDistanceNorm(norm).GetName(); *c != '\0'; ++c)
+            if (*c != ' ')
+                name += *c;
+        if (EqualsIgnoreCase(compact, name))
+            return norm;
+    }
+    return -1;
+}
+
+int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, long* value,
+                                  const char* line) {
+    long low = 0, high = 0;
+    switch (id) {
+    case kItemDataVersion:
+        low = 0, high = 4294967295L;
+        break;
+    case kItemReportLevel:
+        low = CReportLevel::kDatabase, high = CReportLevel::kDebug;
+        break;
+    case kItemMaxIterations:
+        low = maxIterationsParam.GetLowerBound(), high = maxIterationsParam.GetUpperBound();
+        break;
+    case kItemSeed:
+        low = 0, high = CSeed::kMaximum;
+        break;
+    case kItemMinimumX:
+    case kItemMaximumX:
+    case kItemMinimumY:
+    case kItemMaximumY:
+    case kItemWestLimit:
+    case kItemEastLimit:
+    case kItemSouthLimit:
+    case kItemNorthLimit:
+        low = -kMaxWorldCoordinate, high = kMaxWorldCoordinate;
+        break;
+    case kItemWorldWidth:
+    case kItemWorldHeight:
+        low = 1, high = 2147483647L;
+        break;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    }
+    long parsed = 0;
+    if (!ParseLong(TrimBlanks(text), parsed) || parsed < low || parsed > high)
+        return Refuse(Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
+                             text.c_str(), low, high),
+                      line);
+    *value = parsed;
+    return 1;
+}
+
+int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, double* value,
+                                  const char* line) {
+    double low = 0, high = 0;
+    bool lowIncluded = true;
+    switch (id) {
+    case kItemTimeLimit:
+        low = timeLimitParam.GetLowerBound(), high = timeLimitParam.GetUpperBound();
+        break;
+    case kItemTolerance:
+        low = toleranceParam.GetLowerBound(), high = toleranceParam.GetUpperBound();
+        break;
+    case kItemWorldRadius:
+        low = 0, high = 1e9, lowIncluded = false;
+        break;
+    case kItemDistanceFactor:
+        low = 0, high = 1e12, lowIncluded = false;
+        break;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    }
+    double parsed = 0;
+    const bool isNumber = ParseDouble(TrimBlanks(text), parsed);
+    if (!isNumber || !(parsed <= high) || !(lowIncluded ? parsed >= low : parsed > low))
+        return Refuse(Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
+                             text.c_str(), lowIncluded ? "[" : "(", low, high),
+                      line);
+    *value = parsed;
+    return 1;
+}
+
+int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
+                                  const char* line) {
+    switch (id) {
+    case kItemProjectName:
+    case kItemOutputLogFile:
+    case kItemMapFile:
+    case kItemDistanceFileName:
+        break;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    }
+    if (text.empty())
+        return Refuse(Format(kMissingNameFormat, ItemDescription(id)), line);
+    *value = id == kItemProjectName ? text : ExpandDataFileName(text);
+    return 1;
+}
+
+int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, const char* line) {
+    long number = 0;
+    double real = 0;
+    std::string name;
+    switch (id) {
+    case kItemDataVersion:
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        docDataVersion = static_cast<uint32_t>(number);
+        return 1;
+    case kItemProjectName:
+        if (!DecodeAttribute(id, text, &name, line))
+            return 0;
+        SetTitle(name);
+        return 1;
+    case kItemOutputLogFile: {
+        if (!DecodeAttribute(id, text, &name, line))
+            return 0;
+        // A data set from someone else must not make us append to any file of the user's:
+        // its log is used only when it lies inside the data set's own folder.
+        COrvWinApp* app = AfxGetOrvApp();
+        if (!IsInsideFolder(name, GetDataFolder())) {
+            if (app != nullptr)
+                app->DisplayErrorMessage(
+                    Format(kLogOutsideFolderFormat, name.c_str(), GetDataFolder().c_str()));
+            return 1;
+        }
+        if (std::FILE* file = std::fopen(name.c_str(), "a")) {
+            std::fclose(file);
+            if (app != nullptr)
+                app->AttachOutputLog(name);
+            return 1;
+        }
+        return Refuse(Format("Invalid %s %s: the file cannot be opened for appending",
+                             ItemDescription(id), name.c_str()),
+                      line);
+    }
+    case kItemReportLevel:
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        SetReportLevel(static_cast<int>(number));
+        return 1;
+    case kItemMaxIterations:
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        maxIterationsParam.Set(number);
+        return 1;
+    case kItemSeed:
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        SetSeed(number);
+        return 1;
+    case kItemTimeLimit:
+    case kItemTolerance:
+    case kItemWorldRadius:
+    case kItemDistanceFactor:
+        if (!DecodeAttribute(id, text, &real, line))
+            return 0;
+        if (id == kItemTimeLimit)
+            timeLimitParam.Set(real);
+        else if (id == kItemTolerance)
+            toleranceParam.Set(real);
+        else if (id == kItemWorldRadius)
+            worldRadius = real;
+        else
+            distanceFactor = real;
+        return 1;
+    case kItemMapFile:
+        if (!DecodeAttribute(id, text, &name, line))
+            return 0;
+        mapFileName = name;
+        return 1;
+    case kItemMapProjection: {
+        const int type = DecodeMapProjection(text.c_str());
+        if (type < 0)
+            return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
+        mapProjectionType = type;
+        return 1;
+    }
+    case kItemDistanceNorm: {
+        const int norm = DecodeDistanceNorm(text.c_str());
+        if (norm < 0)
+            return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
+        distanceNorm.Set(norm);
+        return 1;
+    }
+    case kItemMinimumX:
+    case kItemMaximumX:
+    case kItemMinimumY:
+    case kItemMaximumY:
+    case kItemWestLimit:
+    case kItemEastLimit:
+    case kItemSouthLimit:
+    case kItemNorthLimit: {
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        const auto limit = static_cast<int32_t>(number);
+        if (id == kItemMinimumX || id == kItemWestLimit)
+            worldLimits.west = limit;
+        else if (id == kItemMaximumX || id == kItemEastLimit)
+            worldLimits.east = limit;
+        else if (id == kItemMinimumY || id == kItemSouthLimit)
+            worldLimits.south = limit;
+        else
+            worldLimits.north = limit;
+        return 1;
+    }
+    case kItemWorldWidth:
+    case kItemWorldHeight:
+        // The planar world's extent: the view limits follow the world limits, so that
+        // the planar projection gives the same world back.
+        if (!DecodeAttribute(id, text, &number, line))
+            return 0;
+        if (id == kItemWorldWidth) {
+            logicalViewLimits.left = worldLimits.west;
+            logicalViewLimits.right = worldLimits.east;
+        } else {
+            logicalViewLimits.top = -worldLimits.north;
+            logicalViewLimits.bottom = -worldLimits.south;
+        }
+        return 1;
+    default:
+        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+    }
+}

@@ -1,0 +1,94 @@
+// One facility line of a facility file: the full form (label, x, y, successor label,
+// shape, size, colour, name) and the short form (x, y, successor number).
+#include "data/TextLines.h"
+#include "framework/Format.h"
+#include "model/Node.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/Shape.h"
+#include "model/baselib/TextUtil.h"
+
+namespace {
+constexpr size_t kFullFormWords = 8;
+constexpr size_t kShortFormWords = 3;
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
+void ShowError(const std::string& message) {
+    if (COrvWinApp* app = AfxGetOrvApp())
+        app->DisplayErrorMessage(message);
+}
+
+bool IsNoSuccessor(const std::string& label) {
+    return label == "0" || EqualsIgnoreCase(label, "nul");
+}
+} // namespace
+
+bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
+    const CRovanDoc* project = GetCurrentProject();
+    const int alreadyRead = project != nullptr ? project->GetFacilityCount() : 0;
+    std::string text;
+    if (!ReadDataTextLine(file, text, kMaxFacilityLineLength)) {
+        ShowError(
+            Format("Missing or incomplete facility data line for facility #%d", alreadyRead + 1));
+        return false;
+    }
+    const std::string shown = LineForMessage(text);
+    const char* line = shown.c_str();
+    const std::vector<std::string> words =
+        SplitWords(text, kBlanks, kMaxWordLength, kFullFormWords);
+    const bool fullForm = words.size() == kFullFormWords;
+    if (!fullForm && words.size() != kShortFormWords) {
+        ShowError(Format("Invalid number of data items %d different from required number %d for "
+                         "facility data\n%s",
+                         static_cast<int>(words.size()), static_cast<int>(kFullFormWords), line));
+        return false;
+    }
+    long x = 0, y = 0, visits = 0, colorValue = 0, shapeValue = 0, size = 0;
+    std::string newLabel, newName, successor;
+    if (fullForm) {
+        if (!ValidateText(kValidateLabel, words[0], newLabel, line))
+            return false;
+        label = newLabel;
+        if (!ValidateNumber(kValidateX, words[1], x, line) ||
+            !ValidateNumber(kValidateY, words[2], y, line) ||
+            !ValidateText(kValidateSuccessor, words[3], successor, line))
+            return false;
+        visits = IsNoSuccessor(successor) ? 0 : 1;
+        if (!ValidateNumber(kValidateColor, words[6], colorValue, line) ||
+            !ValidateNumber(kValidateShape, words[4], shapeValue, line) ||
+            !ValidateNumber(kValidateSize, words[5], size, line) ||
+            !ValidateText(kValidateName, words[7], newName, line))
+            return false;
+    } else {
+        // The label is the facility's position number; validating it refuses a number
+        // that a full-form line of the same file already took.
+        if (!ValidateText(kValidateLabel, std::to_string(alreadyRead + 1), newLabel, line))
+            return false;
+        label = newLabel;
+        if (!ValidateNumber(kValidateX, words[0], x, line) ||
+            !ValidateNumber(kValidateY, words[1], y, line) ||
+            !ValidateNumber(kValidateSuccessor, words[2], visits, line))
+            return false;
+        successor = words[2];
+        colorValue = static_cast<long>(CPRGB::FromPaletteIndex(kNewFacilityColorIndex).GetPacked());
+        shapeValue = kShapeEllipse;
+        size = project != nullptr ? project->GetDefaultVertexSize() : kMinSymbolSize;
+        newName = "None";
+    }
+    name = newName;
+    tourVisits = static_cast<int32_t>(visits > 0 ? 1 : 0);
+    color = CPRGB::FromPacked(static_cast<uint32_t>(colorValue));
+    shape = static_cast<int32_t>(shapeValue);
+    symbolSize = static_cast<int32_t>(size);
+    SetLocation(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    successorLabel = successor;
+    return true;
+}
+
+void CNode::WriteDataLine(std::ostream& file, const std::string& successorLabel) const {
+    // An empty name would drop a word from the line; the short form's name stands in.
+    const std::string& shownName = name.empty() ? std::string("None") : name;
+    WriteText(file, Format("%*s\t%5d\t%5d\t%*s\t%8s\t%5d\t%16s\t%s\n", kMaxLabelLength,
+                           label.c_str(), location.x, location.y, kMaxLabelLength,
+                           successorLabel.c_str(), GetShapeName(shape), symbolSize,
+                           GetColorName(color).c_str(), shownName.c_str()));
+}

@@ -1,0 +1,422 @@
+// Text data import: the parameter file, the facility file with the tour rebuilt from the
+// successor labels, and the distance file of the network norm.
+#include "data/DataKeys.h"
+#include "data/TextLines.h"
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/TextUtil.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+constexpr const char* kDistanceDelimiters = " ,\t\n\r";
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
+enum class EValueKind { kBase, kText, kCount, kPointsFile, kDistanceFile };
+
+struct SParameterKey {
+    const char* key;
+    unsigned long item;
+    EValueKind kind;
+};
+
+const SParameterKey kParameterKeys[] = {
+    {ParameterKey::kDataVersion, kItemDataVersion, EValueKind::kBase},
+    {ParameterKey::kProjectName, kItemProjectName, EValueKind::kText},
+    {ParameterKey::kMapProjection, kItemMapProjection, EValueKind::kBase},
+    {ParameterKey::kMinimumX, kItemMinimumX, EValueKind::kBase},
+    {ParameterKey::kMaximumX, kItemMaximumX, EValueKind::kBase},
+    {ParameterKey::kMinimumY, kItemMinimumY, EValueKind::kBase},
+    {ParameterKey::kMaximumY, kItemMaximumY, EValueKind::kBase},
+    {ParameterKey::kWestLimit, kItemWestLimit, EValueKind::kBase},
+    {ParameterKey::kEastLimit, kItemEastLimit, EValueKind::kBase},
+    {ParameterKey::kSouthLimit, kItemSouthLimit, EValueKind::kBase},
+    {ParameterKey::kNorthLimit, kItemNorthLimit, EValueKind::kBase},
+    {ParameterKey::kWorldRadius, kItemWorldRadius, EValueKind::kBase},
+    {ParameterKey::kOutputLogFile, kItemOutputLogFile, EValueKind::kText},
+    // Norm names may hold a blank ("Great Circle"), so they are read like texts.
+    {ParameterKey::kDistanceNorm, kItemDistanceNorm, EValueKind::kText},
+    {ParameterKey::kDistanceFactor, kItemDistanceFactor, EValueKind::kBase},
+    {ParameterKey::kDistanceFileName, kItemDistanceFileName, EValueKind::kDistanceFile},
+    {ParameterKey::kMapFile, kItemMapFile, EValueKind::kText},
+    {ParameterKey::kReportLevel, kItemReportLevel, EValueKind::kBase},
+    {ParameterKey::kTimeLimit, kItemTimeLimit, EValueKind::kBase},
+    {ParameterKey::kTolerance, kItemTolerance, EValueKind::kBase},
+    {ParameterKey::kMaxIterations, kItemMaxIterations, EValueKind::kBase},
+    {ParameterKey::kSeed, kItemSeed, EValueKind::kBase},
+    {ParameterKey::kNumberOfPoints, kItemNumberOfPoints, EValueKind::kCount},
+    {ParameterKey::kPointsFileName, kItemPointsFileName, EValueKind::kPointsFile},
+    {ParameterKey::kNormName, kItemDistanceNorm, EValueKind::kText},
+    {ParameterKey::kMaximumIterations, kItemMaxIterations, EValueKind::kBase},
+    {ParameterKey::kMinimumXCoord, kItemMinimumX, EValueKind::kBase},
+    {ParameterKey::kMaximumXCoord, kItemMaximumX, EValueKind::kBase},
+    {ParameterKey::kMinimumYCoord, kItemMinimumY, EValueKind::kBase},
+    {ParameterKey::kMaximumYCoord, kItemMaximumY, EValueKind::kBase},
+};
+
+const SParameterKey* FindParameterKey(const std::string& key) {
+    for (const SParameterKey& entry : kParameterKeys)
+        if (EqualsIgnoreCase(key, entry.key))
+            return &entry;
+    return nullptr;
+}
+
+COrvWinApp* App() {
+    return AfxGetOrvApp();
+}
+
+[[noreturn]] void Refuse(const std::string& message) {
+    if (COrvWinApp* app = App())
+        app->DisplayErrorMessage(message);
+    throw CUserException();
+}
+
+std::ifstream OpenForReading(const std::string& path) {
+    // A data set may name any file; devices and pipes (/dev/zero, a FIFO) would never end.
+    std::error_code code;
+    if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
+        throw CFileException(path, "not a regular file");
+    errno = 0;
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file)
+        throw CFileException(path, errno != 0 ? std::strerror(errno) : "cannot be opened");
+    return file;
+}
+
+// The value of a text key: the text between double quotes when it starts with one.
+std::string TextValue(const std::string& line, const std::string& word) {
+    if (word.empty() || word[0] != '"')
+        return word;
+    const size_t keyEnd = line.find_first_of(kBlanks, line.find_first_not_of(kBlanks));
+    const size_t quote = line.find('"', keyEnd == std::string::npos ? 0 : keyEnd);
+    return ExtractStringFromInsideQuotes(line.substr(quote));
+}
+// True when a line that is neither blank nor a comment follows; the stream is left
+// before that line.
+bool HasAnotherDataLine(std::istream& file) {
+    std::string line;
+    for (;;) {
+        const std::streampos position = file.tellg();
+        if (!ReadTextLine(file, line, kUnlimitedLineLength))
+            return false;
+        if ((!line.empty() && line[0] == ';') || TrimBlanks(line).empty())
+            continue;
+        file.clear();
+        file.seekg(position);
+        return true;
+    }
+}
+} // namespace
+
+void CRovanDoc::EmptyAfterFailedLoad() {
+    DeleteContents();
+    SetTitle("");
+    SetPathName("");
+    SetModifiedFlag(false);
+    pointsFileName.clear();
+    docDataVersion = kDocDataVersion;
+    InitializeBaseParameters();
+}
+
+int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, long* value,
+                               const char* line) {
+    if (id != kItemNumberOfPoints)
+        return COrvDocument::DecodeAttribute(id, text, value, line);
+    long count = 0;
+    // At most the facilities a project may hold: a larger count could only end in a
+    // distance matrix too large to allocate.
+    if (!ParseLong(TrimBlanks(text), count) || count < 0 || count > kMaxFacilities) {
+        if (COrvWinApp* app = App())
+            app->DisplayErrorMessage(Format("Invalid number of facilities %s outside range [%d,%d]",
+                                            text.c_str(), 0, kMaxFacilities) +
+                                     FormatLineContext(line));
+        return 0;
+    }
+    *value = count;
+    return 1;
+}
+
+int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
+                               const char* line) {
+    if (id != kItemPointsFileName)
+        return COrvDocument::DecodeAttribute(id, text, value, line);
+    COrvWinApp* app = App();
+    if (text.empty()) {
+        if (app != nullptr)
+            app->DisplayErrorMessage(Format(kMissingNameFormat, "points file name") +
+                                     FormatLineContext(line));
+        return 0;
+    }
+    const std::string expanded = ExpandDataFileName(text);
+    errno = 0;
+    std::error_code code;
+    const bool special = std::filesystem::exists(expanded, code) &&
+                         !std::filesystem::is_regular_file(expanded, code);
+    if (special || !std::ifstream(expanded, std::ios::in | std::ios::binary)) {
+        const CFileException error(expanded, special      ? "not a regular file"
+                                             : errno != 0 ? std::strerror(errno)
+                                                          : "cannot be opened");
+        if (app != nullptr)
+            app->DisplayErrorMessage(
+                Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
+                FormatLineContext(line));
+        return 0;
+    }
+    *value = expanded;
+    return 1;
+}
+
+void CRovanDoc::ReadParameterFile(std::istream& file, long& numberOfPoints) {
+    COrvWinApp* app = App();
+    auto fail = [&]() {
+        if (app != nullptr)
+            app->DisplayErrorMessage(kParameterFileFailure);
+        throw CUserException();
+    };
+    std::string text;
+    while (ReadTextLine(file, text, kMaxParameterLineLength)) {
+        if (!text.empty() && text[0] == ';')
+            continue;
+        const std::vector<std::string> words = SplitWords(text, kBlanks, kMaxWordLength, 2);
+        if (words.empty())
+            break; // an empty line ends the parameters
+        const std::string shown = LineForMessage(text);
+        const char* line = shown.c_str();
+        if (words.size() != 2) {
+            if (app != nullptr)
+                app->DisplayErrorMessage(
+                    Format(kItemCountFormat, static_cast<int>(words.size()), 2, line));
+            fail();
+        }
+        const SParameterKey* key = FindParameterKey(words[0]);
+        if (key == nullptr) {
+            const bool goOn =
+                app != nullptr && app->AskYesNo(Format(kForeignKeyFormat, words[0].c_str(), line));
+            if (!goOn)
+                fail();
+            continue;
+        }
+        int decoded = 0;
+        switch (key->kind) {
+        case EValueKind::kBase:
+            decoded = DecodeAttribute(key->item, words[1], line);
+            break;
+        case EValueKind::kText:
+            decoded = DecodeAttribute(key->item, TextValue(text, words[1]), line);
+            break;
+        case EValueKind::kCount:
+            decoded = DecodeAttribute(key->item, words[1], &numberOfPoints, line);
+            break;
+        case EValueKind::kPointsFile:
+            decoded = DecodeAttribute(key->item, TextValue(text, words[1]), &pointsFileName, line);
+            break;
+        case EValueKind::kDistanceFile:
+            decoded =
+                DecodeAttribute(key->item, TextValue(text, words[1]), &distanceFileName, line);
+            break;
+        }
+        if (!decoded)
+            fail();
+    }
+    if (GetTitle().empty()) {
+        if (app != nullptr)
+            app->DisplayErrorMessage(Format(kMissingNameFormat, "project name"));
+        fail();
+    }
+    if (mapProjectionType == kProjectionPlanar) {
+        const long long width = static_cast<long long>(worldLimits.east) - worldLimits.west;
+        const long long height = static_cast<long long>(worldLimits.north) - worldLimits.south;
+        if (!DecodeAttribute(kItemWorldWidth, std::to_string(width), nullptr) ||
+            !DecodeAttribute(kItemWorldHeight, std::to_string(height), nullptr))
+            fail();
+    }
+}
+
+void CRovanDoc::ReadFacilityFile(std::istream& file, long count) {
+    // A count of -1 (no "[number_of_points]" line) reads every line of the file.
+    const bool readAll = count < 0;
+    std::vector<std::string> successors;
+    bool hasTour = false;
+    for (long i = 0; readAll || i < count; ++i) {
+        if (readAll) {
+            if (!HasAnotherDataLine(file))
+                break;
+            if (i >= kMaxFacilities)
+                Refuse(Format("Invalid number of facilities %ld outside range [%d,%d]", i + 1, 0,
+                              kMaxFacilities));
+        }
+        auto node = std::make_unique<CNode>();
+        std::string successor;
+        if (!node->ReadDataLine(file, successor))
+            throw CUserException();
+        if (node->tourVisits > 0)
+            hasTour = true;
+        AddFacility(node.release(), false);
+        successors.push_back(successor);
+    }
+    if (!hasTour)
+        return;
+    auto* tour = new CTour();
+    AddTour(tour);
+    const int n = GetFacilityCount();
+    int current = 0;
+    while (facilities[static_cast<size_t>(current)]->tourVisits <= 0)
+        ++current;
+    const int start = current;
+    for (;;) {
+        CNode* node = facilities[static_cast<size_t>(current)];
+        const std::string& successor = successors[static_cast<size_t>(current)];
+        CNode* next = FindFacility(successor);
+        if (next == nullptr)
+            Refuse(Format("Invalid successor facility label %s for facility %s", successor.c_str(),
+                          node->label.c_str()));
+        node->tourVisits = 0;
+        tour->Append(node, true);
+        ++currentRun.tourFacilityCount;
+        current = next->index;
+        if (current == start || currentRun.tourFacilityCount > n)
+            break;
+    }
+    tour->Close();
+}
+
+void CRovanDoc::ReadDistanceFile(std::istream& file) {
+    const int n = GetFacilityCount();
+    auto checkLabel = [&](const std::vector<std::string>& words, size_t position, int node,
+                          const std::string& line) {
+        const std::string context = FormatLineContext(LineForMessage(line).c_str());
+        if (position >= words.size())
+            Refuse(Format("Invalid empty (null) node label for node %d", node + 1) + context);
+        const std::string& expected = facilities[static_cast<size_t>(node)]->label;
+        if (words[position] != expected)
+            Refuse(Format("Invalid node label %s different from label %s for node %d",
+                          words[position].c_str(), expected.c_str(), node + 1) +
+                   context);
+    };
+    std::string line;
+    if (!ReadDataTextLine(file, line, kUnlimitedLineLength))
+        line.clear();
+    const std::vector<std::string> header =
+        SplitWords(line, kDistanceDelimiters, std::string::npos, static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        checkLabel(header, static_cast<size_t>(j), j, line);
+    for (int i = 0; i < n; ++i) {
+        const std::string& from = facilities[static_cast<size_t>(i)]->label;
+        if (!ReadDataTextLine(file, line, kUnlimitedLineLength))
+            Refuse(Format("Missing distance data line for node %s", from.c_str()));
+        const std::vector<std::string> words =
+            SplitWords(line, kDistanceDelimiters, std::string::npos, static_cast<size_t>(n) + 1);
+        checkLabel(words, 0, i, line);
+        const std::string context = FormatLineContext(LineForMessage(line).c_str());
+        double* row = distances[i];
+        for (int j = 0; j < n; ++j) {
+            const std::string& to = facilities[static_cast<size_t>(j)]->label;
+            const size_t position = static_cast<size_t>(j) + 1;
+            if (position >= words.size())
+                Refuse(Format("Invalid empty distance (null) between nodes %s and %s", from.c_str(),
+                              to.c_str()) +
+                       context);
+            const std::string& word = words[position];
+            double value = 0;
+            const bool isNumber = ParseDouble(word, value);
+            const double high = i == j ? 0.0 : DBL_MAX;
+            if (!isNumber || !(value >= 0.0 && value <= high))
+                Refuse(
+                    Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
+                           word.c_str(), 0.0, high, from.c_str(), to.c_str()) +
+                    context);
+            row[j] = value;
+        }
+    }
+}
+
+bool CRovanDoc::ImportProject(const std::string& path) {
+    COrvWinApp* app = App();
+    if (app != nullptr)
+        app->BeginWaitCursor();
+    const char* step = "Import Data";
+    std::string currentFile = path;
+    try {
+        std::ifstream parameterFile = OpenForReading(path);
+        SetDataFolder(FolderOf(path));
+        const int32_t halfSide = GetMaxCoord() / 2;
+        logicalViewLimits = {-halfSide, -halfSide, halfSide, halfSide};
+        InitializeBaseParameters();
+        distanceNorm.Set(kNormEuclidean);
+        distanceFactor = 1.0;
+        mapProjectionType = kProjectionPlanar;
+        docDataVersion = 60;
+        long numberOfPoints = -1;
+        SetPathName(path);
+        ReadParameterFile(parameterFile, numberOfPoints);
+        parameterFile.close();
+        InitializeParameters(false);
+
+        step = "Import Node Data";
+        // A data set without facilities names no facility file.
+        if (!pointsFileName.empty() || numberOfPoints > 0) {
+            currentFile = pointsFileName;
+            std::ifstream pointsFile = OpenForReading(pointsFileName);
+            ReadFacilityFile(pointsFile, numberOfPoints);
+        }
+        const int n = GetFacilityCount();
+        distances.SetSize(n, n);
+
+        if (GetDistanceNorm() == kNormNetwork) {
+            step = "Import Distance Data";
+            if (distanceFileName.empty())
+                Refuse(
+                    Format("Distance norm is set to %s but the distance file name is not defined",
+                           GetDistanceNormName()));
+            currentFile = distanceFileName;
+            std::ifstream distanceFile = OpenForReading(distanceFileName);
+            ReadDistanceFile(distanceFile);
+        } else {
+            ComputeAllDistances();
+        }
+        if (!mapFileName.empty()) {
+            // The background map is drawn by the graph view; here it must at least exist.
+            currentFile = mapFileName;
+            OpenForReading(mapFileName);
+        }
+        if (HasTour()) {
+            UpdateTourLength();
+            CheckTour();
+            currentRun.runTime = 0;
+        }
+    } catch (const CFileException& error) {
+        if (app != nullptr) {
+            const CFileException charged(error.fileName.empty() ? currentFile : error.fileName,
+                                         error.cause);
+            app->DisplayErrorMessage(
+                Format("%s: %s", step, COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
+        }
+        EmptyAfterFailedLoad();
+        if (app != nullptr)
+            app->EndWaitCursor();
+        return false;
+    } catch (const CUserException&) {
+        EmptyAfterFailedLoad();
+        if (app != nullptr)
+            app->EndWaitCursor();
+        return false;
+    } catch (const std::bad_alloc&) {
+        if (app != nullptr)
+            app->DisplayErrorMessage(Format("%s: not enough memory for the data set", step));
+        EmptyAfterFailedLoad();
+        if (app != nullptr)
+            app->EndWaitCursor();
+        return false;
+    }
+    if (app != nullptr)
+        app->EndWaitCursor();
+    return true;
+}

@@ -1,0 +1,79 @@
+// The exchange commands from the batch front end, on a nearest-neighbour tour.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct SCliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+SCliResult RunExchangeCli(const std::string& arguments) {
+    static int calls = 0;
+    const std::string errFile = ::testing::TempDir() + "exchange-cli-" + std::to_string(getpid()) +
+                                "-" + std::to_string(++calls) + ".txt";
+    SCliResult result;
+    std::FILE* pipe =
+        popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile).c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t read;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::FILE* err = std::fopen(errFile.c_str(), "r")) {
+        while ((read = std::fread(buffer, 1, sizeof buffer, err)) > 0)
+            result.err.append(buffer, read);
+        std::fclose(err);
+    }
+    std::remove(errFile.c_str());
+    return result;
+}
+
+// The distances of the statistics rows, in order, from the JSON report.
+std::vector<std::pair<std::string, double>> Rows(const std::string& json) {
+    std::vector<std::pair<std::string, double>> rows;
+    size_t position = json.find("\"stats\":[");
+    while ((position = json.find("{\"name\":\"", position)) != std::string::npos) {
+        position += 9;
+        const std::string name = json.substr(position, json.find('"', position) - position);
+        const size_t distance = json.find("\"distance\":", position) + 11;
+        rows.push_back({name, std::stod(json.substr(distance))});
+    }
+    return rows;
+}
+
+TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
+    const SCliResult r = RunExchangeCli(
+        "--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
+        "--set chainExchangeParameter=2 --run chain-exchange --run annealing-exchange --json -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "rovan: This function has not yet been implemented\n");
+    const auto rows = Rows(r.out.substr(r.out.find("\"stats\":[")));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].first, "Nearest Neighbor");
+    EXPECT_EQ(rows[1].first, "Two Exchange");
+    EXPECT_EQ(rows[2].first, "Three Exchange");
+    EXPECT_EQ(rows[3].first, "Chain Exchange");
+    for (size_t k = 1; k < rows.size(); ++k)
+        EXPECT_LE(rows[k].second, rows[k - 1].second) << rows[k].first;
+    EXPECT_LT(rows[1].second, rows[0].second);
+}
+
+TEST(ExchangeCli, ExchangesNeedATour) {
+    for (const char* command :
+         {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {
+        const SCliResult r = RunExchangeCli(std::string("--random 10:5 --run ") + command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, std::string("rovan: command ") + command + " is not available now\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// Text data export and the project report: exact layouts, export-then-import round trips,
+// and the text formats under a locale with a decimal comma.
+#include "DataTestSupport.h"
+#include "TestHost.h"
+#include "data/DataKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Five facilities with palette colours and every shape; a closed tour through four.
+void BuildPlanar(STestProject& t) {
+    const char* names[] = {"Depot", "Mill", "Main depot", "Farm", "Tower"};
+    for (int i = 0; i < 5; ++i) {
+        CNode* node = t.Add(100 * i + 7, 50 * (i % 3), i == 0 ? "Depot" : "F" + std::to_string(i));
+        node->name = names[i];
+        node->shape = i;
+        node->SetSymbolSize(3 + i);
+        node->color = CPRGB::FromPaletteIndex(10 + 5 * i);
+    }
+    t.ComputeDistances();
+    t.MakeTour({3, 0, 1, 2});
+    t.project.SetTitle("Planar Sample");
+}
+
+struct SExported {
+    CTempFolder folder;
+    std::string parameterFile;
+    std::string Text(const std::string& name) const { return ReadFileText(folder.File(name)); }
+};
+
+void Export(STestProject& t, SExported& out, const std::string& name = "set.dat") {
+    out.parameterFile = out.folder.File(name);
+    ASSERT_TRUE(t.project.ExportProject(out.parameterFile));
+}
+
+TEST(TextExport, ExportThenImportReproducesFacilitiesAndTour) {
+    STestProject saved;
+    BuildPlanar(saved);
+    SExported files;
+    Export(saved, files);
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile))
+        << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
+    ASSERT_EQ(opened.project.GetFacilityCount(), 5);
+    for (size_t i = 0; i < 5; ++i) {
+        const CNode& a = *saved.project.facilities[i];
+        const CNode& b = *opened.project.facilities[i];
+        EXPECT_EQ(a.label, b.label);
+        EXPECT_EQ(a.location, b.location);
+        EXPECT_EQ(a.viewPoint, b.viewPoint);
+        EXPECT_EQ(a.shape, b.shape);
+        EXPECT_EQ(a.symbolSize, b.symbolSize);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.symbolRect, b.symbolRect);
+        EXPECT_EQ(a.tourVisits, b.tourVisits);
+        EXPECT_EQ(opened.project.labelMap.at(b.label), &b);
+    }
+    EXPECT_EQ(opened.project.facilities[0]->name, "Depot");
+    EXPECT_EQ(opened.project.facilities[2]->name, "Main"); // read up to its first blank
+    // The rebuilt tour starts at the first marked facility in array order.
+    EXPECT_EQ(opened.TourOrder(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(opened.project.GetCurrentTour()->closed);
+    EXPECT_EQ(opened.project.GetTitle(), "Planar Sample");
+    EXPECT_EQ(opened.project.GetWorldLimits(), saved.project.GetWorldLimits());
+    EXPECT_EQ(opened.project.distances, saved.project.distances);
+    EXPECT_DOUBLE_EQ(opened.project.currentRun.distance, saved.project.currentRun.distance);
+}
+
+TEST(TextExport, FacilityLinesUseTheFullFormWithRightAlignedLabels) {
+    STestProject t;
+    BuildPlanar(t);
+    SExported files;
+    Export(t, files);
+    std::istringstream lines(files.Text("set.pts"));
+    std::string first, second, fifth, line;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, line);
+    std::getline(lines, line);
+    std::getline(lines, fifth);
+    EXPECT_EQ(first,
+              "    Depot\t    7\t    0\t       F1\t Ellipse\t    3\t      LightGreen\tDepot");
+    EXPECT_EQ(second,
+              "       F1\t  107\t   50\t       F2\tRectangle\t    4\t           White\tMill");
+    EXPECT_EQ(fifth,
+              "       F4\t  407\t   50\t        0\t Hexagon\t    7\t           Khaki\tTower");
+    EXPECT_EQ(t.project.pointsFileName, files.folder.File("set.pts"));
+}
+
+TEST(TextExport, ParameterFileListsEveryKeyInOrder) {
+    STestProject t;
+    BuildPlanar(t);
+    t.project.SetTitle("Planar");
+    SExported files;
+    Export(t, files);
+    EXPECT_EQ(files.Text("set.dat"),
+              "[data_version]\t20013\n[project_name]\tPlanar\n[map_projection]\tPlanar\n"
+              "[minimum_x]\t0\n[maximum_x]\t1000\n[minimum_y]\t0\n[maximum_y]\t1000\n"
+              "[west_limit]\t0\n[east_limit]\t1000\n[south_limit]\t0\n[north_limit]\t1000\n"
+              "[distance_norm]\tEuclidean\n[world_radius]\t6371.0\n[distance_factor]\t1.000\n"
+              "[number_of_points]\t5\n[points_file_name]\tset.pts\n[report_level]\t3\n"
+              "[random_seed]\t12345\n[maximum_replications]\t20\n[time_limit]\t30.000000\n"
+              "[tolerance]\t0.001000\n");
+}
+
+TEST(TextExport, ProjectNameWithBlankIsQuotedAndReadBackWhole) {
+    STestProject t;
+    BuildPlanar(t);
+    SExported files;
+    Export(t, files);
+    EXPECT_NE(files.Text("set.dat").find("[project_name]\t\"Planar Sample\"\n"), std::string::npos);
+}
+
+TEST(TextExport, EmptyProjectWritesNoFacilityFileAndReadsBack) {
+    STestProject t;
+    t.project.SetTitle("Empty");
+    SExported files;
+    Export(t, files);
+    EXPECT_EQ(files.folder.Names(), std::vector<std::string>{"set.dat"});
+    EXPECT_EQ(files.Text("set.dat").find("[points_file_name]"), std::string::npos);
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile));
+    EXPECT_EQ(opened.project.GetFacilityCount(), 0);
+    EXPECT_EQ(opened.project.GetTitle(), "Empty");
+}
+
+TEST(TextExport, EuclideanNormWritesNoDistanceFileAndEmptiesItsName) {
+    STestProject t;
+    BuildPlanar(t);
+    t.project.distanceFileName = "/somewhere/old.dist";
+    SExported files;
+    Export(t, files);
+    EXPECT_TRUE(t.project.distanceFileName.empty());
+    EXPECT_EQ(files.Text("set.dat").find("[distance_file_name]"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(files.folder.File("set.dist")));
+}
+
+TEST(TextExport, NetworkNormWritesTheDistanceFileThatReadsBack) {
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    t.project.SetDistanceNorm(kNormNetwork);
+    t.Add(10000, 20000, "A")->name = "Alpha";
+    t.Add(30000, 40000, "B")->name = "Beta";
+    t.project.distances.SetSize(2, 2);
+    t.project.distances[0][1] = 12.5;
+    t.project.distances[1][0] = 7.125;
+    t.project.SetTitle("Roads");
+    SExported files;
+    Export(t, files);
+    EXPECT_EQ(files.Text("set.dist"), " \tA\tB\nA\t0.000\t12.500\nB\t7.125\t0.000\n");
+    EXPECT_NE(files.Text("set.dat").find("[distance_file_name]\tset.dist\n"), std::string::npos);
+    EXPECT_NE(files.Text("set.dat").find("[distance_norm]\tNetwork\n"), std::string::npos);
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile))
+        << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
+    EXPECT_EQ(opened.project.GetMapProjectionType(), 1);
+    EXPECT_EQ(opened.project.distances, t.project.distances);
+}
+
+TEST(TextExport, GreatCircleNormNameWithBlankReadsBack) {
+    STestProject t(CLonLatRect(-100000, 350000, 300000, 600000), 1);
+    t.project.SetDistanceNorm(kNormGreatCircle);
+    t.Add(22108, 485124, "PAR")->name = "Paris";
+    t.Add(-739, 513026, "LON")->name = "London";
+    t.ComputeDistances();
+    t.project.SetTitle("Capitals");
+    SExported files;
+    Export(t, files);
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile));
+    EXPECT_EQ(opened.project.GetDistanceNorm(), kNormGreatCircle);
+    EXPECT_EQ(opened.project.GetWorldLimits(), t.project.GetWorldLimits());
+    EXPECT_NEAR(opened.project.distances.At(0, 1), 343.5, 1.0);
+}
+
+TEST(TextExport, UnwritableFolderIsReportedAsExportDataError) {
+    STestProject t;
+    BuildPlanar(t);
+    EXPECT_FALSE(t.project.ExportProject("/nonexistent/folder/set.dat"));
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(
+        t.host.errors[0],
+        "Export Data: Cannot use file /nonexistent/folder/set.pts: No such file or directory");
+}
+
+// Sets a decimal-comma locale for the test's duration; skips when none is installed.
+class CDecimalCommaLocale {
+public:
+    CDecimalCommaLocale() {
+        previous = std::setlocale(LC_ALL, nullptr);
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+            if (std::setlocale(LC_ALL, name) != nullptr)
+                return;
+        previous.clear();
+    }
+    ~CDecimalCommaLocale() {
+        if (!previous.empty())
+            std::setlocale(LC_ALL, previous.c_str());
+    }
+    bool Active() const { return !previous.empty(); }
+
+private:
+    std::string previous;
+};
+
+TEST(TextExport, NumbersStayInTheCLocaleUnderADecimalComma) {
+    CDecimalCommaLocale locale;
+    if (!locale.Active())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    t.project.SetDistanceNorm(kNormNetwork);
+    t.Add(10000, 20000, "A")->name = "Alpha";
+    t.Add(30000, 40000, "B")->name = "Beta";
+    t.project.distances.SetSize(2, 2);
+    t.project.distances[0][1] = 12.5;
+    t.project.distances[1][0] = 0.25;
+    t.project.SetDistanceFactor(2.5);
+    t.project.timeLimitParam.Set(77.5);
+    t.project.SetTitle("Komma");
+    SExported files;
+    Export(t, files);
+    const std::string parameters = files.Text("set.dat");
+    EXPECT_NE(parameters.find("[distance_factor]\t2.500\n"), std::string::npos) << parameters;
+    EXPECT_NE(parameters.find("[time_limit]\t77.500000\n"), std::string::npos);
+    EXPECT_NE(parameters.find("[world_radius]\t6371.0\n"), std::string::npos);
+    EXPECT_EQ(files.Text("set.dist"), " \tA\tB\nA\t0.000\t12.500\nB\t0.250\t0.000\n");
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile))
+        << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
+    EXPECT_DOUBLE_EQ(opened.project.GetDistanceFactor(), 2.5);
+    EXPECT_DOUBLE_EQ(opened.project.GetTimeLimit(), 77.5);
+    EXPECT_DOUBLE_EQ(opened.project.distances.At(1, 0), 0.25);
+    const std::string report = files.folder.File("report.txt");
+    opened.project.WriteReport(report);
+    EXPECT_NE(ReadFileText(report).find("Time Limit = 77.50\n"), std::string::npos);
+}
+
+TEST(TextExport, ReportIsAppendedWithThePlanarLines) {
+    STestProject t;
+    BuildPlanar(t);
+    SExported files;
+    Export(t, files);
+    const std::string report = files.folder.Write("log.txt", "earlier text\n");
+    t.project.WriteReport(report);
+    const std::string text = ReadFileText(report);
+    EXPECT_EQ(text.rfind("earlier text\nProject Report: Planar Sample, ", 0), 0u) << text;
+    const std::string expected =
+        "Project Name = Planar Sample\nMap Projection = Planar\nMinimum X = 0\nMaximum X = 1000\n"
+        "Minimum Y = 0\nMaximum Y = 1000\nDistance Norm = Euclidean\nNumber of Facilities = 5\n"
+        "Facility File Name = set.pts\n\nProject File Name = \nData Version = 20013\n"
+        "Map Projection = Planar\nMap File Name = \nDistance File Name = \n"
+        "Output Log File Name = \nReport Level = 3\nMaximum Replications = 20\nSeed = 12345\n"
+        "Time Limit = 30.00\nTolerance = 0.001000\n";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
+    STestProject t(CLonLatRect(-100000, 350000, 300000, 600000), 1);
+    t.project.SetDistanceNorm(kNormGreatCircle);
+    CTempFolder folder;
+    t.project.WriteReport(folder.File("report.txt"));
+    const std::string text = ReadFileText(folder.File("report.txt"));
+    EXPECT_NE(
+        text.find("West Limit = -100000\nEast Limit = 300000\nSouth Limit = 350000\n"
+                  "North Limit = 600000\nDistance Norm = Great Circle\nWorld Radius = 6371.0\n"
+                  "Number of Facilities = 0\n\n"),
+        std::string::npos)
+        << text;
+}
+
+TEST(TextExport, ReportToAnUnwritableFileRaisesAFileError) {
+    STestProject t;
+    EXPECT_THROW(t.project.WriteReport("/nonexistent/folder/report.txt"), CFileException);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// Projects in and out of files through the main window: open from the command line's path
+// and by dropping, save and reopen, import, and the recent-file list.
+#include "UiFixture.h"
+#include "ui/StatsView.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace CommandId;
+
+namespace {
+QString Example(const char* name) {
+    return QStringLiteral(ROVAN_EXAMPLES_DIR "/") + QString::fromLatin1(name);
+}
+} // namespace
+
+class ProjectFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QSettings().remove(QStringLiteral("RecentFiles")); }
+    void openingAProjectShowsItsWindowsAndInitialLoad();
+    void savedProjectReopensWithItsRuns();
+    void droppedFileOpensReplacingTheProject();
+    void importReadsATextDataSet();
+    void failedOpenLeavesNoProject();
+};
+
+void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
+    SUiFixture f;
+    QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
+    CRovanDoc* project = f.frame->GetProject();
+    QVERIFY(project != nullptr);
+    QCOMPARE(f.host.GetDocument(), project);
+    QCOMPARE(f.frame->GetChildren().size(), size_t(3));
+    QVERIFY(f.frame->IsProjectMenuShown());
+    QVERIFY(project->GetFacilityCount() > 0);
+    CRovanStatsView* stats = f.Child(EViewKind::kStatistics)->GetStatsView();
+    QCOMPARE(stats->topLevelItemCount(), static_cast<int>(project->algoStats.size()));
+    QCOMPARE(f.frame->GetRecentFiles().front(),
+             QFileInfo(Example("planar.rovan")).absoluteFilePath());
+    QCOMPARE(f.frame->windowTitle(),
+             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()));
+}
+
+void ProjectFilesTest::savedProjectReopensWithItsRuns() {
+    SUiFixture f;
+    QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
+    f.frame->ExecuteCommand(kNearestNeighbor);
+    const size_t runs = f.frame->GetProject()->algoStats.size();
+    const double distance = f.frame->GetProject()->currentRun.distance;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.rovan"));
+    QVERIFY(f.frame->SaveProjectAs(path));
+    QVERIFY(!f.frame->GetProject()->IsModified());
+    QCOMPARE(QString::fromStdString(f.frame->GetProject()->GetPathName()), path);
+    QVERIFY(f.frame->CloseProject(true));
+    QVERIFY(f.script.questions.empty()); // saved: nothing to ask
+    QVERIFY(f.frame->OpenProject(path));
+    CRovanDoc* reopened = f.frame->GetProject();
+    // Runs are not kept in the file: the reopened tour is its "Initial Load".
+    QVERIFY(runs >= 2);
+    QCOMPARE(reopened->algoStats.size(), size_t(1));
+    QCOMPARE(reopened->algoStats.front()->name, std::string("Initial Load"));
+    QCOMPARE(reopened->currentRun.distance, distance);
+    QCOMPARE(f.frame->GetRecentFiles().front(), QFileInfo(path).absoluteFilePath());
+}
+
+void ProjectFilesTest::droppedFileOpensReplacingTheProject() {
+    SUiFixture f;
+    f.MakeProject(3)->SetModifiedFlag(false);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Example("planar.rovan"))});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.frame.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    f.frame->OpenDroppedFiles(data.urls());
+    QVERIFY(f.frame->GetProject() != nullptr);
+    QVERIFY2(f.frame->GetProject()->GetTitle() != "Test Project",
+             f.script.errors.empty() ? "no message" : f.script.errors.back().c_str());
+    QCOMPARE(f.frame->GetChildren().size(), size_t(3));
+}
+
+void ProjectFilesTest::importReadsATextDataSet() {
+    SUiFixture f;
+    QVERIFY(f.frame->OpenProject(Example("planar.dat"), true));
+    QVERIFY(f.frame->GetProject()->GetFacilityCount() > 0);
+    QVERIFY(f.frame->GetProject()->IsModified());
+    QVERIFY(!f.host.IsImporting());
+}
+
+void ProjectFilesTest::failedOpenLeavesNoProject() {
+    SUiFixture f;
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.rovan"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a project");
+    file.close();
+    QVERIFY(!f.frame->OpenProject(broken));
+    QVERIFY(f.frame->GetProject() == nullptr);
+    QVERIFY(f.host.GetDocument() == nullptr);
+    QVERIFY(f.frame->GetChildren().empty());
+    QVERIFY(!f.script.errors.empty());
+}
+
+QTEST_MAIN(ProjectFilesTest)
+#include "ProjectFilesTest.moc"
