@@ -35,7 +35,8 @@ struct SLargeProject {
             std::sort(order.begin(), order.end(), [this](int a, int b) {
                 const CLonLatPoint& p = test.project.facilities[static_cast<size_t>(a)]->location;
                 const CLonLatPoint& q = test.project.facilities[static_cast<size_t>(b)]->location;
-                const int stripP = p.y * kStrips / (kWorld + 1), stripQ = q.y * kStrips / (kWorld + 1);
+                const int stripP = p.y * kStrips / (kWorld + 1),
+                          stripQ = q.y * kStrips / (kWorld + 1);
                 if (stripP != stripQ)
                     return stripP < stripQ;
                 return stripP % 2 == 0 ? p.x < q.x : p.x > q.x;

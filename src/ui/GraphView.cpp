@@ -37,7 +37,9 @@ CGraphView::CGraphView(CRovanDoc* project, QWidget* parent)
     project->AddObserver(this);
 }
 
-CGraphView::~CGraphView() { project->RemoveObserver(this); }
+CGraphView::~CGraphView() {
+    project->RemoveObserver(this);
+}
 
 // --- display switches
 
@@ -57,9 +59,15 @@ void CGraphView::ToggleLinkDistances() {
     InvalidateAll(!LinkDistancesShown(), true);
 }
 
-void CGraphView::ToggleGrid() { ToggleSwitch(gridShown); }
-void CGraphView::ToggleMap() { ToggleSwitch(mapShown); }
-void CGraphView::ToggleEdges() { ToggleSwitch(toursShown); }
+void CGraphView::ToggleGrid() {
+    ToggleSwitch(gridShown);
+}
+void CGraphView::ToggleMap() {
+    ToggleSwitch(mapShown);
+}
+void CGraphView::ToggleEdges() {
+    ToggleSwitch(toursShown);
+}
 
 void CGraphView::SetMapStyle(int style) {
     mapStyle = style;
@@ -69,9 +77,13 @@ void CGraphView::SetMapStyle(int style) {
 
 // --- zoom
 
-void CGraphView::StartZoom() { SetTool(std::make_unique<CZoomTool>(*this)); }
+void CGraphView::StartZoom() {
+    SetTool(std::make_unique<CZoomTool>(*this));
+}
 
-bool CGraphView::IsZooming() const { return tool->IsZoomTool(); }
+bool CGraphView::IsZooming() const {
+    return tool->IsZoomTool();
+}
 
 void CGraphView::ZoomTo(const SRect& rect) {
     if (rect.IsEmpty())
@@ -105,19 +117,24 @@ void CGraphView::ScrollBy(double fractionX, double fractionY) {
         return;
     const SRect bounds = GetOriginalRect();
     // The shift along one axis that keeps [low, high] inside [lowBound, highBound].
-    auto shift = [](int32_t low, int32_t high, int32_t lowBound, int32_t highBound, double fraction) {
+    auto shift = [](int32_t low, int32_t high, int32_t lowBound, int32_t highBound,
+                    double fraction) {
         const int64_t size = static_cast<int64_t>(high) - low;
         const int64_t wanted = std::llround(static_cast<double>(size) * fraction);
         const int64_t most = std::max<int64_t>(0, static_cast<int64_t>(highBound) - high);
         const int64_t least = std::min<int64_t>(0, static_cast<int64_t>(lowBound) - low);
         return std::clamp(wanted, least, most);
     };
-    const int64_t dx = shift(visibleRect.left, visibleRect.right, bounds.left, bounds.right, fractionX);
-    const int64_t dy = shift(visibleRect.top, visibleRect.bottom, bounds.top, bounds.bottom, fractionY);
+    const int64_t dx =
+        shift(visibleRect.left, visibleRect.right, bounds.left, bounds.right, fractionX);
+    const int64_t dy =
+        shift(visibleRect.top, visibleRect.bottom, bounds.top, bounds.bottom, fractionY);
     if (dx == 0 && dy == 0)
         return;
-    visibleRect = {static_cast<int32_t>(visibleRect.left + dx), static_cast<int32_t>(visibleRect.top + dy),
-                   static_cast<int32_t>(visibleRect.right + dx), static_cast<int32_t>(visibleRect.bottom + dy)};
+    visibleRect = {static_cast<int32_t>(visibleRect.left + dx),
+                   static_cast<int32_t>(visibleRect.top + dy),
+                   static_cast<int32_t>(visibleRect.right + dx),
+                   static_cast<int32_t>(visibleRect.bottom + dy)};
     InvalidateAll(true);
 }
 
@@ -153,7 +170,9 @@ void CGraphView::EditGridSize() {
     project->UpdateAllViews(nullptr, 3, nullptr);
 }
 
-void CGraphView::Redraw() { InvalidateAll(true, true); }
+void CGraphView::Redraw() {
+    InvalidateAll(true, true);
+}
 
 // --- picture
 
@@ -186,7 +205,9 @@ QImage CGraphView::RenderImage(const QSize& size) const {
     return image;
 }
 
-void CGraphView::CopyToClipboard() { QApplication::clipboard()->setImage(RenderImage(size())); }
+void CGraphView::CopyToClipboard() {
+    QApplication::clipboard()->setImage(RenderImage(size()));
+}
 
 void CGraphView::PrintPicture() {
     QPrinter printer(QPrinter::HighResolution);
@@ -225,7 +246,8 @@ void CGraphView::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     for (const QRect& rect : region)
-        painter.drawImage(rect, picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawImage(rect, picture,
+                          QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
 }
 
 // --- document hints
@@ -253,7 +275,8 @@ void CGraphView::InvalidateViewRect(const SRect& viewRect, bool erase) {
     const CViewMapping mapping = GetMapping();
     const double scale = mapping.GetScale();
     const int margin = 1 + (scale >= 1.5 ? static_cast<int>(std::ceil(scale / 2)) : 0);
-    InvalidateDeviceRect(mapping.ToDevice(viewRect).adjusted(-margin, -margin, margin, margin), erase);
+    InvalidateDeviceRect(mapping.ToDevice(viewRect).adjusted(-margin, -margin, margin, margin),
+                         erase);
 }
 
 void CGraphView::InvalidateDeviceRect(const QRect& deviceRect, bool erase) {
@@ -287,7 +310,8 @@ void CGraphView::RetireFinishedTool() {
 CNode* CGraphView::FindFacilityAt(const SPoint& point) const {
     for (CNode* facility : project->facilities) {
         const SRect& box = facility->symbolRect;
-        if (point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom)
+        if (point.x >= box.left && point.x < box.right && point.y >= box.top &&
+            point.y < box.bottom)
             return facility;
     }
     return nullptr;
@@ -321,7 +345,8 @@ void CGraphView::wheelEvent(QWheelEvent* event) {
     // One notch of the wheel scrolls a tenth of the window.
     const QPoint notches = event->angleDelta();
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) != 0 || notches.y() == 0;
-    const double steps = -(sideways ? (notches.x() != 0 ? notches.x() : notches.y()) : notches.y()) / 120.0;
+    const double steps =
+        -(sideways ? (notches.x() != 0 ? notches.x() : notches.y()) : notches.y()) / 120.0;
     if (sideways)
         ScrollBy(steps / 10, 0);
     else

@@ -54,8 +54,9 @@ public:
     // --- zoom: StartZoom lets the user drag the rectangle to show
     void StartZoom();
     bool IsZooming() const;
-    // Shows the view rectangle (its largest centred part with the window's proportions),
-    // remembering the current one for ZoomPrevious. An empty rectangle is ignored.
+    // Shows the view rectangle whole and centred (the window's proportions may show more
+    // around it), remembering the current one for ZoomPrevious. An empty rectangle is
+    // ignored.
     void ZoomTo(const SRect& rect);
     void ZoomPrevious();
     void ZoomOriginal();

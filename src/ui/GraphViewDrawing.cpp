@@ -6,7 +6,6 @@
 #include "ui/GraphViewPalette.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPoint>
 
@@ -77,7 +76,6 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     labelHeight = static_cast<int>(std::clamp(std::lround(height), 1L, 1L << 20));
     font.setPixelSize(labelHeight);
     painter.setFont(font);
-    ascent = QFontMetricsF(font, painter.device()).ascent();
     painter.setBackgroundMode(Qt::TransparentMode);
     PreparePens(static_cast<int>(std::clamp(std::lround(mapping.GetScale()), 1L, 1L << 16)));
     painter.setPen(MakeHairlinePen(Qt::white)); // the default text colour
@@ -90,29 +88,35 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
 
     painter.setPen(MakeHairlinePen(Qt::black));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(Pixel(limits.left, limits.top), Pixel(limits.right, limits.bottom) - QPoint(1, 1)));
+    painter.drawRect(
+        QRect(Pixel(limits.left, limits.top), Pixel(limits.right, limits.bottom) - QPoint(1, 1)));
 
+    distanceCount = 0;
     if (options.tours)
         for (const CTour* tour : project.tours)
             DrawTour(painter, project, *tour, options.linkDistances);
 
     const bool labels = options.labels && !options.dragging;
     const double scale = mapping.GetScale();
-    if (labels && (labelsHeight != labelHeight || this->labels.size() != project.facilities.size())) {
-        this->labels.assign(project.facilities.size(), SLabel{});
+    if (labelsHeight != labelHeight) {
+        this->labels.clear();
+        distanceLabels.clear();
         labelsHeight = labelHeight;
     }
+    if (labels && this->labels.size() != project.facilities.size())
+        this->labels.resize(project.facilities.size());
     for (size_t slot = 0; slot < project.facilities.size(); ++slot) {
         const CNode* facility = project.facilities[slot];
         const QPointF centre = mapping.ToDevice(facility->viewPoint);
         const double reach = facility->symbolSize * scale + 2;
         // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
-        const double right = labels ? reach + 2.0 * labelHeight * static_cast<double>(facility->label.size()) : reach;
+        const double right =
+            labels ? reach + 2.0 * labelHeight * static_cast<double>(facility->label.size())
+                   : reach;
         const double bottom = labels ? std::max(reach, 2.0 * labelHeight) : reach;
         if (centre.x() + right >= area.left() && centre.x() - reach <= area.right() + 1 &&
-            centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1)
-        {
+            centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1) {
             DrawFacility(painter, *facility);
             if (labels)
                 DrawLabel(painter, slot, *facility);
@@ -128,12 +132,18 @@ void CGraphPictureDrawer::DrawMap(QPainter& /*painter*/, const CRovanDoc& /*proj
 
 void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize) {
     painter.setPen(MakeHairlinePen(QColor(0, 255, 255)));
+    const int top = Pixel(0, limits.top).y(), bottom = Pixel(0, limits.bottom).y();
+    const int left = Pixel(limits.left, 0).x(), right = Pixel(limits.right, 0).x();
+    // Lines closer than a pixel cover every pixel between the limits: filling is the same
+    // picture, without millions of lines.
+    if (static_cast<double>(gridSize) * mapping.GetScale() < 1.0) {
+        painter.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), QColor(0, 255, 255));
+        return;
+    }
     // Lines outside the area would be clipped anyway; skipping them keeps a fine grid
     // over a zoomed-in view fast. The lines stay at the multiples of the grid size
     // strictly inside the limits.
     const SRect visible = mapping.ToView(area.adjusted(-1, -1, 1, 1));
-    const int top = Pixel(0, limits.top).y(), bottom = Pixel(0, limits.bottom).y();
-    const int left = Pixel(limits.left, 0).x(), right = Pixel(limits.right, 0).x();
     const int64_t endX = std::min<int64_t>(limits.right, visible.right);
     for (int64_t x = FirstMultipleAbove(std::max(limits.left, visible.left), gridSize); x < endX;
          x += gridSize) {
@@ -192,7 +202,10 @@ void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& p
         start.y() + 2.0 * labelHeight < area.top())
         return;
     const std::string distance = Format("%.0lf", distances.At(from.index, to.index));
-    DrawText(painter, static_cast<double>(x), static_cast<double>(y), distance.c_str());
+    if (distanceCount == distanceLabels.size())
+        distanceLabels.emplace_back();
+    DrawText(painter, static_cast<double>(x), static_cast<double>(y), distance,
+             distanceLabels[distanceCount++]);
 }
 
 void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility) {
@@ -218,14 +231,15 @@ void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility)
         break;
     }
     case kShapeDiamond: {
-        const QPoint corners[] = {Pixel(x - s, y), Pixel(x, y - s), Pixel(x + s, y), Pixel(x, y + s)};
+        const QPoint corners[] = {Pixel(x - s, y), Pixel(x, y - s), Pixel(x + s, y),
+                                  Pixel(x, y + s)};
         painter.drawPolygon(corners, 4);
         break;
     }
     case kShapeHexagon: {
-        const QPoint corners[] = {Pixel(x - s, y),         Pixel(x - s + w / 4, y - s),
-                                  Pixel(x - s + 3 * w / 4, y - s), Pixel(x + s, y),
-                                  Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
+        const QPoint corners[] = {
+            Pixel(x - s, y), Pixel(x - s + w / 4, y - s),     Pixel(x - s + 3 * w / 4, y - s),
+            Pixel(x + s, y), Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
         painter.drawPolygon(corners, 6);
         break;
     }
@@ -235,25 +249,23 @@ void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility)
 }
 
 void CGraphPictureDrawer::DrawLabel(QPainter& painter, size_t slot, const CNode& facility) {
-    SLabel& entry = labels[slot];
-    if (entry.label != facility.label || entry.text.text().isEmpty()) {
-        entry.label = facility.label;
-        entry.text.setText(QString::fromLatin1(facility.label.data(),
-                                               static_cast<qsizetype>(facility.label.size())));
-        entry.text.setTextFormat(Qt::PlainText);
-        entry.text.prepare(QTransform(), painter.font());
-    }
     // The label's text starts at the symbol's top-right corner, in the facility's colour
     // (the symbol's pen).
     const int32_t s = facility.symbolSize;
-    painter.drawStaticText(Pixel(facility.viewPoint.x + s, facility.viewPoint.y - s), entry.text);
+    DrawText(painter, facility.viewPoint.x + s, facility.viewPoint.y - s, facility.label,
+             labels[slot]);
 }
 
 void CGraphPictureDrawer::DrawText(QPainter& painter, double viewX, double viewY,
-                                   const char* characters) {
-    // Labels and numbers are plain ASCII; the text buffer is reused. The point is the
-    // top-left corner of the text.
-    text = QLatin1String(characters);
-    const QPoint start = Pixel(viewX, viewY);
-    painter.drawText(QPointF(start.x(), start.y() + ascent), text);
+                                   const std::string& text, SLabel& entry) {
+    if (text.empty())
+        return;
+    if (entry.label != text || entry.text.text().isEmpty()) {
+        // Labels and numbers are plain ASCII.
+        entry.label = text;
+        entry.text.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        entry.text.setTextFormat(Qt::PlainText);
+        entry.text.prepare(QTransform(), painter.font());
+    }
+    painter.drawStaticText(Pixel(viewX, viewY), entry.text);
 }

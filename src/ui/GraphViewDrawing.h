@@ -50,6 +50,11 @@ public:
     static int64_t FirstMultipleAbove(int64_t value, int64_t step);
 
 private:
+    struct SLabel {
+        std::string label;
+        QStaticText text;
+    };
+
     void DrawMap(QPainter& painter, const CRovanDoc& project, int style);
     void DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize);
     void DrawTour(QPainter& painter, const CRovanDoc& project, const CTour& tour,
@@ -57,7 +62,9 @@ private:
     void DrawLinkDistance(QPainter& painter, const CRovanDoc& project, const CNode& from,
                           const CNode& to);
     void DrawFacility(QPainter& painter, const CNode& facility);
-    void DrawText(QPainter& painter, double viewX, double viewY, const char* text);
+    // Draws text with its top-left corner at the view point, laid out once in the entry.
+    void DrawText(QPainter& painter, double viewX, double viewY, const std::string& text,
+                  SLabel& entry);
     void DrawLabel(QPainter& painter, size_t slot, const CNode& facility);
     QPoint Pixel(double viewX, double viewY) const;
     // The pens of tours and symbols are one view unit wide, and never thinner than a pixel.
@@ -68,18 +75,15 @@ private:
     // Valid during Draw.
     CViewMapping mapping;
     QRect area;
-    double ascent = 0;
     int labelHeight = 0;
     // Reused from one picture to the next, so drawing does not allocate per facility.
     std::vector<QPoint> points;
-    QString text;
-    // The laid-out label of each facility slot; laying a text out costs far more than
-    // drawing it. An entry is made again when its facility's label or the font changes.
-    struct SLabel {
-        std::string label;
-        QStaticText text;
-    };
+    // The laid-out text of each facility's label and of each link's distance (counted
+    // through the tours in drawing order); laying a text out costs far more than drawing
+    // it. An entry is laid out again when its text or the font changes.
     std::vector<SLabel> labels;
+    std::vector<SLabel> distanceLabels;
+    size_t distanceCount = 0;
     int labelsHeight = 0;
     // Pens of the current width for the palette entries, and the last RGB pen and brush.
     std::array<QPen, kPaletteSize + 1> palettePens;

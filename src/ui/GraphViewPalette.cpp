@@ -32,9 +32,13 @@ QColor ToQColor(const CPRGB& color) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-const QPen& GetPalettePen(int index) { return GetTools().pens[Slot(index)]; }
+const QPen& GetPalettePen(int index) {
+    return GetTools().pens[Slot(index)];
+}
 
-const QBrush& GetPaletteBrush(int index) { return GetTools().brushes[Slot(index)]; }
+const QBrush& GetPaletteBrush(int index) {
+    return GetTools().brushes[Slot(index)];
+}
 
 QPen MakeHairlinePen(const QColor& color) {
     QPen pen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);

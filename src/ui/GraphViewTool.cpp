@@ -9,7 +9,9 @@
 CZoomTool::CZoomTool(CGraphView& view)
     : CGraphViewTool(view), band(new QRubberBand(QRubberBand::Rectangle, &view)) {}
 
-CZoomTool::~CZoomTool() { delete band; }
+CZoomTool::~CZoomTool() {
+    delete band;
+}
 
 bool CZoomTool::MousePress(QMouseEvent& event) {
     if (event.button() == Qt::RightButton) {

@@ -23,7 +23,9 @@ public:
     // Pixels per view unit.
     double GetScale() const { return scale; }
 
-    QPointF ToDevice(double x, double y) const { return {offsetX + x * scale, offsetY + y * scale}; }
+    QPointF ToDevice(double x, double y) const {
+        return {offsetX + x * scale, offsetY + y * scale};
+    }
     QPointF ToDevice(const SPoint& point) const { return ToDevice(point.x, point.y); }
     // The device pixel of a view point, rounded to the nearest.
     QPoint ToDevicePixel(double x, double y) const;

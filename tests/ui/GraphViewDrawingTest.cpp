@@ -235,6 +235,14 @@ void CGraphViewDrawingTest::GridLinesLieStrictlyInsideTheLimits() {
     for (double y : {-750.0, -500.0, -250.0})
         QCOMPARE(image.pixelColor(column, fixture.Pixel(0, y).y()), kCyan);
     QCOMPARE(image.pixelColor(fixture.Pixel(-10, 0).x(), fixture.Pixel(0, -500).y()), kWhite);
+
+    // A grid finer than a pixel covers the whole inside of the limits.
+    fixture.test.project.gridSizeParam.Set(1);
+    const QImage fine = fixture.Render();
+    const QRect inside(fixture.Pixel(0, -1000) + QPoint(1, 1),
+                       fixture.Pixel(1000, 0) - QPoint(1, 1));
+    QCOMPARE(CountPixelsOtherThan(fine, inside, kCyan), 0);
+    QCOMPARE(fine.pixelColor(fixture.Pixel(-10, -500)), kWhite);
 }
 
 void CGraphViewDrawingTest::ZoomEnlargesThePicture() {
@@ -310,7 +318,8 @@ void CGraphViewDrawingTest::MatchesReferencePicture() {
     fixture.test.ComputeDistances();
     fixture.test.MakeTour({5, 6, 7});
     fixture.view.ToggleGrid();
-    const QImage image = fixture.view.RenderImage(QSize(130, 130)).convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        fixture.view.RenderImage(QSize(130, 130)).convertToFormat(QImage::Format_RGB32);
     const QString path = QStringLiteral(ROVAN_UI_TEST_DATA_DIR "/graph_reference.png");
     if (qEnvironmentVariableIsSet("ROVAN_WRITE_REFERENCE_IMAGES"))
         QVERIFY(image.save(path));

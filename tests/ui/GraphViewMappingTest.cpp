@@ -36,10 +36,10 @@ void CGraphViewMappingTest::FitsIsotropicallyAndCentred_data() {
     // The narrower fit wins; the other axis is centred.
     QTest::newRow("square in square") << SRect{0, 0, 100, 100} << QRect(0, 0, 200, 200) << 2.0
                                       << QPointF(0, 0) << QPointF(200, 200);
-    QTest::newRow("square in wide window") << SRect{0, 0, 100, 100} << QRect(0, 0, 400, 200)
-                                           << 2.0 << QPointF(100, 0) << QPointF(300, 200);
-    QTest::newRow("wide rect in square") << SRect{0, -50, 200, 50} << QRect(0, 0, 100, 100)
-                                         << 0.5 << QPointF(0, 25) << QPointF(100, 75);
+    QTest::newRow("square in wide window") << SRect{0, 0, 100, 100} << QRect(0, 0, 400, 200) << 2.0
+                                           << QPointF(100, 0) << QPointF(300, 200);
+    QTest::newRow("wide rect in square") << SRect{0, -50, 200, 50} << QRect(0, 0, 100, 100) << 0.5
+                                         << QPointF(0, 25) << QPointF(100, 75);
     QTest::newRow("negative units, offset device")
         << SRect{-1000, -1000, 0, 0} << QRect(10, 20, 100, 100) << 0.1 << QPointF(10, 20)
         << QPointF(110, 120);
@@ -61,7 +61,8 @@ void CGraphViewMappingTest::FitsIsotropicallyAndCentred() {
 
 void CGraphViewMappingTest::RoundTripsViewPoints() {
     const CViewMapping mapping(SRect{-20, -1020, 1020, 20}, QRect(0, 0, 333, 517));
-    for (const SPoint point : {SPoint{0, 0}, SPoint{1000, -1000}, SPoint{517, -3}, SPoint{-20, 20}}) {
+    for (const SPoint point :
+         {SPoint{0, 0}, SPoint{1000, -1000}, SPoint{517, -3}, SPoint{-20, 20}}) {
         const SPoint back = mapping.ToView(mapping.ToDevice(point));
         QCOMPARE(back.x, point.x);
         QCOMPARE(back.y, point.y);
@@ -119,7 +120,8 @@ void CGraphViewMappingTest::ZoomPreviousAndOriginalWalkTheHistory() {
     CGraphView& view = fixture.view;
     const SRect original = view.GetMapping().GetVisibleRect();
     // The unzoomed view holds the limits (0, -1000) to (1000, 0) with a margin.
-    QVERIFY(original.left < 0 && original.right > 1000 && original.top < -1000 && original.bottom > 0);
+    QVERIFY(original.left < 0 && original.right > 1000 && original.top < -1000 &&
+            original.bottom > 0);
     QVERIFY(!view.CanZoomPrevious());
 
     const SRect first{100, -900, 300, -700}, second{150, -850, 200, -800};

@@ -34,7 +34,9 @@ struct SGraphViewFixture {
     CGraphView view;
 };
 
-inline QColor ToColor(const SRgb& rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+inline QColor ToColor(const SRgb& rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
 
 // Whether any pixel within radius of the point has exactly the colour.
 inline bool HasColorNear(const QImage& image, QPoint point, const QColor& color, int radius = 1) {

@@ -57,7 +57,10 @@ struct SShownView {
     }
     // The window's picture as it stands, without painting it anew.
     QImage OnScreen() const {
-        return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return view.screen()
+            ->grabWindow(view.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     STestProject test;
     CRecordingGraphView view;
@@ -80,17 +83,26 @@ private slots:
 
 void CGraphViewUpdateTest::HintsRepaintWhatTheyName_data() {
     QTest::addColumn<long>("hint");
-    QTest::addColumn<QString>("object"); // "facility", "tour", "none" or "other"
+    QTest::addColumn<QString>("object");  // "facility", "tour", "none" or "other"
     QTest::addColumn<QString>("painted"); // "symbol", "tour", "all" or "nothing"
-    QTest::newRow("3 with a facility") << 3L << "facility" << "symbol";
-    QTest::newRow("-3 with a facility") << -3L << "facility" << "symbol";
-    QTest::newRow("3 with a tour") << 3L << "tour" << "tour";
-    QTest::newRow("0 with a facility") << 0L << "facility" << "symbol";
-    QTest::newRow("3 without object") << 3L << "none" << "all";
-    QTest::newRow("0 without object") << 0L << "none" << "all";
-    QTest::newRow("3 with another object") << 3L << "other" << "nothing";
-    QTest::newRow("1 notes") << 1L << "none" << "nothing";
-    QTest::newRow("2 statistics") << 2L << "facility" << "nothing";
+    QTest::newRow("3 with a facility") << 3L << "facility"
+                                       << "symbol";
+    QTest::newRow("-3 with a facility") << -3L << "facility"
+                                        << "symbol";
+    QTest::newRow("3 with a tour") << 3L << "tour"
+                                   << "tour";
+    QTest::newRow("0 with a facility") << 0L << "facility"
+                                       << "symbol";
+    QTest::newRow("3 without object") << 3L << "none"
+                                      << "all";
+    QTest::newRow("0 without object") << 0L << "none"
+                                      << "all";
+    QTest::newRow("3 with another object") << 3L << "other"
+                                           << "nothing";
+    QTest::newRow("1 notes") << 1L << "none"
+                             << "nothing";
+    QTest::newRow("2 statistics") << 2L << "facility"
+                                  << "nothing";
 }
 
 void CGraphViewUpdateTest::HintsRepaintWhatTheyName() {
@@ -173,9 +185,20 @@ void CGraphViewUpdateTest::ViewMenuHasTheItemsInOrder() {
     QStringList texts;
     for (const QAction* action : shown.view.GetViewMenu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    const QStringList expected = {"Node &Labels", "E&dge Labels", "&Grid", "&Map", "-",
-                                  "&Edges", "Label &Size...", "-", "&Zoom", "Zoom &Previous",
-                                  "Zoom &Original", "-", "&Print...\tCtrl+P", "&Copy\tCtrl+C",
+    const QStringList expected = {"Node &Labels",
+                                  "E&dge Labels",
+                                  "&Grid",
+                                  "&Map",
+                                  "-",
+                                  "&Edges",
+                                  "Label &Size...",
+                                  "-",
+                                  "&Zoom",
+                                  "Zoom &Previous",
+                                  "Zoom &Original",
+                                  "-",
+                                  "&Print...\tCtrl+P",
+                                  "&Copy\tCtrl+C",
                                   "&Redraw\tCtrl+R"};
     QCOMPARE(texts, expected);
 }
