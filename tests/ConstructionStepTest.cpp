@@ -51,9 +51,9 @@ TEST(ConstructionStep, DebugLevelListsTheLinkInStepColourThenRedrawsIt) {
     step.ShowLink(t.project.facilities[0], t.project.facilities[1], 3);
     const std::vector<SNotice> expected = {
         {3, 10, true},
-        {3, -1, false}, // shown while listed, then the views redrawn
+        {kHintPaintPending, -1, false}, // shown while listed, then the views redrawn
         {3, 10, false},
-        {3, -1, false}, // after the pause: taken back, drawn, redrawn
+        {kHintPaintPending, -1, false}, // after the pause: taken back, drawn, redrawn
     };
     EXPECT_EQ(view.notices, expected);
     EXPECT_EQ(t.host.pauses, 1);
@@ -74,7 +74,7 @@ TEST(ConstructionStep, StandardLevelDrawsTheLinkWithoutListingOrPausing) {
     CConstructionStep step(t.project);
     step.ShowLink(t.project.facilities[1], t.project.facilities[2], 4);
     step.ShowClosingLink(t.project.facilities[2], t.project.facilities[0]); // debug level only
-    const std::vector<SNotice> expected = {{3, kTourColorIndex, false}, {3, -1, false}};
+    const std::vector<SNotice> expected = {{3, kTourColorIndex, false}, {kHintPaintPending, -1, false}};
     EXPECT_EQ(view.notices, expected);
     EXPECT_EQ(t.host.pauses, 0);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[2]);
@@ -97,7 +97,7 @@ TEST(ConstructionStep, ClosingLinkAtTheDebugLevel) {
     CRecordingView view(t.project);
     CConstructionStep step(t.project);
     step.ShowClosingLink(t.project.facilities[2], t.project.facilities[0]);
-    const std::vector<SNotice> expected = {{3, 10, true}, {3, -1, false}};
+    const std::vector<SNotice> expected = {{3, 10, true}, {kHintPaintPending, -1, false}};
     EXPECT_EQ(view.notices, expected);
     EXPECT_DOUBLE_EQ(t.project.currentRun.stepDistance, 5);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[0]);
@@ -116,8 +116,8 @@ TEST(ConvexHullStep, InsertionShowsNewLinksThenErasesTheReplacedOne) {
     t.project.OnConvexHull();
     // The one insertion: new links (10) and the replaced link (13) listed, the redraw,
     // then the replaced link erased (-3) and the new links drawn.
-    const std::vector<SNotice> insertion = {{3, 10, true},   {3, 13, true},  {3, -1, false},
-                                            {-3, 13, false}, {3, 10, false}, {3, -1, false}};
+    const std::vector<SNotice> insertion = {{3, 10, true},   {3, 13, true},  {kHintPaintPending, -1, false},
+                                            {-3, 13, false}, {3, 10, false}, {kHintPaintPending, -1, false}};
     const auto found =
         std::search(view.notices.begin(), view.notices.end(), insertion.begin(), insertion.end());
     EXPECT_NE(found, view.notices.end());

@@ -229,9 +229,9 @@ TEST(TwoExchangeCommand, ReportsEachExchangeAtLevelsThreeAndFive) {
         EXPECT_EQ(t.project.tours.size(), 1u);
         EXPECT_EQ(t.host.pauses, level == 5 ? 1 : 0);
         const std::vector<std::pair<long, bool>> step5 = {
-            {3, true}, {3, true}, {3, true}, {3, true}, {3, false}};
+            {3, true}, {3, true}, {3, true}, {3, true}, {kHintPaintPending, false}};
         const std::vector<std::pair<long, bool>> erase = {
-            {-3, true}, {-3, true}, {3, true}, {3, true}, {3, false}};
+            {-3, true}, {-3, true}, {3, true}, {3, true}, {kHintPaintPending, false}};
         std::vector<std::pair<long, bool>> expected = level == 5 ? step5 : decltype(step5){};
         expected.insert(expected.end(), erase.begin(), erase.end());
         expected.push_back({0, false}); // RecordRun

@@ -18,13 +18,15 @@ class COrvDocument;
 
 // What a view implements to hear of document changes. Hints: 0 everything, 1 notes,
 // 2 statistics, 3 graph (object: a CNode or CTour whose rectangle to repaint, or null
-// for the whole view), -3 as 3 and erase the background under the rectangle.
+// for the whole view), -3 as 3 and erase the background under the rectangle, and
+// kHintPaintPending: graph views paint what earlier hints invalidated, at once.
 class IDocumentObserver {
 public:
     virtual ~IDocumentObserver() = default;
     virtual void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) = 0;
 };
 
+constexpr long kHintPaintPending = 4;
 constexpr uint32_t kDocDataVersion = 20013;
 constexpr double kDefaultWorldRadius = 6371.0; // kilometres, the mean radius of the earth
 
@@ -66,7 +68,9 @@ public:
     void AddObserver(IDocumentObserver* observer);
     void RemoveObserver(IDocumentObserver* observer);
     void UpdateAllViews(IDocumentObserver* sender, long hint = 0, CObject* object = nullptr);
-    void RedrawAllGraphicalViews() { UpdateAllViews(nullptr, 3, nullptr); }
+    // Paints at once what the graph views have pending; invalidates nothing more, so a
+    // step of an algorithm repaints only the rectangles its hints named.
+    void RedrawAllGraphicalViews() { UpdateAllViews(nullptr, kHintPaintPending, nullptr); }
 
     // --- parameters
     double GetTimeLimit() const { return timeLimitParam.Get(); }
