@@ -330,9 +330,16 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!tool->MouseRelease(*event))
-        QWidget::mouseReleaseEvent(event);
+    const bool handled = tool->MouseRelease(*event);
     RetireFinishedTool();
+    if (handled)
+        return;
+    // Menus open when the right button comes up, as the mouse tools pick what lies under
+    // the click on that release; nothing picked, the view menu opens.
+    if (event->button() == Qt::RightButton)
+        GetViewMenu()->popup(event->globalPosition().toPoint());
+    else
+        QWidget::mouseReleaseEvent(event);
 }
 
 void CGraphView::keyPressEvent(QKeyEvent* event) {
@@ -355,6 +362,10 @@ void CGraphView::wheelEvent(QWheelEvent* event) {
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button's menus open on its release (mouseReleaseEvent); this is the
+    // keyboard's menu request.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
     const bool handled = tool->ContextMenu(*event);
     RetireFinishedTool();
     if (!handled)

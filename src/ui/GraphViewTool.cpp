@@ -14,10 +14,8 @@ CZoomTool::~CZoomTool() {
 }
 
 bool CZoomTool::MousePress(QMouseEvent& event) {
-    if (event.button() == Qt::RightButton) {
-        GiveUp();
-        return true;
-    }
+    if (event.button() == Qt::RightButton)
+        return true; // gives up on the release
     if (event.button() != Qt::LeftButton)
         return false;
     origin = event.position().toPoint();
@@ -35,6 +33,10 @@ bool CZoomTool::MouseMove(QMouseEvent& event) {
 }
 
 bool CZoomTool::MouseRelease(QMouseEvent& event) {
+    if (event.button() == Qt::RightButton) {
+        GiveUp();
+        return true;
+    }
     if (!pressed || event.button() != Qt::LeftButton)
         return pressed;
     pressed = false;
@@ -55,7 +57,7 @@ bool CZoomTool::KeyPress(QKeyEvent& event) {
 }
 
 bool CZoomTool::ContextMenu(QContextMenuEvent& /*event*/) {
-    // The right button gives up the zoom; it shows no menu meanwhile.
+    // No menu while a zoom rectangle is awaited.
     return true;
 }
 

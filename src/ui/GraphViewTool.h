@@ -26,7 +26,8 @@ public:
     virtual bool MouseMove(QMouseEvent& /*event*/) { return false; }
     virtual bool MouseRelease(QMouseEvent& /*event*/) { return false; }
     virtual bool KeyPress(QKeyEvent& /*event*/) { return false; }
-    // False lets the view show its own menu.
+    // The keyboard's menu request; false lets the view show its own menu. (The right
+    // button's release comes to MouseRelease, and unhandled opens the view menu.)
     virtual bool ContextMenu(QContextMenuEvent& /*event*/) { return false; }
     virtual Qt::CursorShape GetCursor() const { return Qt::ArrowCursor; }
     virtual bool IsZoomTool() const { return false; }
@@ -49,8 +50,8 @@ public:
 };
 
 // Zoom to a dragged rectangle: the left button down starts a rubber band and its release
-// shows the rectangle. Esc or the right button gives up. A rectangle smaller than a few
-// pixels is taken for a slip of the mouse and the tool keeps waiting for a real one.
+// shows the rectangle. Esc or the right button gives up (without a menu). A rectangle smaller than
+// a few pixels is taken for a slip of the mouse and the tool keeps waiting for a real one.
 class CZoomTool : public CGraphViewTool {
 public:
     static constexpr int kMinimumDragPixels = 4;

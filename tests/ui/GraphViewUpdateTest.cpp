@@ -76,6 +76,7 @@ private slots:
     void SwitchingDistancesOffErases();
     void ViewMenuHasTheItemsInOrder();
     void ViewMenuSwitchesAndChecks();
+    void RightButtonReleaseOpensViewMenuUnlessZooming();
     void SizeEditorsGoThroughTheHost_data();
     void SizeEditorsGoThroughTheHost();
     void CopyPutsThePictureOnTheClipboard();
@@ -235,6 +236,23 @@ void CGraphViewUpdateTest::ViewMenuSwitchesAndChecks() {
     action("Node &Labels")->trigger();
     QVERIFY(!view.LabelsShown());
     QVERIFY(!action("Node &Labels")->isChecked());
+}
+
+void CGraphViewUpdateTest::RightButtonReleaseOpensViewMenuUnlessZooming() {
+    SShownView shown;
+    CGraphView& view = shown.view;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QMenu* menu = view.GetViewMenu();
+    QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    QVERIFY(!menu->isVisible());
+    QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    QVERIFY(menu->isVisible());
+    menu->hide();
+    // While a zoom rectangle is awaited the right button gives up the zoom, with no menu.
+    view.StartZoom();
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, QPoint(50, 60));
+    QVERIFY(!view.IsZooming());
+    QVERIFY(!menu->isVisible());
 }
 
 void CGraphViewUpdateTest::SizeEditorsGoThroughTheHost_data() {
