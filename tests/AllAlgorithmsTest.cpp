@@ -1,5 +1,6 @@
 // The all-algorithms run: its rows, the best tour it leaves, its question and its abort.
 #include "construct/AllAlgorithms.h"
+#include "ConstructionFixture.h"
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,20 @@ TEST(AllAlgorithms, SmallProjectsSkipWhatCannotRun) {
     }
 }
 
+// Every facility on one point: every tour has length 0, the quad and hull tours hold a
+// single facility, and the run still ends with a complete tour.
+TEST(AllAlgorithms, AllFacilitiesOnOnePoint) {
+    STestProject t;
+    for (int i = 0; i < 6; ++i)
+        t.Add(500, 500);
+    t.ComputeDistances();
+    t.project.OnAllAlgorithms();
+    EXPECT_EQ(t.project.algoStats.back()->name, "All Algorithms");
+    EXPECT_EQ(t.project.algoStats.back()->tourFacilityCount, 6);
+    EXPECT_EQ(t.project.algoStats.back()->distance, 0);
+    EXPECT_EQ(t.project.GetCurrentTour()->GetCount(), 6);
+}
+
 // An abort at any continuation check, inside a constituent or between two, ends the run
 // without a tour and without its closing row.
 TEST(AllAlgorithms, AbortLeavesNoTourAndNoClosingRow) {
@@ -136,6 +151,36 @@ TEST(AllAlgorithms, AbortLeavesNoTourAndNoClosingRow) {
         EXPECT_EQ(std::count(names.begin(), names.end(), "All Algorithms"), 0);
         for (const CNode* node : t.project.facilities)
             EXPECT_EQ(node->tourVisits, 0);
+    }
+}
+
+// The stop time passing, at a check of a constituent or of the run itself, and an abort at
+// a pause of the debug level end the run the same way.
+TEST(AllAlgorithms, TimeLimitAndAbortAtPauseStopTheRun) {
+    for (int check : {1, 3, 17, 60}) {
+        SInterruptedProject t;
+        for (int i = 0; i < 9; ++i)
+            t.AddView(110 * i % 900, 70 * i);
+        t.ComputeDistances();
+        t.interrupting.stopTimeAtCheck = check;
+        EXPECT_THROW(t.project.OnAllAlgorithms(), CUserException) << check;
+        EXPECT_FALSE(t.project.HasTour());
+        EXPECT_FALSE(t.project.IsAlgorithmRunning());
+        EXPECT_FALSE(t.project.IsAbortEnabled());
+        const std::vector<std::string> names = RowNames(t.project);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "All Algorithms"), 0);
+    }
+    for (int pause : {1, 10, 40}) {
+        SInterruptedProject t;
+        for (int i = 0; i < 6; ++i)
+            t.AddView(130 * i % 700, 90 * i);
+        t.ComputeDistances();
+        t.project.SetReportLevel(CReportLevel::kDebug);
+        t.interrupting.abortAtPause = pause;
+        EXPECT_THROW(t.project.OnAllAlgorithms(), CUserException) << pause;
+        EXPECT_EQ(t.interrupting.pauses, pause);
+        EXPECT_FALSE(t.project.HasTour());
+        EXPECT_FALSE(t.project.IsAlgorithmRunning());
     }
 }
 

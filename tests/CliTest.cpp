@@ -1,4 +1,6 @@
 // The batch front end as a user runs it: exit codes, messages and the JSON report.
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,36 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct SResult {
-    int status = -1;
-    std::string out, err;
-};
-
-SResult RunCli(const std::string& arguments) {
-    // CTest runs tests side by side: every call has its own file.
-    static int calls = 0;
-    const std::string errFile = ::testing::TempDir() + "cli-stderr-" + std::to_string(getpid()) + "-" +
-                                std::to_string(++calls) + ".txt";
-    const std::string command = std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile;
-    SResult result;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, read);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (std::FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((read = std::fread(buffer, 1, sizeof buffer, err)) > 0)
-            result.err.append(buffer, read);
-        std::fclose(err);
-    }
-    std::remove(errFile.c_str());
-    return result;
-}
 
 // The numbers of the JSON array that follows key (one level of nesting flattened).
 std::vector<double> NumbersAfter(const std::string& json, const std::string& key) {
@@ -70,14 +42,14 @@ std::vector<double> NumbersAfter(const std::string& json, const std::string& key
 }
 
 TEST(Cli, DisabledCommandExitsOneWithTheRuleMessageAndStillReports) {
-    const SResult r = RunCli("--random 50:7 --norm euclidean --run evaluate --json -");
+    const SCliResult r = RunCli("--random 50:7 --norm euclidean --run evaluate --json -");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "rovan: command evaluate is not available now\n");
     EXPECT_NE(r.out.find("\"label\":\"50\""), std::string::npos);
 }
 
 TEST(Cli, RandomProjectWithRectilinearDistances) {
-    const SResult r = RunCli("--random 50:7 --norm rectilinear --json - --json-distances");
+    const SCliResult r = RunCli("--random 50:7 --norm rectilinear --json - --json-distances");
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 1; i <= 50; ++i) {
         const std::string facility = "\"label\":\"" + std::to_string(i) + "\",\"name\":\"N" + std::to_string(i) + "\"";
@@ -96,43 +68,43 @@ TEST(Cli, RandomProjectWithRectilinearDistances) {
 TEST(Cli, UsageErrorsExitTwo) {
     for (const char* arguments : {"--bogus", "--run no-such-command", "--random x", "--random 5:40000",
                                   "--world 1,2,3", "--norm metric", "--factor -1", "a.dat b.dat"}) {
-        const SResult r = RunCli(arguments);
+        const SCliResult r = RunCli(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_EQ(r.err.rfind("rovan: ", 0), 0u) << arguments;
     }
 }
 
 TEST(Cli, ParameterErrorsStopTheRemainingActions) {
-    const SResult bad = RunCli("--set reportLevel=9 --random 5 --json -");
+    const SCliResult bad = RunCli("--set reportLevel=9 --random 5 --json -");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "rovan: invalid value \"9\" for parameter reportLevel\n");
     EXPECT_EQ(bad.out.find("\"label\""), std::string::npos) << "the random facilities came after the failure";
-    const SResult unknown = RunCli("--set speed=3");
+    const SCliResult unknown = RunCli("--set speed=3");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "rovan: unknown parameter speed\n");
     // A start facility must exist, so the facilities come first.
-    const SResult good = RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
+    const SCliResult good = RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_NE(good.out.find("\"timeLimit\":2.5"), std::string::npos);
 }
 
 TEST(Cli, NormMustFitTheProjection) {
-    const SResult r = RunCli("--random 3 --norm great-circle");
+    const SCliResult r = RunCli("--random 3 --norm great-circle");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "rovan: the great-circle norm needs a geographic project\n");
 }
 
 TEST(Cli, QuestionsAreAnsweredNoUnlessYes) {
-    const SResult no = RunCli("--random 4 --run delete-all-facilities --json -");
+    const SCliResult no = RunCli("--random 4 --run delete-all-facilities --json -");
     EXPECT_EQ(no.status, 0);
     EXPECT_NE(no.out.find("\"label\":\"4\""), std::string::npos);
-    const SResult yes = RunCli("--yes --random 4 --run delete-all-facilities --json -");
+    const SCliResult yes = RunCli("--yes --random 4 --run delete-all-facilities --json -");
     EXPECT_EQ(yes.status, 0);
     EXPECT_NE(yes.out.find("\"facilities\":[]"), std::string::npos);
 }
 
 TEST(Cli, StatsPrintTheHeadingsAndColumnTitles) {
-    const SResult r = RunCli("--title Demo --stats");
+    const SCliResult r = RunCli("--title Demo --stats");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Rovan Version ", 0), 0u);
     EXPECT_NE(r.out.find("\nProject Demo, "), std::string::npos);

@@ -1,4 +1,6 @@
 // The exchange commands from the batch front end, on a nearest-neighbour tour.
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,35 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct SCliResult {
-    int status = -1;
-    std::string out, err;
-};
-
-SCliResult RunExchangeCli(const std::string& arguments) {
-    static int calls = 0;
-    const std::string errFile = ::testing::TempDir() + "exchange-cli-" + std::to_string(getpid()) +
-                                "-" + std::to_string(++calls) + ".txt";
-    SCliResult result;
-    std::FILE* pipe =
-        popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile).c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, read);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (std::FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((read = std::fread(buffer, 1, sizeof buffer, err)) > 0)
-            result.err.append(buffer, read);
-        std::fclose(err);
-    }
-    std::remove(errFile.c_str());
-    return result;
-}
 
 // The distances of the statistics rows, in order, from the JSON report.
 std::vector<std::pair<std::string, double>> Rows(const std::string& json) {
@@ -51,7 +24,7 @@ std::vector<std::pair<std::string, double>> Rows(const std::string& json) {
 }
 
 TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
-    const SCliResult r = RunExchangeCli(
+    const SCliResult r = RunCli(
         "--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
         "--set chainExchangeParameter=2 --run chain-exchange --run annealing-exchange --json -");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -70,7 +43,7 @@ TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
 TEST(ExchangeCli, ExchangesNeedATour) {
     for (const char* command :
          {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {
-        const SCliResult r = RunExchangeCli(std::string("--random 10:5 --run ") + command);
+        const SCliResult r = RunCli(std::string("--random 10:5 --run ") + command);
         EXPECT_EQ(r.status, 1) << command;
         EXPECT_EQ(r.err, std::string("rovan: command ") + command + " is not available now\n");
     }

@@ -1,8 +1,10 @@
 // The insertion heuristics: tie-breaks, the incremental updates against a plain full
 // recomputation, degenerate links, reporting, abort, and the penalty table.
 #include "insert/Insertion.h"
+#include "ConstructionFixture.h"
 #include "TestHost.h"
 #include "insert/InsertionPenalties.h"
+#include "model/baselib/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -380,5 +382,116 @@ TEST(Insertion, RunsFromCommandLine) {
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << name;
     }
 }
+
+} // namespace
+
+// --- stops and invariants over the partial tours the project builds
+
+namespace {
+
+class InsertionStops : public ::testing::TestWithParam<EInsertionRule> {};
+
+void FillStopProject(SViewProject& t) {
+    for (int i = 0; i < 9; ++i)
+        t.AddView(100 * (i % 3) + 7 * i, 100 * (i / 3) + 3 * i);
+    t.ComputeDistances();
+    t.MakeTour({0, 8});
+}
+
+// The stop time passing at a continuation check takes the abort path with the message.
+TEST_P(InsertionStops, TimeLimitTakesAbortPath) {
+    for (int check : {1, 3, 7}) {
+        SInterruptedProject t;
+        FillStopProject(t);
+        t.project.SetReportLevel(CReportLevel::kStandard);
+        t.interrupting.stopTimeAtCheck = check;
+        EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
+        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode});
+        ASSERT_EQ(t.interrupting.errors.size(), 1u);
+        EXPECT_NE(t.interrupting.errors[0].find("time limit"), std::string::npos);
+    }
+}
+
+// Abort while a step pauses with its display tours listed.
+TEST_P(InsertionStops, AbortAtPauseTakesAbortPath) {
+    for (int pause : {1, 4, 7}) {
+        SInterruptedProject t;
+        FillStopProject(t);
+        t.project.SetReportLevel(CReportLevel::kDebug);
+        t.interrupting.abortAtPause = pause;
+        EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
+        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode});
+        EXPECT_EQ(t.interrupting.pauses, pause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllRules, InsertionStops, ::testing::ValuesIn(kInsertionRules),
+                         RuleParamName);
+
+struct SPartialInstance {
+    const char* name;
+    int count;
+    int extent; // facilities drawn on a grid of extent + 1 points a side
+};
+
+class InsertionInvariant
+    : public ::testing::TestWithParam<std::tuple<EInsertionRule, bool, SPartialInstance>> {};
+
+// From the quad or hull tour every rule completes the tour: each facility once, the
+// recorded length equal to the recomputed one, the delta the sum of the insertions.
+TEST_P(InsertionInvariant, CompletesPartialTours) {
+    const auto& [rule, hull, instance] = GetParam();
+    SViewProject t;
+    SetRandomSeed(static_cast<uint32_t>(instance.count + instance.extent));
+    for (int i = 0; i < instance.count; ++i)
+        t.AddView(static_cast<int32_t>(GetUniformInteger(0, instance.extent)),
+                  static_cast<int32_t>(GetUniformInteger(0, instance.extent)));
+    t.ComputeDistances();
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    if (hull)
+        t.project.OnConvexHull();
+    else
+        t.project.OnQuad();
+    const int partial = t.project.GetCurrentTour()->GetCount();
+    const double before = t.project.currentRun.distance;
+    if (partial >= instance.count)
+        GTEST_SKIP() << "the partial tour is complete";
+    RunInsertion(t.project, rule);
+    EXPECT_TRUE(t.host.errors.empty());
+    const CTour& tour = *t.project.GetCurrentTour();
+    EXPECT_EQ(tour.GetCount(), instance.count);
+    std::vector<int> seen(static_cast<size_t>(instance.count), 0);
+    for (const CNode* node : tour.ToVector())
+        ++seen[static_cast<size_t>(node->index)];
+    for (int i = 0; i < instance.count; ++i) {
+        EXPECT_EQ(seen[static_cast<size_t>(i)], 1);
+        EXPECT_EQ(t.project.facilities[static_cast<size_t>(i)]->tourVisits, 1);
+    }
+    const CAlgoStat& row = t.LastRow();
+    const double length = tour.Length(t.project.distances);
+    EXPECT_NEAR(row.distance, length, 1e-9 * std::max(1.0, length));
+    EXPECT_NEAR(row.deltaObjective, row.distance - before, 1e-9 * std::max(1.0, length));
+    EXPECT_EQ(row.count, instance.count - partial);
+    EXPECT_EQ(row.tourFacilityCount, instance.count);
+}
+
+const SPartialInstance kPartialInstances[] = {
+    {"Random40", 40, 1000},
+    {"Random300", 300, 1000},
+    // Many facilities share points, so many links have length 0.
+    {"SmallGrid50", 50, 4},
+    {"SmallGrid120", 120, 8},
+    // The partial tour is a single facility with its closing link (t0, t0).
+    {"OnePoint", 6, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(PartialTours, InsertionInvariant,
+                         ::testing::Combine(::testing::ValuesIn(kInsertionRules), ::testing::Bool(),
+                                            ::testing::ValuesIn(kPartialInstances)),
+                         [](const auto& info) {
+                             return std::string(RuleName(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "_Hull_" : "_Quad_") +
+                                    std::get<2>(info.param).name;
+                         });
 
 } // namespace

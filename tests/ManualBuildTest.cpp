@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -181,6 +184,37 @@ TEST(ManualBuildAbort, AbortDuringPauseOfEachStep) {
         for (const CNode* node : t.project.facilities)
             EXPECT_EQ(node->tourVisits, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// At the standard level the build writes its header to the output log when it starts and
+// its run record when it finishes.
+TEST(ManualBuildLog, HeaderAtStartRecordAtFinish) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / "rovan_manual_build.log";
+    STestProject t;
+    t.Add(0, 0, "A");
+    t.Add(300, 0, "B");
+    t.ComputeDistances();
+    t.host.OpenOutputLog(log.string());
+    t.project.OnManualBuild();
+    auto text = [&] {
+        std::ifstream in(log);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    };
+    EXPECT_EQ(text(), "\n\nManual Build\n\n");
+    Click(t.project, t.project.facilities[0]);
+    Click(t.project, t.project.facilities[1]);
+    t.project.FinishManualTour();
+    EXPECT_NE(text().find("Algorithm = Manual Build"), std::string::npos);
+    EXPECT_NE(text().find("Distance  =    600.00"), std::string::npos);
+    t.host.CloseOutputLog();
+    std::filesystem::remove(log);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // finished or aborted, but has no time limit.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -11,31 +12,6 @@
 #include <memory>
 
 namespace {
-
-// A display-only tour lent to the project's tour list while a step shows it. The list
-// owns it while it is listed: an Abort during a pause deletes every listed tour.
-class CListedStepTour {
-public:
-    CListedStepTour(CRovanDoc& project, std::unique_ptr<CTour>& owner)
-        : project(project), owner(owner), tour(owner.release()) {
-        project.AddTour(tour);
-    }
-    ~CListedStepTour() {
-        auto& tours = project.tours;
-        const auto found = std::find(tours.begin(), tours.end(), tour);
-        if (found != tours.end()) {
-            tours.erase(found);
-            owner.reset(tour);
-        }
-    }
-    CListedStepTour(const CListedStepTour&) = delete;
-    CListedStepTour& operator=(const CListedStepTour&) = delete;
-
-private:
-    CRovanDoc& project;
-    std::unique_ptr<CTour>& owner;
-    CTour* tour;
-};
 
 std::unique_ptr<CTour> MakeLinkTour(CNode* from, CNode* to, int paletteIndex) {
     auto tour = std::make_unique<CTour>();

@@ -4,6 +4,7 @@
 #include "insert/Insertion.h"
 
 #include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -75,31 +76,6 @@ private:
     long pendingLinks = 0;
 };
 
-// A display-only tour lent to the project's tour list while a step pauses. The list owns
-// it while it is listed: an Abort during the pause deletes every listed tour.
-class CListedStepTour {
-public:
-    CListedStepTour(CRovanDoc& project, std::unique_ptr<CTour>& owner)
-        : project(project), owner(owner), tour(owner.release()) {
-        project.AddTour(tour);
-    }
-    ~CListedStepTour() {
-        auto& tours = project.tours;
-        const auto found = std::find(tours.begin(), tours.end(), tour);
-        if (found != tours.end()) {
-            tours.erase(found);
-            owner.reset(tour);
-        }
-    }
-    CListedStepTour(const CListedStepTour&) = delete;
-    CListedStepTour& operator=(const CListedStepTour&) = delete;
-
-private:
-    CRovanDoc& project;
-    std::unique_ptr<CTour>& owner;
-    CTour* tour;
-};
-
 class CInsertionRun {
 public:
     CInsertionRun(CRovanDoc& project, EInsertionRule rule)
@@ -168,10 +144,20 @@ private:
             }
             Recompute(j);
             if (UsesDistanceToTour(rule))
-                tour.MinimumDistanceTo(j, distanceToTour[j]);
+                distanceToTour[j] = DistanceToTour(j);
             if (rule == EInsertionRule::kMinimumRatio)
                 ratio[j] = PenaltyRatio(penalty[j], d[linkFrom[j]][linkTo[j]]);
         }
+    }
+
+    // The smallest d(j, t) over the tour facilities t, as CTour::MinimumDistanceTo finds it.
+    double DistanceToTour(int j) const {
+        const double* fromJ = d[j];
+        double nearest = kLargest;
+        for (int t : order)
+            if (fromJ[t] < nearest)
+                nearest = fromJ[t];
+        return nearest;
     }
 
     // The cheapest link of j over the whole tour, as CTour::CheapestInsertion finds it: the
@@ -179,19 +165,27 @@ private:
     // It reads the tour and its link lengths from arrays, and with a symmetric matrix takes
     // d(a, j) from row j, so the scan stays in one row of the matrix.
     void Recompute(int j) {
-        const double* toJ = symmetric ? d[j] : nullptr;
-        const double* fromJ = d[j];
         const int m = static_cast<int>(order.size());
         double best = kLargest;
         int bestLink = -1;
-        for (int i = 0; i < m; ++i) {
-            const int a = order[i];
-            const int b = order[i + 1 < m ? i + 1 : 0];
-            const double c = (toJ != nullptr ? toJ[a] : d[a][j]) + fromJ[b] - linkLength[i];
+        auto consider = [&](int i, double c) {
             if (c < best) {
                 best = c;
                 bestLink = i;
             }
+        };
+        const double* fromJ = d[j];
+        if (symmetric) {
+            // d(a, j) of a link is d(j, b) of the link before it: one read per link.
+            double toHere = fromJ[order[0]];
+            for (int i = 0; i < m; ++i) {
+                const double toNext = fromJ[order[i + 1 < m ? i + 1 : 0]];
+                consider(i, toHere + toNext - linkLength[i]);
+                toHere = toNext;
+            }
+        } else {
+            for (int i = 0; i < m; ++i)
+                consider(i, d[order[i]][j] + fromJ[order[i + 1 < m ? i + 1 : 0]] - linkLength[i]);
         }
         if (bestLink < 0)
             throw CInvalidArgException("no tour link takes a free facility");
@@ -369,6 +363,10 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     project.currentRun.distance = startDistance;
     if (project.IsReporting())
         project.CheckTour();
+    // A single facility is a tour of one link, (t0, t0), which the first insertion breaks;
+    // counted as no link, the count would stay one short of the facilities at the end.
+    if (tour->GetCount() == 1)
+        project.currentRun.tourFacilityCount = 1;
     project.currentRun.deltaObjective = 0;
     project.currentRun.count = 0;
     CInsertionRun(project, rule).Run();
