@@ -223,6 +223,18 @@ TEST(ProjectFile, Version20006KeepsTheNormAmongTheProjectFields) {
     EXPECT_EQ(t.project.GetDocDataVersion(), 20006u);
 }
 
+// Found by fuzzing: a mark of INT_MIN overflowed when the failed open cleared the tours.
+TEST(ProjectFile, ImpossibleTourMarkIsRefused) {
+    STestProject t;
+    BuildSample(t);
+    t.project.facilities[0]->tourVisits = INT32_MIN;
+    const std::string bytes = SaveProjectToBytes(t.project, "x.rovan");
+    t.project.facilities[0]->tourVisits = 1;
+    STestProject opened;
+    EXPECT_NE(OpenBytes(bytes, opened).find("invalid tour mark -2147483648 of facility D"),
+              std::string::npos);
+}
+
 TEST(ProjectFile, TourInconsistentWithTheMarksIsRefused) {
     STestProject t;
     BuildSample(t);

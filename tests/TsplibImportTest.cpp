@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <fstream>
 
 #include "framework/Format.h"
@@ -196,7 +197,8 @@ TEST(TsplibImportCoordinates, DistancesOfAHugeWorldExceedThirtyTwoBits) {
     CTempFolder folder;
     STestProject t;
     ASSERT_TRUE(t.project.OnOpenDocument(folder.Write(
-        "h.tsp", Coordinates("MAN_2D", "1 -999999999 -999999999\n2 999999999 999999999\n3 0 0\n"))));
+        "h.tsp",
+        Coordinates("MAN_2D", "1 -999999999 -999999999\n2 999999999 999999999\n3 0 0\n"))));
     EXPECT_EQ(t.project.distances.At(0, 1), 3999999996.0);
 }
 
@@ -318,5 +320,74 @@ INSTANTIATE_TEST_SUITE_P(
                       SRealCase{"tsp/si175.tsp", nullptr, 26361},
                       SRealCase{"tsp/d493.tsp", nullptr, 113549},
                       SRealCase{"atsp/br17.atsp", nullptr, 167}));
+
+} // namespace
+
+#include "external/FormulationWriter.h"
+
+namespace {
+
+// What the TSPLIB writer makes of a project reads back as a project of the same size,
+// with the written distances.
+struct SWriterCase {
+    const char* name;
+    int norm;
+    int projection;
+};
+
+class TsplibWriterRoundTrip : public ::testing::TestWithParam<SWriterCase> {};
+
+TEST_P(TsplibWriterRoundTrip, WrittenFileReadsBackWithItsDistances) {
+    const SWriterCase& c = GetParam();
+    const bool planar = c.projection == 0;
+    const int n = 4;
+    CDoubleMatrix written;
+    std::string text;
+    {
+        STestProject t(planar ? CLonLatRect(0, 0, 1000, 1000) : CLonLatRect(0, 0, 500000, 500000),
+                       c.projection);
+        t.project.SetDistanceNorm(c.norm);
+        t.project.SetTitle("Round Trip");
+        const int32_t scale = planar ? 1 : 100;
+        for (int i = 0; i < n; ++i)
+            t.Add((37 * i + 11) * scale, (53 * i * i % 97) * scale);
+        if (c.norm != kNormNetwork) {
+            t.ComputeDistances();
+        } else { // an asymmetric matrix of road lengths
+            t.project.distances.SetSize(n, n);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j)
+                    t.project.distances[i][j] = i == j ? 0 : 10.0 * i + j + 0.1234;
+        }
+        written = t.project.distances;
+        text = WithCrLf(FormatTsplibFormulation(t.project));
+    }
+    CTempFolder folder;
+    STestProject t;
+    ASSERT_TRUE(t.project.OnOpenDocument(folder.Write("written.tsp", text)))
+        << (t.host.errors.empty() ? "" : t.host.errors[0]) << "\n"
+        << text;
+    ASSERT_EQ(t.project.GetFacilityCount(), n);
+    EXPECT_EQ(t.project.GetTitle(), "Round Trip");
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            // Coordinates and distances are written times 1000.
+            const double expected = i == j ? 0.0
+                                    : c.norm == kNormEuclidean
+                                        ? std::floor(written.At(i, j) * 1000.0 + 0.5)
+                                        : std::trunc(written.At(i, j) * 1000.0);
+            EXPECT_NEAR(t.project.distances.At(i, j), expected,
+                        c.norm == kNormEuclidean ? 1.0 : 0.0)
+                << i << "," << j;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Norms, TsplibWriterRoundTrip,
+                         ::testing::Values(SWriterCase{"Euclidean", kNormEuclidean, 0},
+                                           SWriterCase{"Rectilinear", kNormRectilinear, 0},
+                                           SWriterCase{"Chebyshev", kNormChebyshev, 0},
+                                           SWriterCase{"GreatCircle", kNormGreatCircle, 1},
+                                           SWriterCase{"Network", kNormNetwork, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

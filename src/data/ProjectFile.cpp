@@ -186,6 +186,10 @@ void CNode::Serialize(CArchive& archive) {
     label = archive.ReadString();
     name = archive.ReadString();
     tourVisits = archive.ReadInt32();
+    // A mark counts the facility's places on the current tour; the tour check reports any
+    // inconsistency, but a mark far outside would overflow when the tours are cleared.
+    if (tourVisits < 0 || tourVisits > kMaxFacilities)
+        archive.Fail("invalid tour mark " + std::to_string(tourVisits) + " of facility " + label);
     color.Serialize(archive);
 }
 
