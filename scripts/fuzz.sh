@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang in build-fuzz and runs each
 # for a bounded time over a seed corpus made from examples/ (and small TSPLIB files when
-# /work/shared/tsplib is there). FUZZ_SECONDS sets the time per target (default 30).
+# ../shared/tsplib beside the source tree is there). FUZZ_SECONDS sets the time per target (default 30).
 #   scripts/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +28,7 @@ for dat in examples/*.dat; do
     if [ -f "$base.dist" ]; then cat "$base.dist"; fi
   } >"$corpus/TextImportFuzz/$name"
 done
-tsplib=/work/shared/tsplib
+tsplib=../shared/tsplib
 if [ -d "$tsplib" ]; then
   for file in tsp/ulysses16.tsp tsp/berlin52.tsp tsp/gr24.tsp tsp/bays29.tsp tsp/brazil58.tsp atsp/br17.atsp; do
     [ -f "$tsplib/$file" ] && cp "$tsplib/$file" "$corpus/TsplibFuzz/"

@@ -9,16 +9,23 @@ export QT_QPA_PLATFORM=offscreen
 
 scripts/install-deps.sh
 
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+
 echo "== build and test"
 scripts/build.sh build
-ctest --test-dir build -j"$jobs" --output-on-failure
+ctest --test-dir build -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== sanitizer build and test"
 scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan -j"$jobs" --output-on-failure
+  ctest --test-dir build-asan -j"$jobs" --output-on-failure | tee -a "$summary"
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
   scripts/fuzz.sh
 fi
+
+# One closing line for both test runs: "N passed, N failed".
+awk '/tests failed out of/ { failed += $4; total += $NF }
+     END { printf "\ntests: %d passed, %d failed\n", total - failed, failed }' "$summary"

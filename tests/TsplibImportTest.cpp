@@ -291,7 +291,8 @@ std::vector<int> ReadTour(const std::string& path) {
 class TsplibRealInstance : public ::testing::TestWithParam<SRealCase> {};
 
 TEST_P(TsplibRealInstance, ReproducesTheKnownTourLength) {
-    const std::string root = "/work/shared/tsplib/";
+    // The shared instances stand beside the source tree.
+    const std::string root = std::string(ROVAN_SOURCE_DIR) + "/../shared/tsplib/";
     const std::string path = root + GetParam().file;
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not available";

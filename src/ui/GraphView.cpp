@@ -253,6 +253,13 @@ void CGraphView::paintEvent(QPaintEvent* event) {
 // --- document hints
 
 void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, long hint, CObject* object) {
+    if (hint == kHintPaintPending) {
+        // Paint the invalidated rectangles now, while an algorithm keeps the event loop busy.
+        const QRegion pending = eraseRegion + keepRegion;
+        if (!pending.isEmpty() && isVisible())
+            repaint(pending);
+        return;
+    }
     const long kind = std::labs(hint);
     if (kind != 0 && kind != 3)
         return;

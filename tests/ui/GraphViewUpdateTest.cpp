@@ -72,6 +72,7 @@ class CGraphViewUpdateTest : public QObject {
 private slots:
     void HintsRepaintWhatTheyName_data();
     void HintsRepaintWhatTheyName();
+    void RedrawPaintsOnlyWhatIsPendingAtOnce();
     void NegativeHintErasesFirst();
     void SwitchingDistancesOffErases();
     void ViewMenuHasTheItemsInOrder();
@@ -138,6 +139,23 @@ void CGraphViewUpdateTest::HintsRepaintWhatTheyName() {
         QVERIFY(region.boundingRect().contains(onScreen));
         QVERIFY(onScreen.adjusted(-1, -1, 1, 1).contains(region.boundingRect()));
     }
+}
+
+void CGraphViewUpdateTest::RedrawPaintsOnlyWhatIsPendingAtOnce() {
+    SShownView shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+    CNode* a = shown.test.Add(300, 300);
+    shown.test.Add(700, 300);
+    shown.Settle();
+    shown.test.project.RedrawAllGraphicalViews();
+    QVERIFY2(shown.view.paints.empty(), "nothing pending: nothing painted");
+    shown.test.project.UpdateAllViews(nullptr, 3, a);
+    shown.test.project.RedrawAllGraphicalViews();
+    // Painted before any event processing, and only the facility's rectangle.
+    QCOMPARE(shown.view.paints.size(), size_t(1));
+    const QRect onScreen = shown.view.GetMapping().ToDevice(a->symbolRect);
+    QVERIFY(shown.view.paints[0].boundingRect().contains(onScreen));
+    QVERIFY(onScreen.adjusted(-1, -1, 1, 1).contains(shown.view.paints[0].boundingRect()));
 }
 
 void CGraphViewUpdateTest::NegativeHintErasesFirst() {
