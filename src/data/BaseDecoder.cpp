@@ -8,7 +8,6 @@
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
-#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -79,20 +78,16 @@ int Refuse(const std::string& message, const char* line) {
     Report(message, line);
     return 0;
 }
-
-constexpr std::array<const char*, 3> kProjectionNames = {"Planar", "Equirectangular", "Mercator"};
 } // namespace
 
 int DecodeMapProjection(const char* text) {
     const std::string trimmed = TrimBlanks(text);
     long number = 0;
     if (ParseLong(trimmed, number))
-        return number >= 0 && number < static_cast<long>(kProjectionNames.size())
-                   ? static_cast<int>(number)
-                   : -1;
-    for (size_t i = 0; i < kProjectionNames.size(); ++i)
-        if (EqualsIgnoreCase(trimmed, kProjectionNames[i]))
-            return static_cast<int>(i);
+        return number >= 0 && number < kMapProjectionCount ? static_cast<int>(number) : -1;
+    for (int type = 0; type < kMapProjectionCount; ++type)
+        if (EqualsIgnoreCase(trimmed, GetMapProjectionName(type)))
+            return type;
     return -1;
 }
 

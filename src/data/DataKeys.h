@@ -83,8 +83,6 @@ inline constexpr const char* kLogOutsideFolderFormat =
     "The output log file %s named by the data set lies outside the data set's folder %s; "
     "it is not used.";
 
-// Names of the map projections, read and written by the parameter file.
-const char* GetMapProjectionName(int type);
 // A projection name (any letter case) or number 0..2; -1 otherwise.
 int DecodeMapProjection(const char* text);
 // A norm name (any letter case, blanks optional) or number 0..4; -1 otherwise.
