@@ -20,7 +20,7 @@ TEST(NotesText, NewPlanarProjectShowsZeroRunAndNoRadius) {
     t.project.SetTitle("Depots");
     const auto lines = BuildNotesLines(t.project, ENotesTarget::kDisplay);
     ASSERT_EQ(lines.size(), 35u);
-    EXPECT_EQ(lines[0], "Project Title = Depots");
+    EXPECT_EQ(lines[0], "Project Name = Depots");
     EXPECT_EQ(lines[1], "Map Projection = Planar");
     // Planar display shows the view limits: view y is the negated world y.
     EXPECT_EQ(lines[2], "Minimum X = -10");
@@ -54,8 +54,8 @@ TEST(NotesText, GeographicProjectHasRadiusAndCompassLimits) {
         const auto lines = BuildNotesLines(t.project, target);
         ASSERT_EQ(lines.size(), 36u);
         EXPECT_EQ(lines[1], "Map Projection = Equirectangular");
-        EXPECT_EQ(lines[2], "West Longitude = -800000");
-        EXPECT_EQ(lines[5], "North Latitude = 400000");
+        EXPECT_EQ(lines[2], "West Limit = -800000");
+        EXPECT_EQ(lines[5], "North Limit = 400000");
         EXPECT_EQ(lines[7], "World Radius = 6371.0");
     }
 }
@@ -85,7 +85,7 @@ TEST(NotesText, ClipboardTextHasHeadingsAndCrLfBlankLines) {
     const std::string text = FormatNotesText(t.project, now);
     const std::string expectedStart = FormatApplicationHeading() + "\r\n" +
                                       FormatProjectHeading("P", now) + "\r\n" +
-                                      "Project Title = P\r\n";
+                                      "Project Name = P\r\n";
     EXPECT_EQ(text.rfind(expectedStart, 0), 0u);
     EXPECT_NE(text.find("Number of facilities = 0\r\n\r\nAlgorithm = \r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");

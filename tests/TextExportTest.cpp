@@ -3,6 +3,7 @@
 #include "DataTestSupport.h"
 #include "TestHost.h"
 #include "data/DataKeys.h"
+#include "model/NotesText.h"
 
 #include <gtest/gtest.h>
 
@@ -248,15 +249,37 @@ TEST(TextExport, ReportIsAppendedWithThePlanarLines) {
     const std::string report = files.folder.Write("log.txt", "earlier text\n");
     t.project.WriteReport(report);
     const std::string text = ReadFileText(report);
-    EXPECT_EQ(text.rfind("earlier text\nProject Report: Planar Sample, ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("earlier text\nProject Planar Sample, ", 0), 0u) << text;
     const std::string expected =
         "Project Name = Planar Sample\nMap Projection = Planar\nMinimum X = 0\nMaximum X = 1000\n"
-        "Minimum Y = 0\nMaximum Y = 1000\nDistance Norm = Euclidean\nNumber of Facilities = 5\n"
+        "Minimum Y = 0\nMaximum Y = 1000\nDistance Norm = Euclidean\nNumber of facilities = 5\n"
         "Facility File Name = set.pts\n\nProject File Name = \nData Version = 20013\n"
         "Map Projection = Planar\nMap File Name = \nDistance File Name = \n"
         "Output Log File Name = \nReport Level = 3\nMaximum Replications = 20\nSeed = 12345\n"
         "Time Limit = 30.00\nTolerance = 0.001000\n";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+// The report opens with the project heading and shows the project, its projection, its
+// limits and its norm in the very lines that the copied notes show.
+TEST(TextExport, ReportReadsLikeTheNotesWhereBothShowTheSameValue) {
+    for (int projection : {0, 1}) {
+        STestProject t(CLonLatRect(-100000, 350000, 300000, 600000), projection);
+        t.project.SetTitle("Shared");
+        CTempFolder folder;
+        t.project.WriteReport(folder.File("report.txt"));
+        std::istringstream report(ReadFileText(folder.File("report.txt")));
+        std::vector<std::string> reportLines;
+        for (std::string line; std::getline(report, line);)
+            reportLines.push_back(line);
+        const auto notes = BuildNotesLines(t.project, ENotesTarget::kCopy);
+        ASSERT_GE(reportLines.size(), 9u);
+        EXPECT_EQ(reportLines[0].rfind("Project Shared, ", 0), 0u) << reportLines[0];
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(reportLines[i + 1], notes[i]) << "projection " << projection;
+        const size_t facilityLine = projection == 0 ? 8 : 9;
+        EXPECT_EQ(reportLines[facilityLine], notes[facilityLine]) << "projection " << projection;
+    }
 }
 
 TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
@@ -268,7 +291,7 @@ TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
     EXPECT_NE(
         text.find("West Limit = -100000\nEast Limit = 300000\nSouth Limit = 350000\n"
                   "North Limit = 600000\nDistance Norm = Great Circle\nWorld Radius = 6371.0\n"
-                  "Number of Facilities = 0\n\n"),
+                  "Number of facilities = 0\n\n"),
         std::string::npos)
         << text;
 }

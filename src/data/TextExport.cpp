@@ -4,6 +4,8 @@
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/Headings.h"
+#include "model/NotesText.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <locale.h>
 #include <sstream>
 #include <unordered_map>
 
@@ -26,19 +27,6 @@ std::string TextLine(const char* key, const std::string& value) {
     if (value.find(' ') != std::string::npos)
         return Format("%s\t\"%s\"\n", key, value.c_str());
     return Format("%s\t%s\n", key, value.c_str());
-}
-
-// Today's date as "%A, %B %d, %Y" from the local time, in English whatever the locale.
-std::string TodayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char text[128];
-    const size_t size = cLocale != static_cast<locale_t>(0)
-                            ? strftime_l(text, sizeof text, "%A, %B %d, %Y", &local, cLocale)
-                            : std::strftime(text, sizeof text, "%A, %B %d, %Y", &local);
-    return std::string(text, size);
 }
 } // namespace
 
@@ -158,44 +146,45 @@ bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
 }
 
 void CRovanDoc::WriteReport(const std::string& fileName) {
+    namespace L = ProjectLine;
     const COrvWinApp* app = AfxGetOrvApp();
     const CLonLatRect& w = worldLimits;
     const bool planar = mapProjectionType == kProjectionPlanar;
     const char* projection = GetMapProjectionName(mapProjectionType);
-    std::string text;
-    text += Format("Project Report: %s, %s\n", GetTitle().c_str(), TodayText().c_str());
-    text += Format("Project Name = %s\n", GetTitle().c_str());
-    text += Format("Map Projection = %s\n", projection);
+    // The lines the notes also show use the notes' texts, so that both read the same.
+    std::string text = FormatProjectHeading(GetTitle(), std::time(nullptr)) + "\n";
+    auto add = [&text](const std::string& line) { text += line + "\n"; };
+    add(Format(L::kProjectName, GetTitle().c_str()));
+    add(Format(L::kMapProjection, projection));
     if (planar) {
-        text += Format("Minimum X = %d\n", w.west);
-        text += Format("Maximum X = %d\n", w.east);
-        text += Format("Minimum Y = %d\n", w.south);
-        text += Format("Maximum Y = %d\n", w.north);
+        add(Format(L::kMinimumX, w.west));
+        add(Format(L::kMaximumX, w.east));
+        add(Format(L::kMinimumY, w.south));
+        add(Format(L::kMaximumY, w.north));
     } else {
-        text += Format("West Limit = %d\n", w.west);
-        text += Format("East Limit = %d\n", w.east);
-        text += Format("South Limit = %d\n", w.south);
-        text += Format("North Limit = %d\n", w.north);
+        add(Format(L::kWestLimit, w.west));
+        add(Format(L::kEastLimit, w.east));
+        add(Format(L::kSouthLimit, w.south));
+        add(Format(L::kNorthLimit, w.north));
     }
-    text += Format("Distance Norm = %s\n", GetDistanceNormName());
+    add(Format(L::kDistanceNorm, GetDistanceNormName()));
     if (!planar)
-        text += Format("World Radius = %.1lf\n", GetWorldRadius());
-    text += Format("Number of Facilities = %d\n", GetFacilityCount());
+        add(Format(L::kWorldRadius, GetWorldRadius()));
+    add(Format(L::kFacilityCount, GetFacilityCount()));
     if (GetFacilityCount() > 0)
-        text += Format("Facility File Name = %s\n", BareName(pointsFileName).c_str());
-    text += "\n";
-    text += Format("Project File Name = %s\n", GetPathName().c_str());
-    text += Format("Data Version = %lu\n", static_cast<unsigned long>(GetDocDataVersion()));
-    text += Format("Map Projection = %s\n", projection);
-    text += Format("Map File Name = %s\n", BareName(mapFileName).c_str());
-    text += Format("Distance File Name = %s\n", BareName(distanceFileName).c_str());
-    text += Format("Output Log File Name = %s\n",
-                   app != nullptr ? app->GetOutputLogFileName().c_str() : "");
-    text += Format("Report Level = %d\n", GetReportLevel());
-    text += Format("Maximum Replications = %ld\n", GetMaxIterations());
-    text += Format("Seed = %u\n", GetSeed());
-    text += Format("Time Limit = %.2lf\n", GetTimeLimit());
-    text += Format("Tolerance = %.6lf\n", GetTolerance());
+        add(Format("Facility File Name = %s", BareName(pointsFileName).c_str()));
+    add("");
+    add(Format(L::kProjectFile, GetPathName().c_str()));
+    add(Format(L::kDataVersion, GetDocDataVersion()));
+    add(Format(L::kMapProjection, projection));
+    add(Format(L::kMapFile, BareName(mapFileName).c_str()));
+    add(Format(L::kDistanceFile, BareName(distanceFileName).c_str()));
+    add(Format(L::kOutputLogFile, app != nullptr ? app->GetOutputLogFileName().c_str() : ""));
+    add(Format(L::kReportLevel, GetReportLevel()));
+    add(Format(L::kMaxReplications, GetMaxIterations()));
+    add(Format(L::kSeed, GetSeed()));
+    add(Format(L::kTimeLimit, GetTimeLimit()));
+    add(Format(L::kTolerance, GetTolerance()));
 
     errno = 0;
     std::FILE* file = std::fopen(fileName.c_str(), "a");

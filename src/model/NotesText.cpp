@@ -14,26 +14,27 @@ std::string OutputLogBaseName() {
 }
 
 void AddLimitLines(const CRovanDoc& project, ENotesTarget target, std::vector<std::string>& lines) {
+    namespace L = ProjectLine;
     const bool planar = !IsGeographicProjection(project.GetMapProjectionType());
     if (planar && target == ENotesTarget::kDisplay) {
         const SRect& v = project.GetLogicalViewLimits();
-        lines.push_back(Format("Minimum X = %d", v.left));
-        lines.push_back(Format("Maximum X = %d", v.right));
-        lines.push_back(Format("Minimum Y = %d", v.top));
-        lines.push_back(Format("Maximum Y = %d", v.bottom));
+        lines.push_back(Format(L::kMinimumX, v.left));
+        lines.push_back(Format(L::kMaximumX, v.right));
+        lines.push_back(Format(L::kMinimumY, v.top));
+        lines.push_back(Format(L::kMaximumY, v.bottom));
         return;
     }
     const CLonLatRect& w = project.GetWorldLimits();
     if (planar) {
-        lines.push_back(Format("Minimum X = %d", w.west));
-        lines.push_back(Format("Maximum X = %d", w.east));
-        lines.push_back(Format("Minimum Y = %d", w.south));
-        lines.push_back(Format("Maximum Y = %d", w.north));
+        lines.push_back(Format(L::kMinimumX, w.west));
+        lines.push_back(Format(L::kMaximumX, w.east));
+        lines.push_back(Format(L::kMinimumY, w.south));
+        lines.push_back(Format(L::kMaximumY, w.north));
     } else {
-        lines.push_back(Format("West Longitude = %d", w.west));
-        lines.push_back(Format("East Longitude = %d", w.east));
-        lines.push_back(Format("South Latitude = %d", w.south));
-        lines.push_back(Format("North Latitude = %d", w.north));
+        lines.push_back(Format(L::kWestLimit, w.west));
+        lines.push_back(Format(L::kEastLimit, w.east));
+        lines.push_back(Format(L::kSouthLimit, w.south));
+        lines.push_back(Format(L::kNorthLimit, w.north));
     }
 }
 
@@ -51,35 +52,36 @@ void AddRunLines(const CAlgoStat& run, std::vector<std::string>& lines) {
     lines.push_back(Format("Count = %d", run.count));
     lines.push_back(Format("Delta Objective = %.2lf", run.deltaObjective));
     lines.push_back(Format("Parameter = %d", run.parameter));
-    lines.push_back(Format("Seed = %u", run.seed));
+    lines.push_back(Format(ProjectLine::kSeed, run.seed));
 }
 } // namespace
 
 std::vector<std::string> BuildNotesLines(const CRovanDoc& project, ENotesTarget target) {
+    namespace L = ProjectLine;
     std::vector<std::string> lines;
-    lines.push_back(Format("Project Title = %s", project.GetTitle().c_str()));
+    lines.push_back(Format(L::kProjectName, project.GetTitle().c_str()));
     lines.push_back(
-        Format("Map Projection = %s", GetMapProjectionName(project.GetMapProjectionType())));
+        Format(L::kMapProjection, GetMapProjectionName(project.GetMapProjectionType())));
     AddLimitLines(project, target, lines);
-    lines.push_back(Format("Distance Norm = %s", project.GetDistanceNormName()));
+    lines.push_back(Format(L::kDistanceNorm, project.GetDistanceNormName()));
     if (project.GetMapProjectionType() != kProjectionPlanar)
-        lines.push_back(Format("World Radius = %.1lf", project.GetWorldRadius()));
+        lines.push_back(Format(L::kWorldRadius, project.GetWorldRadius()));
     lines.push_back(Format("Distance Factor = %.4lf", project.GetDistanceFactor()));
-    lines.push_back(Format("Number of facilities = %d", project.GetFacilityCount()));
+    lines.push_back(Format(L::kFacilityCount, project.GetFacilityCount()));
     lines.emplace_back();
     AddRunLines(project.currentRun, lines);
     lines.emplace_back();
-    lines.push_back(Format("Project File = %s", project.GetPathName().c_str()));
-    lines.push_back(Format("Project Data Version = %u", project.GetDocDataVersion()));
-    lines.push_back(Format("Report Level = %d", project.GetReportLevel()));
-    lines.push_back(Format("Maximum Replications = %ld", project.GetMaxIterations()));
-    lines.push_back(Format("Seed = %u", project.GetSeed()));
-    lines.push_back(Format("Time Limit = %.2lf", project.GetTimeLimit()));
-    lines.push_back(Format("Tolerance = %.6lf", project.GetTolerance()));
-    lines.push_back(Format("Output Log File = %s", OutputLogBaseName().c_str()));
+    lines.push_back(Format(L::kProjectFile, project.GetPathName().c_str()));
+    lines.push_back(Format(L::kDataVersion, project.GetDocDataVersion()));
+    lines.push_back(Format(L::kReportLevel, project.GetReportLevel()));
+    lines.push_back(Format(L::kMaxReplications, project.GetMaxIterations()));
+    lines.push_back(Format(L::kSeed, project.GetSeed()));
+    lines.push_back(Format(L::kTimeLimit, project.GetTimeLimit()));
+    lines.push_back(Format(L::kTolerance, project.GetTolerance()));
+    lines.push_back(Format(L::kOutputLogFile, OutputLogBaseName().c_str()));
     lines.push_back(
-        Format("Map File = %s", COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
-    lines.push_back(Format("Distance File Name = %s",
+        Format(L::kMapFile, COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
+    lines.push_back(Format(L::kDistanceFile,
                            COrvDocument::GetBaseDataFileName(project.distanceFileName).c_str()));
     return lines;
 }

@@ -203,7 +203,7 @@ void ViewsTest::notesPagePrintsToPdfWithHeadings() {
     QVERIFY2(lines.size() >= 5, qPrintable(text));
     QVERIFY(lines[0].startsWith(QStringLiteral("Rovan Version")));
     QVERIFY(lines[1].startsWith(QStringLiteral("Project Test Project, ")));
-    QCOMPARE(lines[2], QStringLiteral("Project Title = Test Project"));
+    QCOMPARE(lines[2], QStringLiteral("Project Name = Test Project"));
     QVERIFY(lines.contains(QStringLiteral("Number of facilities = 4")));
     QVERIFY(lines.contains(QStringLiteral("Map Projection = Planar")));
 }
