@@ -39,6 +39,16 @@ TEST(NotesText, NewPlanarProjectShowsZeroRunAndNoRadius) {
     EXPECT_EQ(lines[34], "Distance File Name = ");
 }
 
+// The files are named without their folders, with their extensions, as the report does.
+TEST(NotesText, FileLinesShowTheBareFileNames) {
+    STestProject t;
+    t.project.mapFileName = "/data/maps/town.map";
+    t.project.distanceFileName = "/data/sets/set.dist";
+    const auto lines = BuildNotesLines(t.project, ENotesTarget::kCopy);
+    EXPECT_EQ(lines[33], "Map File Name = town.map");
+    EXPECT_EQ(lines[34], "Distance File Name = set.dist");
+}
+
 TEST(NotesText, CopyShowsWorldLimitsOfAPlanarProject) {
     STestProject t(CLonLatRect(-10, 20, 500, 700));
     const auto lines = BuildNotesLines(t.project, ENotesTarget::kCopy);

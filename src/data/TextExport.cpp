@@ -18,10 +18,6 @@
 #include <unordered_map>
 
 namespace {
-std::string BareName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 // "%s\t\"%s\"\n" for a text with a blank, "%s\t%s\n" otherwise.
 std::string TextLine(const char* key, const std::string& value) {
     if (value.find(' ') != std::string::npos)
@@ -172,13 +168,13 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
         add(Format(L::kWorldRadius, GetWorldRadius()));
     add(Format(L::kFacilityCount, GetFacilityCount()));
     if (GetFacilityCount() > 0)
-        add(Format("Facility File Name = %s", BareName(pointsFileName).c_str()));
+        add(Format("Facility File Name = %s", BareFileName(pointsFileName).c_str()));
     add("");
     add(Format(L::kProjectFile, GetPathName().c_str()));
     add(Format(L::kDataVersion, GetDocDataVersion()));
     add(Format(L::kMapProjection, projection));
-    add(Format(L::kMapFile, BareName(mapFileName).c_str()));
-    add(Format(L::kDistanceFile, BareName(distanceFileName).c_str()));
+    add(Format(L::kMapFile, BareFileName(mapFileName).c_str()));
+    add(Format(L::kDistanceFile, BareFileName(distanceFileName).c_str()));
     add(Format(L::kOutputLogFile, app != nullptr ? app->GetOutputLogFileName().c_str() : ""));
     add(Format(L::kReportLevel, GetReportLevel()));
     add(Format(L::kMaxReplications, GetMaxIterations()));

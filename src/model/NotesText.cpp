@@ -5,12 +5,18 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 
+#include <filesystem>
+
+std::string BareFileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
 namespace {
 std::string OutputLogBaseName() {
     const COrvWinApp* app = AfxGetOrvApp();
     if (app == nullptr)
         return "";
-    return COrvDocument::GetBaseDataFileName(app->GetOutputLogFileName());
+    return BareFileName(app->GetOutputLogFileName());
 }
 
 void AddLimitLines(const CRovanDoc& project, ENotesTarget target, std::vector<std::string>& lines) {
@@ -79,10 +85,8 @@ std::vector<std::string> BuildNotesLines(const CRovanDoc& project, ENotesTarget 
     lines.push_back(Format(L::kTimeLimit, project.GetTimeLimit()));
     lines.push_back(Format(L::kTolerance, project.GetTolerance()));
     lines.push_back(Format(L::kOutputLogFile, OutputLogBaseName().c_str()));
-    lines.push_back(
-        Format(L::kMapFile, COrvDocument::GetBaseDataFileName(project.mapFileName).c_str()));
-    lines.push_back(Format(L::kDistanceFile,
-                           COrvDocument::GetBaseDataFileName(project.distanceFileName).c_str()));
+    lines.push_back(Format(L::kMapFile, BareFileName(project.mapFileName).c_str()));
+    lines.push_back(Format(L::kDistanceFile, BareFileName(project.distanceFileName).c_str()));
     return lines;
 }
 

@@ -36,6 +36,9 @@ inline constexpr char kMapFile[] = "Map File Name = %s";
 inline constexpr char kDistanceFile[] = "Distance File Name = %s";
 } // namespace ProjectLine
 
+// A file as the notes and the report name it: its file name without the folder.
+std::string BareFileName(const std::string& path);
+
 // Where the lines go: on screen and on paper a planar project shows its logical view
 // limits; the copied text always shows the world limits.
 enum class ENotesTarget { kDisplay, kCopy };
