@@ -156,14 +156,9 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::s
         return 0;
     }
     const std::string expanded = ExpandDataFileName(text);
-    errno = 0;
-    std::error_code code;
-    const bool special = std::filesystem::exists(expanded, code) &&
-                         !std::filesystem::is_regular_file(expanded, code);
-    if (special || !std::ifstream(expanded, std::ios::in | std::ios::binary)) {
-        const CFileException error(expanded, special      ? "not a regular file"
-                                             : errno != 0 ? std::strerror(errno)
-                                                          : "cannot be opened");
+    try {
+        OpenForReading(expanded);
+    } catch (const CFileException& error) {
         if (app != nullptr)
             app->DisplayErrorMessage(
                 Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
