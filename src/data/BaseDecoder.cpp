@@ -12,8 +12,6 @@
 #include <limits>
 
 namespace {
-constexpr long kMaxWorldCoordinate = 1073741823L;
-
 const char* ItemDescription(unsigned long id) {
     switch (id) {
     case kItemDataVersion:

@@ -2,6 +2,11 @@
 // the writers and the project report.
 #pragma once
 
+#include <cstdint>
+
+// The largest magnitude of a world coordinate that the data files and the decoder accept.
+inline constexpr int32_t kMaxWorldCoordinate = 1073741823;
+
 // Parameter items handed to DecodeAttribute.
 enum EParameterItem : unsigned long {
     kItemNumberOfPoints = 0, // the document's own

@@ -2,6 +2,7 @@
 // colours and the distance matrix; open, save and the steps after a new project.
 #include "data/ProjectFile.h"
 
+#include "data/DataKeys.h"
 #include "data/SafeFile.h"
 #include "data/TextLines.h"
 #include "data/TsplibImport.h"
@@ -20,7 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr int32_t kMaxWorldCoordinate = 1073741823;
 constexpr size_t kMinNodeReferenceBytes = 2;
 
 void WriteRect(CArchive& archive, const SRect& rect) {

@@ -1,5 +1,6 @@
 #include "data/TsplibImport.h"
 
+#include "data/DataKeys.h"
 #include "data/SafeFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
@@ -25,7 +26,6 @@ constexpr double kTsplibEarthRadius = 6378.388;
 constexpr double kTsplibPi = 3.141592;
 constexpr int32_t kGlobeLongitude = 1800000; // 180 degrees packed
 constexpr int32_t kGlobeLatitude = 900000;   // 90 degrees packed
-constexpr int32_t kMaxWorldCoordinate = 1073741823;
 constexpr const char* kBlanks = " \t\r\n\v\f";
 
 enum class EWeightType { kEuc2D, kCeil2D, kAtt, kMan2D, kMax2D, kGeo, kExplicit };
