@@ -1,6 +1,10 @@
 // Temporary folders and files for the tests of the project file and the text data sets.
 #pragma once
 
+#include "model/RovanDoc.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +50,21 @@ inline std::string ReadFileText(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// What a saved or exported facility must bring back: label, coordinates, symbol and mark,
+// and its entry in the label map of the project that read it.
+inline void ExpectSameFacility(const CNode& saved, const CNode& read, const CRovanDoc& reader) {
+    EXPECT_EQ(saved.label, read.label);
+    EXPECT_EQ(saved.location, read.location);
+    EXPECT_EQ(saved.viewPoint, read.viewPoint);
+    EXPECT_EQ(saved.symbolSize, read.symbolSize);
+    EXPECT_EQ(saved.shape, read.shape);
+    EXPECT_EQ(saved.color, read.color);
+    EXPECT_EQ(saved.symbolRect, read.symbolRect);
+    EXPECT_EQ(saved.tourVisits, read.tourVisits);
+    // The label map holds the very objects of the facility array.
+    EXPECT_EQ(reader.labelMap.at(read.label), &read);
 }
 
 // LF line ends turned into CR LF.

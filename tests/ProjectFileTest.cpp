@@ -42,18 +42,9 @@ void ExpectSameProject(const CRovanDoc& a, const CRovanDoc& b) {
     for (int i = 0; i < a.GetFacilityCount(); ++i) {
         const CNode& x = *a.facilities[static_cast<size_t>(i)];
         const CNode& y = *b.facilities[static_cast<size_t>(i)];
-        EXPECT_EQ(x.label, y.label);
+        ExpectSameFacility(x, y, b);
         EXPECT_EQ(x.name, y.name);
         EXPECT_EQ(x.index, y.index);
-        EXPECT_EQ(x.location, y.location);
-        EXPECT_EQ(x.viewPoint, y.viewPoint);
-        EXPECT_EQ(x.symbolSize, y.symbolSize);
-        EXPECT_EQ(x.shape, y.shape);
-        EXPECT_EQ(x.color, y.color);
-        EXPECT_EQ(x.symbolRect, y.symbolRect);
-        EXPECT_EQ(x.tourVisits, y.tourVisits);
-        // The label map holds the very objects of the facility array.
-        EXPECT_EQ(b.labelMap.at(y.label), &y);
     }
     EXPECT_EQ(a.labelMap.size(), b.labelMap.size());
     ASSERT_EQ(a.tours.size(), b.tours.size());

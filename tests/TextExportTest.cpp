@@ -49,17 +49,8 @@ TEST(TextExport, ExportThenImportReproducesFacilitiesAndTour) {
         << (opened.host.errors.empty() ? "" : opened.host.errors[0]);
     ASSERT_EQ(opened.project.GetFacilityCount(), 5);
     for (size_t i = 0; i < 5; ++i) {
-        const CNode& a = *saved.project.facilities[i];
-        const CNode& b = *opened.project.facilities[i];
-        EXPECT_EQ(a.label, b.label);
-        EXPECT_EQ(a.location, b.location);
-        EXPECT_EQ(a.viewPoint, b.viewPoint);
-        EXPECT_EQ(a.shape, b.shape);
-        EXPECT_EQ(a.symbolSize, b.symbolSize);
-        EXPECT_EQ(a.color, b.color);
-        EXPECT_EQ(a.symbolRect, b.symbolRect);
-        EXPECT_EQ(a.tourVisits, b.tourVisits);
-        EXPECT_EQ(opened.project.labelMap.at(b.label), &b);
+        ExpectSameFacility(*saved.project.facilities[i], *opened.project.facilities[i],
+                           opened.project);
     }
     EXPECT_EQ(opened.project.facilities[0]->name, "Depot");
     EXPECT_EQ(opened.project.facilities[2]->name, "Main"); // read up to its first blank
