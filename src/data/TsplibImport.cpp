@@ -209,7 +209,7 @@ public:
             else if (colon == std::string::npos)
                 Fail(Format("unknown line \"%s\"", LineForMessage(line).c_str()));
             else
-                ReadSpecification(key, value);
+                ReadKeywordLine(key, value);
         }
         if (dimension <= 0)
             Fail("the file gives no DIMENSION");
@@ -237,7 +237,7 @@ public:
     std::vector<double> weights;
 
 private:
-    void ReadSpecification(const std::string& key, const std::string& value) {
+    void ReadKeywordLine(const std::string& key, const std::string& value) {
         // Sizes and formats fix how the sections are read: each may be given once.
         if (key == "DIMENSION" || key == "EDGE_WEIGHT_TYPE" || key == "EDGE_WEIGHT_FORMAT") {
             if (!givenKeys.insert(key).second)
