@@ -339,6 +339,13 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         app->BeginWaitCursor();
     const char* step = "Import Data";
     std::string currentFile = path;
+    // No partial project stays open after a refusal.
+    auto fail = [&] {
+        EmptyAfterFailedLoad();
+        if (app != nullptr)
+            app->EndWaitCursor();
+        return false;
+    };
     try {
         std::ifstream parameterFile = OpenForReading(path);
         SetDataFolder(FolderOf(path));
@@ -394,22 +401,13 @@ bool CRovanDoc::ImportProject(const std::string& path) {
             app->DisplayErrorMessage(
                 Format("%s: %s", step, COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
         }
-        EmptyAfterFailedLoad();
-        if (app != nullptr)
-            app->EndWaitCursor();
-        return false;
+        return fail();
     } catch (const CUserException&) {
-        EmptyAfterFailedLoad();
-        if (app != nullptr)
-            app->EndWaitCursor();
-        return false;
+        return fail();
     } catch (const std::bad_alloc&) {
         if (app != nullptr)
             app->DisplayErrorMessage(Format("%s: not enough memory for the data set", step));
-        EmptyAfterFailedLoad();
-        if (app != nullptr)
-            app->EndWaitCursor();
-        return false;
+        return fail();
     }
     if (app != nullptr)
         app->EndWaitCursor();
