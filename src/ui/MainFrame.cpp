@@ -904,12 +904,18 @@ void CMainFrame::ShowViewPopup(CChildFrame* child, const QPoint& globalPosition)
     menu.exec(globalPosition);
 }
 
-void CMainFrame::TileVertically() {
-    // Side by side: one column per window that is not minimised.
+// The windows that tiling shares the area between: those not minimised.
+std::vector<QMdiSubWindow*> CMainFrame::TiledWindows() const {
     std::vector<QMdiSubWindow*> shown;
     for (QMdiSubWindow* window : mdiArea->subWindowList())
         if (!window->isMinimized())
             shown.push_back(window);
+    return shown;
+}
+
+void CMainFrame::TileVertically() {
+    // Side by side: one column per window that is not minimised.
+    const std::vector<QMdiSubWindow*> shown = TiledWindows();
     if (shown.empty())
         return;
     const QSize area = mdiArea->viewport()->size();
@@ -921,10 +927,7 @@ void CMainFrame::TileVertically() {
 }
 
 void CMainFrame::TileHorizontally() {
-    std::vector<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* window : mdiArea->subWindowList())
-        if (!window->isMinimized())
-            shown.push_back(window);
+    const std::vector<QMdiSubWindow*> shown = TiledWindows();
     if (shown.empty())
         return;
     const QSize area = mdiArea->viewport()->size();

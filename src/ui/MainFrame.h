@@ -133,6 +133,7 @@ private:
     void ShowAbout();
     void ShowHelp();
     void ArrangeIcons();
+    std::vector<QMdiSubWindow*> TiledWindows() const;
 
     CRovanApp& app;
     std::unique_ptr<CRovanDoc> project;
