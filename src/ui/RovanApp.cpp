@@ -40,15 +40,8 @@ void CRovanApp::DisplayInformationMessage(const std::string& text) {
 }
 
 bool CRovanApp::AskYesNo(const std::string& text) {
-    if (script != nullptr) {
-        script->questions.push_back(text);
-        int answer = script->defaultAnswer;
-        if (!script->answers.empty()) {
-            answer = script->answers.front();
-            script->answers.pop_front();
-        }
-        return answer == 1;
-    }
+    if (script != nullptr)
+        return script->Answer(text) == 1;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovan"), Q(text),
                     QMessageBox::Yes | QMessageBox::No, mainFrame);
     box.setDefaultButton(QMessageBox::Yes);
@@ -56,15 +49,8 @@ bool CRovanApp::AskYesNo(const std::string& text) {
 }
 
 int CRovanApp::AskYesNoCancel(const std::string& text) {
-    if (script != nullptr) {
-        script->questions.push_back(text);
-        int answer = script->defaultAnswer;
-        if (!script->answers.empty()) {
-            answer = script->answers.front();
-            script->answers.pop_front();
-        }
-        return answer;
-    }
+    if (script != nullptr)
+        return script->Answer(text);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovan"), Q(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainFrame);
     box.setDefaultButton(QMessageBox::Yes);

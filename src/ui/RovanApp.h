@@ -24,6 +24,16 @@ public:
         int defaultAnswer = 1;
         int pauses = 0;
         bool abortAtPause = false;
+
+        // Records the question and gives the next answer of the list, else the default.
+        int Answer(const std::string& question) {
+            questions.push_back(question);
+            if (answers.empty())
+                return defaultAnswer;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
     };
 
     CRovanApp() = default;
