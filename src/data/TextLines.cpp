@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -65,6 +66,7 @@ std::vector<std::string> SplitWords(const std::string& text, const char* delimit
 }
 
 void WriteText(std::ostream& file, const std::string& text) {
+    errno = 0; // so that a cause left over from earlier calls is not reported
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!file)
         throw CFileException("", std::strerror(errno != 0 ? errno : EIO));

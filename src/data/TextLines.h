@@ -22,7 +22,8 @@ bool ReadDataTextLine(std::istream& file, std::string& line, size_t maxLength);
 // is cut into pieces of that length, and at most maxWords words are returned.
 std::vector<std::string> SplitWords(const std::string& text, const char* delimiters,
                                     size_t maxWordLength, size_t maxWords);
-// Writes text and raises CFileException for fileName when the stream failed.
+// Writes text; raises CFileException without a file name (the caller knows which file)
+// when the stream failed.
 void WriteText(std::ostream& file, const std::string& text);
 // A line shortened for a message's line context.
 std::string LineForMessage(const std::string& line);
