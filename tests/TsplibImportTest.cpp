@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -320,7 +321,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SRealCase{"tsp/brazil58.tsp", nullptr, 129267},
                       SRealCase{"tsp/si175.tsp", nullptr, 26361},
                       SRealCase{"tsp/d493.tsp", nullptr, 113549},
-                      SRealCase{"atsp/br17.atsp", nullptr, 167}));
+                      SRealCase{"atsp/br17.atsp", nullptr, 167}),
+    // Named after the file ("tsp_berlin52_tsp"), so that the names stay the same from build
+    // to build instead of showing the bytes of the case.
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 } // namespace
 
