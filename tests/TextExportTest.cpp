@@ -132,14 +132,19 @@ TEST(TextExport, EuclideanNormWritesNoDistanceFileAndEmptiesItsName) {
     EXPECT_FALSE(std::filesystem::exists(files.folder.File("set.dist")));
 }
 
-TEST(TextExport, NetworkNormWritesTheDistanceFileThatReadsBack) {
-    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+// Two geographic facilities with the network norm and the asymmetric distances given.
+void BuildNetworkPair(STestProject& t, double ab, double ba) {
     t.project.SetDistanceNorm(kNormNetwork);
     t.Add(10000, 20000, "A")->name = "Alpha";
     t.Add(30000, 40000, "B")->name = "Beta";
     t.project.distances.SetSize(2, 2);
-    t.project.distances[0][1] = 12.5;
-    t.project.distances[1][0] = 7.125;
+    t.project.distances[0][1] = ab;
+    t.project.distances[1][0] = ba;
+}
+
+TEST(TextExport, NetworkNormWritesTheDistanceFileThatReadsBack) {
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    BuildNetworkPair(t, 12.5, 7.125);
     t.project.SetTitle("Roads");
     SExported files;
     Export(t, files);
@@ -205,12 +210,7 @@ TEST(TextExport, NumbersStayInTheCLocaleUnderADecimalComma) {
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
-    t.project.SetDistanceNorm(kNormNetwork);
-    t.Add(10000, 20000, "A")->name = "Alpha";
-    t.Add(30000, 40000, "B")->name = "Beta";
-    t.project.distances.SetSize(2, 2);
-    t.project.distances[0][1] = 12.5;
-    t.project.distances[1][0] = 0.25;
+    BuildNetworkPair(t, 12.5, 0.25);
     t.project.SetDistanceFactor(2.5);
     t.project.timeLimitParam.Set(77.5);
     t.project.SetTitle("Komma");
