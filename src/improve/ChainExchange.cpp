@@ -128,11 +128,5 @@ void ImproveByChainExchange(CRovanDoc& project) {
 }
 
 void CRovanDoc::OnChainExchange() {
-    // As in OnTwoExchange: the descent starts from the recorded length of the tour.
-    const double trackedDistance = currentRun.distance;
-    RunAlgorithm(RunName::kChainExchange, {}, [&] {
-        currentRun.distance = trackedDistance;
-        ImproveByChainExchange(*this);
-        FinishRun();
-    });
+    RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
 }

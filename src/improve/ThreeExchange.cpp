@@ -200,11 +200,5 @@ void ImproveByThreeExchange(CRovanDoc& project) {
 }
 
 void CRovanDoc::OnThreeExchange() {
-    // As in OnTwoExchange: the descent starts from the recorded length of the tour.
-    const double trackedDistance = currentRun.distance;
-    RunAlgorithm(RunName::kThreeExchange, {}, [&] {
-        currentRun.distance = trackedDistance;
-        ImproveByThreeExchange(*this);
-        FinishRun();
-    });
+    RunImprovement(*this, RunName::kThreeExchange, ImproveByThreeExchange);
 }
