@@ -169,14 +169,9 @@ void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) 
         project.DeleteAllTours();
         STspsolSolution solution;
         RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
-        BuildReadTour(project, solution.order);
+        MakeReadTourCurrent(project, solution.order);
         CAlgoStat& run = project.currentRun;
-        run.distance = project.GetCurrentTour()->Length(project.distances);
-        run.lowerBound = run.distance;
         run.deltaObjective = run.distance - solution.objective;
-        run.iterations = 1;
-        run.count = 0;
-        run.parameter = 0;
         project.FinishRun();
     });
 }
