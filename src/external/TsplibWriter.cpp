@@ -72,6 +72,18 @@ std::string FormatTsplibFormulation(const CRovanDoc& project) {
 }
 
 namespace {
+// Run end of a write command, however the writing ends.
+struct SWriteRunEnd {
+    CRovanDoc& project;
+    COrvWinApp* app;
+    ~SWriteRunEnd() {
+        project.DisableAbortAlgorithm();
+        if (app)
+            app->EndWaitCursor();
+        project.SetIsAlgorithmRunning(false);
+    }
+};
+
 // Run start and run end of a write command around the writing itself.
 void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
                      std::string (*format)(const CRovanDoc&)) {
@@ -79,24 +91,14 @@ void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
     project.SetIsAlgorithmRunning(true);
     if (app)
         app->BeginWaitCursor();
-    auto runEnd = [&] {
-        project.DisableAbortAlgorithm();
-        if (app)
-            app->EndWaitCursor();
-        project.SetIsAlgorithmRunning(false);
-    };
+    const SWriteRunEnd runEnd{project, app};
     try {
         WriteCrLfTextFile(fileName, format(project));
     } catch (const CFileException& error) {
         if (app)
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-        runEnd();
         throw CUserException();
-    } catch (...) {
-        runEnd();
-        throw;
     }
-    runEnd();
 }
 } // namespace
 
