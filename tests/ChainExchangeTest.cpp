@@ -13,11 +13,6 @@ using namespace exchange_test;
 
 namespace {
 
-void StartRun(CRovanDoc& project) {
-    project.SetIsAlgorithmRunning(true);
-    project.SetStopTime(1e300);
-}
-
 // The literal pass: chains from s = t1 on, targets from (f, next f) up to the link that
 // ends in p, kind 0 before kind 1, each move's savings measured on the tour it makes.
 struct SChainChoice {
