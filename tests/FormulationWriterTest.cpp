@@ -146,18 +146,15 @@ TEST(LpWriter, NamesKeepThreeDigitsUpTo999FacilitiesAndWidenBeyond) {
 
 TEST(FormulationCommands, WriteCrLfFilesAndReplaceAnExistingOne) {
     STwoFacilities t;
-    STemporaryFolder folder;
-    const std::string tsp = folder.File("plant.tsp"), lp = folder.File("plant.lp");
-    WriteFileBytes(tsp, "an older, much longer file that must go away completely\n");
+    CTempFolder folder;
+    const std::string tsp =
+        folder.Write("plant.tsp", "an older, much longer file that must go away completely\n");
+    const std::string lp = folder.File("plant.lp");
     WriteTspFormulationCommand(t.project, tsp);
     WriteLpFormulationCommand(t.project, lp);
     for (const auto& [file, text] : {std::pair{tsp, FormatTsplibFormulation(t.project)},
-                                     std::pair{lp, FormatLpFormulation(t.project)}}) {
-        std::string crlf;
-        for (char c : text)
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_EQ(ReadFileBytes(file), crlf);
-    }
+                                     std::pair{lp, FormatLpFormulation(t.project)}})
+        EXPECT_EQ(ReadFileText(file), WithCrLf(text));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
                             std::filesystem::directory_iterator()),
               2); // no temporary file left behind
@@ -167,7 +164,7 @@ TEST(FormulationCommands, WriteCrLfFilesAndReplaceAnExistingOne) {
 
 TEST(FormulationCommands, AFileErrorIsShownAndEndsTheCommand) {
     STwoFacilities t;
-    STemporaryFolder folder;
+    CTempFolder folder;
     const std::string missing = folder.File("no-such-folder/plant.lp");
     EXPECT_THROW(WriteLpFormulationCommand(t.project, missing), CUserException);
     ASSERT_EQ(t.host.errors.size(), 1u);

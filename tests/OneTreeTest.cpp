@@ -235,14 +235,14 @@ STracedRun RunOneTreeAtLevel(int level, const std::string& logFile) {
 }
 
 TEST(OneTree, TheDebugTraceShowsEveryStepAndGivesTheSameBound) {
-    STemporaryFolder folder;
+    CTempFolder folder;
     const STracedRun debug = RunOneTreeAtLevel(CReportLevel::kDebug, folder.File("trace.log"));
     const STracedRun quiet = RunOneTreeAtLevel(CReportLevel::kSummary, "");
     EXPECT_EQ(debug.bound, quiet.bound);
     EXPECT_EQ(debug.iterations, quiet.iterations);
     EXPECT_EQ(debug.tour, quiet.tour);
     EXPECT_EQ(debug.tours, 1u); // no step tour left behind
-    const std::string log = ReadFileBytes(folder.File("trace.log"));
+    const std::string log = ReadFileText(folder.File("trace.log"));
     for (const char* text :
          {"Adjusted Edge Distances for Iteration 1\n\n", "MST edge 1 from node 1 to node ",
           "1-Tree edge 6 from node ", "Primal tour length ", "infeasibility ", " for Iteration 1\n",
