@@ -128,7 +128,6 @@ void BM_ThreeExchangePass(benchmark::State& state) {
     StartRun(t->project);
     CTourView view;
     DescendByTwoExchanges(t->project, true, view);
-    view.Fill(*t->project.GetCurrentTour(), t->project.distances, true);
     SThreeExchange best;
     for (auto _ : state) {
         SearchThreeExchange(t->project, view, best);

@@ -184,8 +184,7 @@ void ImproveByThreeExchange(CRovanDoc& project) {
     CTourView view;
     SThreeExchange best;
     do {
-        DescendByTwoExchanges(project, symmetric, view);
-        view.Fill(*project.GetCurrentTour(), project.distances, symmetric);
+        DescendByTwoExchanges(project, symmetric, view); // leaves view on the tour
         SearchThreeExchange(project, view, best);
         if (best.savings > tolerance)
             MakeThreeExchange(project, view, best);
