@@ -76,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         SNormCase{kNormChebyshev, "EDGE_WEIGHT_TYPE : MAX_2D\nNODE_COORD_SECTION\n"},
         SNormCase{kNormEuclidean, "  3\t       0\t    9000\n"}));
 
+// A weight beyond the range of the whole numbers is written as the largest one instead
+// of an undefined conversion.
+TEST(TsplibWriter, HugeAndInfiniteDistancesBecomeTheLargestWeight) {
+    STwoFacilities t;
+    t.project.SetDistanceNorm(kNormNetwork);
+    ASSERT_TRUE(t.project.SetDistance(0, 1, 1e300));
+    ASSERT_TRUE(t.project.SetDistance(1, 0, std::numeric_limits<double>::infinity()));
+    EXPECT_NE(FormatTsplibFormulation(t.project).find(
+                  "EDGE_WEIGHT_SECTION\n0\t9223372036854775807\t\n9223372036854775807\t0\t\n"),
+              std::string::npos);
+}
+
 // Three facilities with distances of up to three decimals.
 struct SThreeFacilities : STestProject {
     SThreeFacilities() {
