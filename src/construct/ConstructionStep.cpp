@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 
 #include <algorithm>
+#include <numeric>
 
 CTour& CConstructionStep::Scratch(int which, std::initializer_list<CNode*> nodes) {
     CTour& tour = scratch[which];
@@ -36,6 +37,21 @@ void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance
     project.RefreshReport(kReportAddNode);
 }
 
+void CConstructionStep::AppendLink(CTour& tour, CNode* anchor, CNode* facility) {
+    tour.Append(facility, true);
+    const double d = project.distances[anchor->index][facility->index];
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += d;
+    ShowLink(anchor, facility, d);
+}
+
+void CConstructionStep::CloseTour(CTour& tour, CNode* last, CNode* first) {
+    tour.Close();
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += project.distances[last->index][first->index];
+    ShowClosingLink(last, first);
+}
+
 void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     if (!project.IsDebugReporting())
         return;
@@ -48,6 +64,14 @@ void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     project.RedrawAllGraphicalViews();
     project.PauseAlgorithm();
     TakeBackTemporaryTour(project, listed);
+}
+
+std::vector<int> FacilitiesExcept(int n, int start) {
+    std::vector<int> facilities(static_cast<size_t>(n));
+    std::iota(facilities.begin(), facilities.end(), 0);
+    facilities[static_cast<size_t>(start)] = facilities.back();
+    facilities.pop_back();
+    return facilities;
 }
 
 CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex) {

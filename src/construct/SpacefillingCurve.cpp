@@ -74,17 +74,10 @@ void BuildSpacefillingTour(CRovanDoc& project) {
     CNode* anchor = first;
     for (int k = 1; k < n; ++k) {
         CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        tour->Append(facility, true);
-        const double d = project.distances[anchor->index][facility->index];
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(anchor, facility, d);
+        step.AppendLink(*tour, anchor, facility);
         anchor = facility;
     }
-    tour->Close();
-    ++project.currentRun.tourFacilityCount;
-    project.currentRun.distance += project.distances[anchor->index][first->index];
-    step.ShowClosingLink(anchor, first);
+    step.CloseTour(*tour, anchor, first);
 }
 
 void CRovanDoc::OnSpacefillingCurve() {

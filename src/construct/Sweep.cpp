@@ -93,24 +93,17 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
     CNode* anchor = first;
     for (int k = 1; k < n; ++k) {
         CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        tour->Append(facility, true);
-        const double d = project.distances[anchor->index][facility->index];
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(anchor, facility, d);
+        step.AppendLink(*tour, anchor, facility);
         anchor = facility;
         project.CheckAlgorithmContinuation();
     }
-    tour->Close();
-    const double closing = project.distances[anchor->index][first->index];
-    ++project.currentRun.tourFacilityCount;
-    project.currentRun.distance += closing;
+    // The report ends on the closing link below the debug level too.
     if (project.IsReporting()) {
-        project.currentRun.stepDistance = closing;
+        project.currentRun.stepDistance = project.distances[anchor->index][first->index];
         project.reportFacilityA = first;
         project.reportFacilityB = anchor;
     }
-    step.ShowClosingLink(anchor, first);
+    step.CloseTour(*tour, anchor, first);
 }
 
 void CRovanDoc::OnSweep() {
