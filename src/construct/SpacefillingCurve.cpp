@@ -2,22 +2,13 @@
 #include "construct/SpacefillingCurve.h"
 
 #include "construct/ConstructionStep.h"
+#include "construct/Wrap32.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/IndexSort.h"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-// 32-bit two's complement arithmetic with wrap-around.
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-} // namespace
 
 int32_t SierpinskiIndex(int32_t x, int32_t y, int32_t side) {
     int32_t r = 0;

@@ -2,6 +2,7 @@
 #include "construct/Sweep.h"
 
 #include "construct/ConstructionStep.h"
+#include "construct/Wrap32.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // Planar projects sweep their locations; geographic ones their view points with y
 // turned northward from the north limit.
 SPoint SweepPoint(const CRovanDoc& project, const CNode& node) {
