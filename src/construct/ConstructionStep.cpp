@@ -1,9 +1,8 @@
 // The construction step display shared by the construction heuristics.
 #include "construct/ConstructionStep.h"
 
-#include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 
-#include <algorithm>
 #include <numeric>
 
 CTour& CConstructionStep::Scratch(int which, std::initializer_list<CNode*> nodes) {
@@ -24,13 +23,13 @@ void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance
     std::unique_ptr<CTour> shown;
     CTour* drawn = &link;
     if (project.IsDebugReporting()) {
-        CTour* listed = ListTemporaryTour(project, link, kStepNewLinkColorIndex);
-        project.UpdateAllViews(nullptr, 3, listed);
+        shown = ColouredStepTour(link, kStepNewLinkColorIndex);
+        drawn = shown.get();
+        CListedStepTour listed(project, shown);
+        project.UpdateAllViews(nullptr, 3, drawn);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(kReportAddNode);
         project.PauseAlgorithm();
-        shown = TakeBackTemporaryTour(project, listed);
-        drawn = shown.get();
     }
     project.UpdateAllViews(nullptr, 3, drawn);
     project.RedrawAllGraphicalViews();
@@ -58,12 +57,14 @@ void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     project.currentRun.stepDistance = project.distances[last->index][first->index];
     project.reportFacilityA = first;
     project.reportFacilityB = last;
-    CTour* listed = ListTemporaryTour(project, Scratch(0, {last, first}), kStepNewLinkColorIndex);
-    project.UpdateAllViews(nullptr, 3, listed);
+    std::unique_ptr<CTour> link =
+        ColouredStepTour(Scratch(0, {last, first}), kStepNewLinkColorIndex);
+    CTour* shown = link.get();
+    CListedStepTour listed(project, link);
+    project.UpdateAllViews(nullptr, 3, shown);
     project.RefreshReport(kReportAddNode);
     project.RedrawAllGraphicalViews();
     project.PauseAlgorithm();
-    TakeBackTemporaryTour(project, listed);
 }
 
 std::vector<int> FacilitiesExcept(int n, int start) {
@@ -74,18 +75,8 @@ std::vector<int> FacilitiesExcept(int n, int start) {
     return facilities;
 }
 
-CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex) {
+std::unique_ptr<CTour> ColouredStepTour(const CTour& tour, int paletteIndex) {
     auto copy = std::make_unique<CTour>(tour);
     copy->color = CPRGB::FromPaletteIndex(paletteIndex);
-    CTour* listed = copy.get();
-    project.AddTour(copy.release());
-    return listed;
-}
-
-std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour) {
-    auto found = std::find(project.tours.begin(), project.tours.end(), tour);
-    if (found == project.tours.end())
-        throw CInvalidArgException("temporary tour is not in the project");
-    project.tours.erase(found);
-    return std::unique_ptr<CTour>(tour);
+    return copy;
 }

@@ -42,8 +42,6 @@ private:
 // entry into its place: that order decides their ties.
 std::vector<int> FacilitiesExcept(int n, int start);
 
-// Lists a copy of the temporary tour in the project's tours with the palette colour.
-// While listed the project owns it, so an abort during a pause deletes it with the
-// other tours; TakeBackTemporaryTour hands it back to the caller.
-CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex);
-std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour);
+// A copy of a scratch tour in the palette colour, to be lent to the project's tours
+// (CListedStepTour) while a pause shows it.
+std::unique_ptr<CTour> ColouredStepTour(const CTour& tour, int paletteIndex);
