@@ -51,6 +51,22 @@ void CConstructionStep::CloseTour(CTour& tour, CNode* last, CNode* first) {
     ShowClosingLink(last, first);
 }
 
+void CConstructionStep::BuildTourInOrder(const std::vector<long>& order, bool checkEachLink) {
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    CNode* first = project.facilities[static_cast<size_t>(order.front())];
+    tour->Append(first, true);
+    CNode* anchor = first;
+    for (size_t k = 1; k < order.size(); ++k) {
+        CNode* facility = project.facilities[static_cast<size_t>(order[k])];
+        AppendLink(*tour, anchor, facility);
+        anchor = facility;
+        if (checkEachLink)
+            project.CheckAlgorithmContinuation();
+    }
+    CloseTour(*tour, anchor, first);
+}
+
 void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     if (!project.IsDebugReporting())
         return;

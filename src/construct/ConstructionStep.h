@@ -25,6 +25,10 @@ public:
     // Closes the tour with the link (last, first): counts it, adds its distance to the
     // run and shows it at the debug level.
     void CloseTour(CTour& tour, CNode* last, CNode* first);
+    // Builds a new tour of the project through the facilities in the given index order
+    // (at least one) and closes it; with checkEachLink the run's continuation is checked
+    // after every appended link.
+    void BuildTourInOrder(const std::vector<long>& order, bool checkEachLink);
 
     // A temporary tour of the facilities in order (no visits counted), reused between
     // steps so tracing a run does not allocate once the tour has reached its size.

@@ -57,18 +57,7 @@ void BuildSpacefillingTour(CRovanDoc& project) {
     std::vector<long> order;
     IndexSort(positions, order);
 
-    CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
-    CNode* first = project.facilities[static_cast<size_t>(order[0])];
-    tour->Append(first, true);
-    CNode* anchor = first;
-    for (int k = 1; k < n; ++k) {
-        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        step.AppendLink(*tour, anchor, facility);
-        anchor = facility;
-    }
-    step.CloseTour(*tour, anchor, first);
+    CConstructionStep(project).BuildTourInOrder(order, /*checkEachLink=*/false);
 }
 
 void CRovanDoc::OnSpacefillingCurve() {

@@ -79,25 +79,15 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
         project.WriteToLog(kAngleTableHeader + AngleRows(project, points, angles, order) + "\n");
     project.CheckAlgorithmContinuation();
 
-    CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
-    CNode* first = project.facilities[static_cast<size_t>(order[0])];
-    tour->Append(first, true);
-    CNode* anchor = first;
-    for (int k = 1; k < n; ++k) {
-        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        step.AppendLink(*tour, anchor, facility);
-        anchor = facility;
-        project.CheckAlgorithmContinuation();
-    }
+    CConstructionStep(project).BuildTourInOrder(order, /*checkEachLink=*/true);
     // The report ends on the closing link below the debug level too.
     if (project.IsReporting()) {
-        project.currentRun.stepDistance = project.distances[anchor->index][first->index];
+        CNode* first = project.facilities[static_cast<size_t>(order.front())];
+        CNode* last = project.facilities[static_cast<size_t>(order.back())];
+        project.currentRun.stepDistance = project.distances[last->index][first->index];
         project.reportFacilityA = first;
-        project.reportFacilityB = anchor;
+        project.reportFacilityB = last;
     }
-    step.CloseTour(*tour, anchor, first);
 }
 
 void CRovanDoc::OnSweep() {
