@@ -34,8 +34,6 @@ public:
     // steps so tracing a run does not allocate once the tour has reached its size.
     CTour& Scratch(int which, std::initializer_list<CNode*> nodes);
 
-    CRovanDoc& Project() const { return project; }
-
 private:
     CRovanDoc& project;
     CTour scratch[2];
