@@ -1,8 +1,9 @@
 // The exchange descents on random Euclidean instances, from a greedy nearest-neighbour
-// tour built here: whole 2-opt, 3-opt and chain runs (time per run) and single passes
+// tour: whole 2-opt, 3-opt and chain runs (time per run) and single passes
 // (time per examined pair or triple). Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for medians.
 #include "TestHost.h"
+#include "construct/NearestNeighbor.h"
 #include "improve/ChainExchange.h"
 #include "improve/ThreeExchange.h"
 #include "improve/TwoExchange.h"
@@ -27,29 +28,17 @@ std::unique_ptr<STestProject> MakeInstance(int n) {
     return t;
 }
 
-// Greedy start: from facility 0, always on to the nearest facility not yet visited.
-std::vector<int> NearestNeighbourOrder(const CDoubleMatrix& d, int n) {
-    std::vector<int> order{0};
-    std::vector<bool> visited(static_cast<size_t>(n), false);
-    visited[0] = true;
-    for (int step = 1; step < n; ++step) {
-        const int from = order.back();
-        int nearest = -1;
-        double best = std::numeric_limits<double>::max();
-        for (int j = 0; j < n; ++j)
-            if (!visited[j] && d[from][j] < best) {
-                best = d[from][j];
-                nearest = j;
-            }
-        visited[nearest] = true;
-        order.push_back(nearest);
-    }
-    return order;
-}
-
 void StartRun(CRovanDoc& project) {
     project.SetIsAlgorithmRunning(true);
     project.SetStopTime(std::numeric_limits<double>::max());
+}
+
+// Greedy start: the project's nearest neighbor tour from facility 0.
+std::vector<int> NearestNeighbourOrder(STestProject& t) {
+    StartRun(t.project);
+    t.project.DeleteAllTours();
+    BuildNearestNeighborTour(t.project, 0);
+    return t.TourOrder();
 }
 
 // Pairs one symmetric two-exchange pass examines (each unordered pair once).
@@ -73,7 +62,7 @@ void SetPerItem(benchmark::State& state, const char* name, double items) {
 void BM_TwoOptRun(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto t = MakeInstance(n);
-    const std::vector<int> start = NearestNeighbourOrder(t->project.distances, n);
+    const std::vector<int> start = NearestNeighbourOrder(*t);
     double pairs = 0;
     int exchanges = 0;
     for (auto _ : state) {
@@ -96,7 +85,7 @@ void BM_TwoExchangePass(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto enumeration = state.range(1) ? EPairEnumeration::kAuto : EPairEnumeration::kFull;
     auto t = MakeInstance(n);
-    t->MakeTour(NearestNeighbourOrder(t->project.distances, n));
+    t->MakeTour(NearestNeighbourOrder(*t));
     StartRun(t->project);
     CTourView view;
     view.Fill(*t->project.GetCurrentTour(), t->project.distances, true);
@@ -115,7 +104,7 @@ BENCHMARK(BM_TwoExchangePass)->Args({2000, 1})->Args({2000, 0})->Unit(benchmark:
 void BM_ThreeOptRun(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto t = MakeInstance(n);
-    const std::vector<int> start = NearestNeighbourOrder(t->project.distances, n);
+    const std::vector<int> start = NearestNeighbourOrder(*t);
     int moves = 0, exchanges = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,11 +124,10 @@ BENCHMARK(BM_ThreeOptRun)->Arg(200)->Unit(benchmark::kMillisecond);
 void BM_ThreeExchangePass(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto t = MakeInstance(n);
-    t->MakeTour(NearestNeighbourOrder(t->project.distances, n));
+    t->MakeTour(NearestNeighbourOrder(*t));
     StartRun(t->project);
     CTourView view;
     DescendByTwoExchanges(t->project, true, view);
-    view.Fill(*t->project.GetCurrentTour(), t->project.distances, true);
     SThreeExchange best;
     for (auto _ : state) {
         SearchThreeExchange(t->project, view, best);
@@ -154,7 +142,7 @@ void BM_ChainRun(benchmark::State& state) {
     const int chainLength = static_cast<int>(state.range(1));
     auto t = MakeInstance(n);
     t->project.chainExchangeParameter = chainLength;
-    const std::vector<int> start = NearestNeighbourOrder(t->project.distances, n);
+    const std::vector<int> start = NearestNeighbourOrder(*t);
     double pairs = 0;
     int moves = 0;
     for (auto _ : state) {

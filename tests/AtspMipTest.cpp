@@ -44,14 +44,14 @@ protected:
     // The optimum an outside program reports for the project's LP file.
     static double OutsideOptimum(SRandomProject& t, const std::string& program,
                                  const std::string& arguments, const std::regex& objective) {
-        STemporaryFolder folder;
+        CTempFolder folder;
         const std::string lp = folder.File("model.lp");
         WriteLpFormulation(t.project, lp);
         const std::string output =
             RunProgram("cd " + folder.path.string() + " && " + program + " " + arguments + " 2>&1");
         std::smatch match;
         const std::string report =
-            program == "glpsol" ? ReadFileBytes(folder.File("model.out")) : output;
+            program == "glpsol" ? ReadFileText(folder.File("model.out")) : output;
         EXPECT_TRUE(std::regex_search(report, match, objective)) << output << report;
         return match.size() > 1 ? std::atof(match[1].str().c_str()) : -1;
     }
@@ -160,9 +160,8 @@ TEST_F(AtspMip, AbortStopsTheSolverAndLeavesNoTour) {
 }
 
 TEST_F(AtspMip, TheModelGoesToAFreshTemporaryFileThatIsRemoved) {
-    STemporaryFolder projectFolder, temporaryFolder;
-    const std::string neighbour = projectFolder.File("plant.tmp");
-    WriteFileBytes(neighbour, "the user's own file");
+    CTempFolder projectFolder, temporaryFolder;
+    const std::string neighbour = projectFolder.Write("plant.tmp", "the user's own file");
     SRandomProject t(6, 3);
     t.project.SetPathName(projectFolder.File("plant.rovan"));
     const char* previous = std::getenv("TMPDIR");
@@ -171,7 +170,7 @@ TEST_F(AtspMip, TheModelGoesToAFreshTemporaryFileThatIsRemoved) {
     t.project.OnAtspMip();
     previous ? setenv("TMPDIR", previousValue.c_str(), 1) : unsetenv("TMPDIR");
     ASSERT_EQ(t.project.algoStats.size(), 1u);
-    EXPECT_EQ(ReadFileBytes(neighbour), "the user's own file");
+    EXPECT_EQ(ReadFileText(neighbour), "the user's own file");
     EXPECT_TRUE(std::filesystem::is_empty(temporaryFolder.path));
 }
 

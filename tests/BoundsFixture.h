@@ -1,8 +1,9 @@
 // Shared pieces of the bound, exact solver and outside-solver tests: seeded random
-// projects (optionally with asymmetric distances), a brute-force optimum, temporary
-// files and outside programs.
+// projects (optionally with asymmetric distances), a brute-force optimum and outside
+// programs; temporary folders and files come from DataTestSupport.h.
 #pragma once
 
+#include "DataTestSupport.h"
 #include "TestHost.h"
 #include "framework/Format.h"
 
@@ -50,32 +51,6 @@ inline double BruteForceOptimum(const CRovanDoc& project) {
         best = std::min(best, length);
     } while (std::next_permutation(order.begin() + 1, order.end()));
     return best;
-}
-
-// A file name in a fresh folder of its own, removed with the folder.
-struct STemporaryFolder {
-    STemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rovan-test-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~STemporaryFolder() {
-        std::error_code code;
-        std::filesystem::remove_all(path, code);
-    }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-    std::filesystem::path path;
-};
-
-inline std::string ReadFileBytes(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-inline void WriteFileBytes(const std::string& fileName, const std::string& text) {
-    std::ofstream(fileName, std::ios::binary) << text;
 }
 
 inline bool HasProgram(const std::string& name) {

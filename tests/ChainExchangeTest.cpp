@@ -13,11 +13,6 @@ using namespace exchange_test;
 
 namespace {
 
-void StartRun(CRovanDoc& project) {
-    project.SetIsAlgorithmRunning(true);
-    project.SetStopTime(1e300);
-}
-
 // The literal pass: chains from s = t1 on, targets from (f, next f) up to the link that
 // ends in p, kind 0 before kind 1, each move's savings measured on the tour it makes.
 struct SChainChoice {
@@ -96,14 +91,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainExchangePass,
                                     std::to_string(info.param.n);
                          });
 
+// The corners P0 .. P(corners-1) of a regular polygon (an even number of corners) of
+// radius 400 around (500, 500), with Euclidean distances.
+void AddRegularPolygon(STestProject& t, int corners) {
+    for (int k = 0; k < corners; ++k)
+        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / (corners / 2)))),
+              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / (corners / 2)))));
+    t.ComputeDistances();
+}
+
 // A regular octagon P0 .. P7 visited P4 P0 P1 P2 P5 P6 P7 P3: the chain (P3, P4) runs
 // across the end of the list (s = t7, e = t0) and belongs between P2 and P5.
 TEST(ChainExchangeCommand, MovesAChainThatRunsAcrossTheEndOfTheList) {
     STestProject t;
-    for (int k = 0; k < 8; ++k)
-        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 4))),
-              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 4))));
-    t.ComputeDistances();
+    AddRegularPolygon(t, 8);
     t.project.chainExchangeParameter = 2;
     t.MakeTour({4, 0, 1, 2, 5, 6, 7, 3});
     t.project.OnChainExchange();
@@ -126,10 +127,7 @@ TEST(ChainExchangeCommand, MovesAChainThatRunsAcrossTheEndOfTheList) {
 // stays the candidate.
 TEST(ChainExchangeCommand, SingleFacilityMovesKeepKindZero) {
     STestProject t;
-    for (int k = 0; k < 8; ++k)
-        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 4))),
-              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 4))));
-    t.ComputeDistances();
+    AddRegularPolygon(t, 8);
     t.MakeTour({0, 1, 5, 2, 3, 4, 6, 7});
     StartRun(t.project);
     CTourView view;
@@ -143,10 +141,7 @@ TEST(ChainExchangeCommand, SingleFacilityMovesKeepKindZero) {
 
 TEST(ChainExchangeCommand, TourWithoutImprovingMoveRecordsTheChainLength) {
     STestProject t;
-    for (int k = 0; k < 6; ++k)
-        t.Add(500 + static_cast<int>(std::lround(400 * std::cos(k * M_PI / 3))),
-              500 + static_cast<int>(std::lround(400 * std::sin(k * M_PI / 3))));
-    t.ComputeDistances();
+    AddRegularPolygon(t, 6);
     t.project.chainExchangeParameter = 3; // m = L + 3
     t.MakeTour({0, 1, 2, 3, 4, 5});
     t.project.OnChainExchange();

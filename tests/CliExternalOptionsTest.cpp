@@ -17,18 +17,18 @@ SCliResult RunCli(const std::string& arguments) {
 }
 
 TEST(CliExternalOptions, WriteBothFormulationsWithCrLfLineEnds) {
-    STemporaryFolder folder;
+    CTempFolder folder;
     const SCliResult result = RunCli("--random 6:3 --write-tsp " + folder.File("a.tsp") +
                                      " --write-lp " + folder.File("a.lp"));
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(
-        ReadFileBytes(folder.File("a.tsp")).rfind("NAME : \tNew Project\r\nTYPE :\tTSP\r\n", 0),
+        ReadFileText(folder.File("a.tsp")).rfind("NAME : \tNew Project\r\nTYPE :\tTSP\r\n", 0),
         0u);
-    EXPECT_EQ(ReadFileBytes(folder.File("a.lp")).rfind("Min total_cost\r\ns.t.\r\n", 0), 0u);
+    EXPECT_EQ(ReadFileText(folder.File("a.lp")).rfind("Min total_cost\r\ns.t.\r\n", 0), 0u);
 }
 
 TEST(CliExternalOptions, AreRefusedWhereTheirCommandIsDisabled) {
-    STemporaryFolder folder;
+    CTempFolder folder;
     const SCliResult result = RunCli("--random 1:3 --write-lp " + folder.File("a.lp"));
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("option --write-lp is not available now"), std::string::npos)

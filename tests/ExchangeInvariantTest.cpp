@@ -2,6 +2,7 @@
 // facility once on the tour, the tracked length equal to the tour's (the tour checks at
 // report level 3 pass), no lengthening, no improving exchange of its neighbourhood left;
 // and a stopped run (Abort, time limit) takes the abort path.
+#include "ConstructionFixture.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
 #include "improve/ChainExchange.h"
@@ -227,48 +228,17 @@ INSTANTIATE_TEST_SUITE_P(All, ExchangeDebugSteps,
 
 // The user aborts while a step is shown: the Abort command deletes every tour, the step
 // tours included, and the run leaves through the abort path without touching them again.
-class CAbortInPauseHost : public CTestHost {
-public:
-    void PauseAlgorithm() override {
-        ++pauses;
-        if (pauses == abortAtPause)
-            if (CRovanDoc* project = GetCurrentProject())
-                project->OnAbort();
-    }
-    int abortAtPause = 2;
-};
-
-struct SAbortInPauseProject {
-    SAbortInPauseProject() {
-        host.SetDocument(&project);
-        project.SetWorld(0, CLonLatRect(0, 0, 1000, 1000));
-        project.InitializeParameters(true);
-    }
-    ~SAbortInPauseProject() { project.DeleteContents(); }
-    CAbortInPauseHost host;
-    CRovanDoc project;
-};
-
 TEST_P(ExchangeDebugSteps, AbortDuringAStepPauseTakesTheAbortPath) {
-    SAbortInPauseProject t;
+    SInterruptedProject t(0, -1000, 1000, 0); // the world 0 .. 1000 squared
+    t.interrupting.abortAtPause = 2;
     CDraws draws(6);
     for (int i = 0; i < 25; ++i)
-        t.project.AddFacility(
-            new CNode(CLonLatPoint(draws.Integer(0, 1000), draws.Integer(0, 1000)), 10, 0,
-                      CPRGB::FromPaletteIndex(4), "", ""),
-            false);
-    t.project.distances.SetSize(25, 25);
-    t.project.ComputeAllDistances();
+        t.Add(draws.Integer(0, 1000), draws.Integer(0, 1000));
+    t.ComputeDistances();
     t.project.SetReportLevel(5);
-    auto* tour = new CTour();
-    for (int i : draws.Permutation(25))
-        tour->Append(t.project.facilities[i], true);
-    tour->Close();
-    t.project.AddTour(tour);
-    t.project.currentRun.tourFacilityCount = 25;
-    t.project.currentRun.distance = tour->Length(t.project.distances);
+    t.MakeTour(draws.Permutation(25));
     EXPECT_THROW(RunCommand(t.project, GetParam()), CUserException);
-    EXPECT_EQ(t.host.pauses, 2);
+    EXPECT_EQ(t.interrupting.pauses, 2);
     EXPECT_TRUE(t.project.tours.empty());
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.runStatus, -1);

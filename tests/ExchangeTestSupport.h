@@ -75,6 +75,12 @@ inline void FillInstance(STestProject& t, EMatrix kind, int n, uint32_t seed) {
         }
 }
 
+// Lets a test call the passes outside a command.
+inline void StartRun(CRovanDoc& project) {
+    project.SetIsAlgorithmRunning(true);
+    project.SetStopTime(1e300);
+}
+
 // Length of the closed tour through the facility indices in order.
 inline double CycleLength(const std::vector<int>& order, const CDoubleMatrix& d) {
     double length = 0;

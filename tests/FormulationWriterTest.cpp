@@ -76,6 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         SNormCase{kNormChebyshev, "EDGE_WEIGHT_TYPE : MAX_2D\nNODE_COORD_SECTION\n"},
         SNormCase{kNormEuclidean, "  3\t       0\t    9000\n"}));
 
+// A weight beyond the range of the whole numbers is written as the largest one instead
+// of an undefined conversion.
+TEST(TsplibWriter, HugeAndInfiniteDistancesBecomeTheLargestWeight) {
+    STwoFacilities t;
+    t.project.SetDistanceNorm(kNormNetwork);
+    ASSERT_TRUE(t.project.SetDistance(0, 1, 1e300));
+    ASSERT_TRUE(t.project.SetDistance(1, 0, std::numeric_limits<double>::infinity()));
+    EXPECT_NE(FormatTsplibFormulation(t.project).find(
+                  "EDGE_WEIGHT_SECTION\n0\t9223372036854775807\t\n9223372036854775807\t0\t\n"),
+              std::string::npos);
+}
+
 // Three facilities with distances of up to three decimals.
 struct SThreeFacilities : STestProject {
     SThreeFacilities() {
@@ -146,18 +158,15 @@ TEST(LpWriter, NamesKeepThreeDigitsUpTo999FacilitiesAndWidenBeyond) {
 
 TEST(FormulationCommands, WriteCrLfFilesAndReplaceAnExistingOne) {
     STwoFacilities t;
-    STemporaryFolder folder;
-    const std::string tsp = folder.File("plant.tsp"), lp = folder.File("plant.lp");
-    WriteFileBytes(tsp, "an older, much longer file that must go away completely\n");
+    CTempFolder folder;
+    const std::string tsp =
+        folder.Write("plant.tsp", "an older, much longer file that must go away completely\n");
+    const std::string lp = folder.File("plant.lp");
     WriteTspFormulationCommand(t.project, tsp);
     WriteLpFormulationCommand(t.project, lp);
     for (const auto& [file, text] : {std::pair{tsp, FormatTsplibFormulation(t.project)},
-                                     std::pair{lp, FormatLpFormulation(t.project)}}) {
-        std::string crlf;
-        for (char c : text)
-            crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_EQ(ReadFileBytes(file), crlf);
-    }
+                                     std::pair{lp, FormatLpFormulation(t.project)}})
+        EXPECT_EQ(ReadFileText(file), WithCrLf(text));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
                             std::filesystem::directory_iterator()),
               2); // no temporary file left behind
@@ -167,7 +176,7 @@ TEST(FormulationCommands, WriteCrLfFilesAndReplaceAnExistingOne) {
 
 TEST(FormulationCommands, AFileErrorIsShownAndEndsTheCommand) {
     STwoFacilities t;
-    STemporaryFolder folder;
+    CTempFolder folder;
     const std::string missing = folder.File("no-such-folder/plant.lp");
     EXPECT_THROW(WriteLpFormulationCommand(t.project, missing), CUserException);
     ASSERT_EQ(t.host.errors.size(), 1u);

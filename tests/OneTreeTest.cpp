@@ -37,15 +37,21 @@ void SetPathDistances(SViewProject& t, int n, const std::vector<std::pair<int, i
     t.SetDistances(table);
 }
 
+// Facility 0 with 1 straight below it and 2 and 3 on either side, halfway down.
+struct SKite : SViewProject {
+    SKite() {
+        AddView(500, 500);
+        AddView(500, 600);
+        AddView(600, 550);
+        AddView(400, 550);
+        ComputeDistances();
+    }
+};
+
 TEST(BuildOneTree, EqualKeysKeepTheEarlierParentAndTheLowestIndexJoinsFirst) {
     // 2 and 3 are as far from 0 as from 1: after 1 joins, their keys stay with parent 0,
     // and of the two equal keys facility 2 joins first.
-    SViewProject t;
-    t.AddView(500, 500);
-    t.AddView(500, 600);
-    t.AddView(600, 550);
-    t.AddView(400, 550);
-    t.ComputeDistances();
+    SKite t;
     SOneTreeArrays arrays(4);
     const double length = BuildOneTree(t.project, arrays);
     EXPECT_EQ(arrays.parent, (std::vector<int32_t>{0, 0, 0, 0}));
@@ -61,12 +67,7 @@ TEST(BuildOneTree, EqualKeysKeepTheEarlierParentAndTheLowestIndexJoinsFirst) {
 }
 
 TEST(BuildOneTree, PenaltiesShiftTheAdjustedDistances) {
-    SViewProject t;
-    t.AddView(500, 500);
-    t.AddView(500, 600);
-    t.AddView(600, 550);
-    t.AddView(400, 550);
-    t.ComputeDistances();
+    SKite t;
     SOneTreeArrays arrays(4);
     arrays.penalty = {0, 0, 0, -20}; // facility 3 now joins first, and 1 hangs on it
     BuildOneTree(t.project, arrays);
@@ -234,14 +235,14 @@ STracedRun RunOneTreeAtLevel(int level, const std::string& logFile) {
 }
 
 TEST(OneTree, TheDebugTraceShowsEveryStepAndGivesTheSameBound) {
-    STemporaryFolder folder;
+    CTempFolder folder;
     const STracedRun debug = RunOneTreeAtLevel(CReportLevel::kDebug, folder.File("trace.log"));
     const STracedRun quiet = RunOneTreeAtLevel(CReportLevel::kSummary, "");
     EXPECT_EQ(debug.bound, quiet.bound);
     EXPECT_EQ(debug.iterations, quiet.iterations);
     EXPECT_EQ(debug.tour, quiet.tour);
     EXPECT_EQ(debug.tours, 1u); // no step tour left behind
-    const std::string log = ReadFileBytes(folder.File("trace.log"));
+    const std::string log = ReadFileText(folder.File("trace.log"));
     for (const char* text :
          {"Adjusted Edge Distances for Iteration 1\n\n", "MST edge 1 from node 1 to node ",
           "1-Tree edge 6 from node ", "Primal tour length ", "infeasibility ", " for Iteration 1\n",

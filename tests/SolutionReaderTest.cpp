@@ -54,8 +54,8 @@ TEST(ConcordeReader, AFileOfTheTsplibWeightsReadsBackAsTheSameTour) {
         file +=
             Format("%d %d %ld\n", from, to, w[static_cast<size_t>(from)][static_cast<size_t>(to)]);
     }
-    STemporaryFolder folder;
-    WriteFileBytes(folder.File("tour.log"), file);
+    CTempFolder folder;
+    folder.Write("tour.log", file);
     ReadConcordeSolutionCommand(t.project, folder.File("tour.log"));
     EXPECT_TRUE(t.host.errors.empty()) << t.host.errors.front();
     EXPECT_EQ(t.TourOrder(), order);

@@ -13,11 +13,6 @@ using namespace exchange_test;
 
 namespace {
 
-void StartRun(CRovanDoc& project) {
-    project.SetIsAlgorithmRunning(true);
-    project.SetStopTime(1e300);
-}
-
 // With the triangle inequality the zero-length link candidates never decide a move: the
 // command reaches the literal descent's tour and statistics bit for bit.
 struct SMetricCase {

@@ -24,12 +24,6 @@ struct SSquare : STestProject {
     }
 };
 
-// Lets a test call the passes outside a command.
-void StartRun(CRovanDoc& project) {
-    project.SetIsAlgorithmRunning(true);
-    project.SetStopTime(1e300);
-}
-
 TEST(TwoExchangeCommand, UncrossesASquareKeepingTheFirstOfEqualSavings) {
     SSquare t;
     t.MakeTour({0, 2, 1, 3});

@@ -172,8 +172,7 @@ void AppendToPaths(CRovanDoc& project, CNode* parent, CNode* node, CNode*& last)
 SOneTreeArrays::SOneTreeArrays(int n)
     : penalty(static_cast<size_t>(n), 0.0), bestPenalty(static_cast<size_t>(n), 0.0),
       key(static_cast<size_t>(n), 0.0), degree(static_cast<size_t>(n), 0),
-      bestDegree(static_cast<size_t>(n), 0), parent(static_cast<size_t>(n), 0),
-      inTree(static_cast<size_t>(n), 0) {
+      bestDegree(static_cast<size_t>(n), 0), parent(static_cast<size_t>(n), 0) {
     outside.reserve(static_cast<size_t>(n));
 }
 
@@ -190,7 +189,6 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     double length = 0;
     run.tourFacilityCount = 0;
     std::fill(a.parent.begin(), a.parent.end(), 0);
-    std::fill(a.inTree.begin(), a.inTree.end(), 0);
     a.outside.resize(static_cast<size_t>(n - 1));
     std::iota(a.outside.begin(), a.outside.end(), 1);
     for (int i = 1; i < n; ++i)
@@ -198,7 +196,6 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     auto* first = new CTour();
     project.AddTour(first);
     first->Append(project.facilities[0], true);
-    a.inTree[0] = 1;
     CNode* last = project.facilities[0];
 
     int u = FirstClosest(a);
@@ -207,7 +204,6 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
         const double key = a.key[static_cast<size_t>(u)];
         ++a.degree[static_cast<size_t>(p)];
         ++a.degree[static_cast<size_t>(u)];
-        a.inTree[static_cast<size_t>(u)] = 1;
         a.outside.erase(std::find(a.outside.begin(), a.outside.end(), u));
         length += key;
         CNode* parentNode = project.facilities[static_cast<size_t>(p)];

@@ -14,8 +14,7 @@ struct SOneTreeArrays {
     explicit SOneTreeArrays(int n);
     std::vector<double> penalty, bestPenalty, key;
     std::vector<int32_t> degree, bestDegree, parent;
-    std::vector<char> inTree;
-    // The facilities not yet in the tree, in index order.
+    // The facilities not yet in the tree, in index order (what is not listed is in it).
     std::vector<int32_t> outside;
     // The penalised distances as a matrix, formed only for the debug level's log; every
     // other use forms them on the fly from the distances.

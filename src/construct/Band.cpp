@@ -72,11 +72,7 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
             const int position = b % 2 == 0 ? begin + k : begin + count - 1 - k;
             CNode* facility =
                 project.facilities[static_cast<size_t>(bands[static_cast<size_t>(position)])];
-            tour->Append(facility, true);
-            const double d = project.distances[anchor->index][facility->index];
-            ++project.currentRun.tourFacilityCount;
-            project.currentRun.distance += d;
-            step.ShowLink(anchor, facility, d);
+            step.AppendLink(*tour, anchor, facility);
             anchor = facility;
             project.CheckAlgorithmContinuation();
         }

@@ -1,9 +1,9 @@
 // The construction step display shared by the construction heuristics.
 #include "construct/ConstructionStep.h"
 
-#include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 
-#include <algorithm>
+#include <numeric>
 
 CTour& CConstructionStep::Scratch(int which, std::initializer_list<CNode*> nodes) {
     CTour& tour = scratch[which];
@@ -23,17 +23,48 @@ void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance
     std::unique_ptr<CTour> shown;
     CTour* drawn = &link;
     if (project.IsDebugReporting()) {
-        CTour* listed = ListTemporaryTour(project, link, kStepNewLinkColorIndex);
-        project.UpdateAllViews(nullptr, 3, listed);
+        shown = ColouredStepTour(link, kStepNewLinkColorIndex);
+        drawn = shown.get();
+        CListedStepTour listed(project, shown);
+        project.UpdateAllViews(nullptr, 3, drawn);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(kReportAddNode);
         project.PauseAlgorithm();
-        shown = TakeBackTemporaryTour(project, listed);
-        drawn = shown.get();
     }
     project.UpdateAllViews(nullptr, 3, drawn);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(kReportAddNode);
+}
+
+void CConstructionStep::AppendLink(CTour& tour, CNode* anchor, CNode* facility) {
+    tour.Append(facility, true);
+    const double d = project.distances[anchor->index][facility->index];
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += d;
+    ShowLink(anchor, facility, d);
+}
+
+void CConstructionStep::CloseTour(CTour& tour, CNode* last, CNode* first) {
+    tour.Close();
+    ++project.currentRun.tourFacilityCount;
+    project.currentRun.distance += project.distances[last->index][first->index];
+    ShowClosingLink(last, first);
+}
+
+void CConstructionStep::BuildTourInOrder(const std::vector<long>& order, bool checkEachLink) {
+    auto* tour = new CTour();
+    project.AddTour(tour);
+    CNode* first = project.facilities[static_cast<size_t>(order.front())];
+    tour->Append(first, true);
+    CNode* anchor = first;
+    for (size_t k = 1; k < order.size(); ++k) {
+        CNode* facility = project.facilities[static_cast<size_t>(order[k])];
+        AppendLink(*tour, anchor, facility);
+        anchor = facility;
+        if (checkEachLink)
+            project.CheckAlgorithmContinuation();
+    }
+    CloseTour(*tour, anchor, first);
 }
 
 void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
@@ -42,26 +73,26 @@ void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     project.currentRun.stepDistance = project.distances[last->index][first->index];
     project.reportFacilityA = first;
     project.reportFacilityB = last;
-    CTour* listed = ListTemporaryTour(project, Scratch(0, {last, first}), kStepNewLinkColorIndex);
-    project.UpdateAllViews(nullptr, 3, listed);
+    std::unique_ptr<CTour> link =
+        ColouredStepTour(Scratch(0, {last, first}), kStepNewLinkColorIndex);
+    CTour* shown = link.get();
+    CListedStepTour listed(project, link);
+    project.UpdateAllViews(nullptr, 3, shown);
     project.RefreshReport(kReportAddNode);
     project.RedrawAllGraphicalViews();
     project.PauseAlgorithm();
-    TakeBackTemporaryTour(project, listed);
 }
 
-CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex) {
+std::vector<int> FacilitiesExcept(int n, int start) {
+    std::vector<int> facilities(static_cast<size_t>(n));
+    std::iota(facilities.begin(), facilities.end(), 0);
+    facilities[static_cast<size_t>(start)] = facilities.back();
+    facilities.pop_back();
+    return facilities;
+}
+
+std::unique_ptr<CTour> ColouredStepTour(const CTour& tour, int paletteIndex) {
     auto copy = std::make_unique<CTour>(tour);
     copy->color = CPRGB::FromPaletteIndex(paletteIndex);
-    CTour* listed = copy.get();
-    project.AddTour(copy.release());
-    return listed;
-}
-
-std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour) {
-    auto found = std::find(project.tours.begin(), project.tours.end(), tour);
-    if (found == project.tours.end())
-        throw CInvalidArgException("temporary tour is not in the project");
-    project.tours.erase(found);
-    return std::unique_ptr<CTour>(tour);
+    return copy;
 }

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class CConstructionStep {
 public:
@@ -18,19 +19,31 @@ public:
     // The closing link (last, first), at the debug level only.
     void ShowClosingLink(CNode* last, CNode* first);
 
+    // Appends the facility after its anchor, the tour's last facility: counts it, adds the
+    // link's distance to the run and shows the link.
+    void AppendLink(CTour& tour, CNode* anchor, CNode* facility);
+    // Closes the tour with the link (last, first): counts it, adds its distance to the
+    // run and shows it at the debug level.
+    void CloseTour(CTour& tour, CNode* last, CNode* first);
+    // Builds a new tour of the project through the facilities in the given index order
+    // (at least one) and closes it; with checkEachLink the run's continuation is checked
+    // after every appended link.
+    void BuildTourInOrder(const std::vector<long>& order, bool checkEachLink);
+
     // A temporary tour of the facilities in order (no visits counted), reused between
     // steps so tracing a run does not allocate once the tour has reached its size.
     CTour& Scratch(int which, std::initializer_list<CNode*> nodes);
-
-    CRovanDoc& Project() const { return project; }
 
 private:
     CRovanDoc& project;
     CTour scratch[2];
 };
 
-// Lists a copy of the temporary tour in the project's tours with the palette colour.
-// While listed the project owns it, so an abort during a pause deletes it with the
-// other tours; TakeBackTemporaryTour hands it back to the caller.
-CTour* ListTemporaryTour(CRovanDoc& project, const CTour& tour, int paletteIndex);
-std::unique_ptr<CTour> TakeBackTemporaryTour(CRovanDoc& project, CTour* tour);
+// The facility indices 0 to n - 1 without start, whose place takes the last index. The
+// constructions that draw from this list remove an entry the same way, by moving the last
+// entry into its place: that order decides their ties.
+std::vector<int> FacilitiesExcept(int n, int start);
+
+// A copy of a scratch tour in the palette colour, to be lent to the project's tours
+// (CListedStepTour) while a pause shows it.
+std::unique_ptr<CTour> ColouredStepTour(const CTour& tour, int paletteIndex);

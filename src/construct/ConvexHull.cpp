@@ -4,6 +4,7 @@
 #include "construct/ConstructionStep.h"
 #include "construct/Quad.h"
 #include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 
 #include <algorithm>
@@ -109,17 +110,17 @@ void ShowReplacement(CRovanDoc& project, CTour& newLinks, CTour& oldLinks, EProg
     CTour* drawnNew = &newLinks;
     CTour* drawnOld = &oldLinks;
     if (project.IsDebugReporting()) {
-        CTour* listedNew = ListTemporaryTour(project, newLinks, kStepNewLinkColorIndex);
-        CTour* listedOld = ListTemporaryTour(project, oldLinks, kStepRemovedLinkColorIndex);
-        project.UpdateAllViews(nullptr, 3, listedNew);
-        project.UpdateAllViews(nullptr, 3, listedOld);
+        shownNew = ColouredStepTour(newLinks, kStepNewLinkColorIndex);
+        shownOld = ColouredStepTour(oldLinks, kStepRemovedLinkColorIndex);
+        drawnNew = shownNew.get();
+        drawnOld = shownOld.get();
+        CListedStepTour listedNew(project, shownNew);
+        CListedStepTour listedOld(project, shownOld);
+        project.UpdateAllViews(nullptr, 3, drawnNew);
+        project.UpdateAllViews(nullptr, 3, drawnOld);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(report);
         project.PauseAlgorithm();
-        shownOld = TakeBackTemporaryTour(project, listedOld);
-        shownNew = TakeBackTemporaryTour(project, listedNew);
-        drawnNew = shownNew.get();
-        drawnOld = shownOld.get();
     }
     project.UpdateAllViews(nullptr, -3, drawnOld);
     project.UpdateAllViews(nullptr, 3, drawnNew);

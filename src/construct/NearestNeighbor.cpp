@@ -6,19 +6,14 @@
 #include "model/RovanDoc.h"
 
 #include <limits>
-#include <numeric>
 #include <vector>
 
 void BuildNearestNeighborTour(CRovanDoc& project, int start) {
     const int n = project.GetFacilityCount();
     if (start < 0 || start >= n)
         throw CInvalidArgException("nearest neighbor start facility outside the project");
-    // The unvisited list loses an entry by moving its last entry into the gap; that
-    // order is the tie-break between equal distances.
-    std::vector<int> unvisited(static_cast<size_t>(n));
-    std::iota(unvisited.begin(), unvisited.end(), 0);
-    unvisited[static_cast<size_t>(start)] = unvisited.back();
-    unvisited.pop_back();
+    // The order of the unvisited list is the tie-break between equal distances.
+    std::vector<int> unvisited = FacilitiesExcept(n, start);
 
     CConstructionStep step(project);
     auto* tour = new CTour();
@@ -43,20 +38,14 @@ void BuildNearestNeighborTour(CRovanDoc& project, int start) {
         if (bestIndex < 0 || bestIndex >= n)
             throw CInvalidArgException("no unvisited facility is nearer than the largest distance");
         CNode* facility = project.facilities[static_cast<size_t>(bestIndex)];
-        tour->Append(facility, true);
-        project.currentRun.distance += nearest;
-        ++project.currentRun.tourFacilityCount;
-        step.ShowLink(anchor, facility, nearest);
+        step.AppendLink(*tour, anchor, facility);
         unvisited[static_cast<size_t>(bestPosition)] = unvisited.back();
         unvisited.pop_back();
         anchor = facility;
         current = bestIndex;
         project.CheckAlgorithmContinuation();
     }
-    tour->Close();
-    project.currentRun.distance += project.distances[current][start];
-    ++project.currentRun.tourFacilityCount;
-    step.ShowClosingLink(anchor, first);
+    step.CloseTour(*tour, anchor, first);
 }
 
 void CRovanDoc::OnNearestNeighbor() {

@@ -62,11 +62,7 @@ void BuildQuadTour(CRovanDoc& project) {
         const auto end = onTour.begin() + project.currentRun.count;
         if (std::find(onTour.begin(), end, extreme) != end)
             continue;
-        const double d = project.distances[previous->index][extreme->index];
-        tour->Append(extreme, true);
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(previous, extreme, d);
+        step.AppendLink(*tour, previous, extreme);
         previous = extreme;
         onTour[static_cast<size_t>(project.currentRun.count++)] = extreme;
     }

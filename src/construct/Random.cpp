@@ -6,7 +6,6 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/Random.h"
 
-#include <numeric>
 #include <vector>
 
 void BuildRandomTour(CRovanDoc& project) {
@@ -19,10 +18,7 @@ void BuildRandomTour(CRovanDoc& project) {
     if (project.IsReporting())
         project.reportFacilityA = project.reportFacilityB = first;
 
-    std::vector<int> unvisited(static_cast<size_t>(n));
-    std::iota(unvisited.begin(), unvisited.end(), 0);
-    unvisited[static_cast<size_t>(start)] = unvisited.back();
-    unvisited.pop_back();
+    std::vector<int> unvisited = FacilitiesExcept(n, start);
 
     CConstructionStep step(project);
     auto* tour = new CTour();
@@ -33,19 +29,12 @@ void BuildRandomTour(CRovanDoc& project) {
         const auto k =
             static_cast<size_t>(GetUniformInteger(0, static_cast<long>(unvisited.size()) - 1, 0));
         CNode* facility = project.facilities[static_cast<size_t>(unvisited[k])];
-        tour->Append(facility, true);
-        const double d = project.distances[anchor->index][facility->index];
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(anchor, facility, d);
+        step.AppendLink(*tour, anchor, facility);
         unvisited[k] = unvisited.back();
         unvisited.pop_back();
         anchor = facility;
     }
-    tour->Close();
-    ++project.currentRun.tourFacilityCount;
-    project.currentRun.distance += project.distances[anchor->index][first->index];
-    step.ShowClosingLink(anchor, first);
+    step.CloseTour(*tour, anchor, first);
 }
 
 void CRovanDoc::OnRandom() {

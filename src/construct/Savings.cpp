@@ -3,6 +3,7 @@
 
 #include "construct/ConstructionStep.h"
 #include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -26,13 +27,13 @@ void ShowTriangle(CRovanDoc& project, CConstructionStep& step, CNode* base, CNod
     std::unique_ptr<CTour> shown;
     CTour* drawn = &triangle;
     if (project.IsDebugReporting()) {
-        CTour* listed = ListTemporaryTour(project, triangle, kStepNewLinkColorIndex);
-        project.UpdateAllViews(nullptr, 3, listed);
+        shown = ColouredStepTour(triangle, kStepNewLinkColorIndex);
+        drawn = shown.get();
+        CListedStepTour listed(project, shown);
+        project.UpdateAllViews(nullptr, 3, drawn);
         project.RefreshReport(kReportTourBuild);
         project.RedrawAllGraphicalViews();
         project.PauseAlgorithm();
-        shown = TakeBackTemporaryTour(project, listed);
-        drawn = shown.get();
     }
     project.UpdateAllViews(nullptr, 3, drawn);
     project.RedrawAllGraphicalViews();
@@ -53,17 +54,17 @@ void ShowExtension(CRovanDoc& project, CConstructionStep& step, CNode* added, CN
     CTour* removedLinks = &replaced;
     CTour* newLinks = &replacing;
     if (project.IsDebugReporting()) {
-        CTour* listedReplaced = ListTemporaryTour(project, replaced, kStepRemovedLinkColorIndex);
-        CTour* listedReplacing = ListTemporaryTour(project, replacing, kStepNewLinkColorIndex);
-        project.UpdateAllViews(nullptr, 3, listedReplacing);
-        project.UpdateAllViews(nullptr, 3, listedReplaced);
+        shownReplaced = ColouredStepTour(replaced, kStepRemovedLinkColorIndex);
+        shownReplacing = ColouredStepTour(replacing, kStepNewLinkColorIndex);
+        removedLinks = shownReplaced.get();
+        newLinks = shownReplacing.get();
+        CListedStepTour listedReplaced(project, shownReplaced);
+        CListedStepTour listedReplacing(project, shownReplacing);
+        project.UpdateAllViews(nullptr, 3, newLinks);
+        project.UpdateAllViews(nullptr, 3, removedLinks);
         project.RefreshReport(kReportAddNode);
         project.RedrawAllGraphicalViews();
         project.PauseAlgorithm();
-        shownReplacing = TakeBackTemporaryTour(project, listedReplacing);
-        shownReplaced = TakeBackTemporaryTour(project, listedReplaced);
-        removedLinks = shownReplaced.get();
-        newLinks = shownReplacing.get();
     }
     project.UpdateAllViews(nullptr, 3, newLinks);
     project.UpdateAllViews(nullptr, -3, removedLinks);

@@ -2,22 +2,13 @@
 #include "construct/SpacefillingCurve.h"
 
 #include "construct/ConstructionStep.h"
+#include "construct/Wrap32.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/IndexSort.h"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-// 32-bit two's complement arithmetic with wrap-around.
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-} // namespace
 
 int32_t SierpinskiIndex(int32_t x, int32_t y, int32_t side) {
     int32_t r = 0;
@@ -66,25 +57,7 @@ void BuildSpacefillingTour(CRovanDoc& project) {
     std::vector<long> order;
     IndexSort(positions, order);
 
-    CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
-    CNode* first = project.facilities[static_cast<size_t>(order[0])];
-    tour->Append(first, true);
-    CNode* anchor = first;
-    for (int k = 1; k < n; ++k) {
-        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        tour->Append(facility, true);
-        const double d = project.distances[anchor->index][facility->index];
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(anchor, facility, d);
-        anchor = facility;
-    }
-    tour->Close();
-    ++project.currentRun.tourFacilityCount;
-    project.currentRun.distance += project.distances[anchor->index][first->index];
-    step.ShowClosingLink(anchor, first);
+    CConstructionStep(project).BuildTourInOrder(order, /*checkEachLink=*/false);
 }
 
 void CRovanDoc::OnSpacefillingCurve() {

@@ -2,6 +2,7 @@
 #include "construct/Sweep.h"
 
 #include "construct/ConstructionStep.h"
+#include "construct/Wrap32.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-int32_t Add32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t Sub32(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // Planar projects sweep their locations; geographic ones their view points with y
 // turned northward from the north limit.
 SPoint SweepPoint(const CRovanDoc& project, const CNode& node) {
@@ -85,32 +79,15 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
         project.WriteToLog(kAngleTableHeader + AngleRows(project, points, angles, order) + "\n");
     project.CheckAlgorithmContinuation();
 
-    CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
-    CNode* first = project.facilities[static_cast<size_t>(order[0])];
-    tour->Append(first, true);
-    CNode* anchor = first;
-    for (int k = 1; k < n; ++k) {
-        CNode* facility = project.facilities[static_cast<size_t>(order[static_cast<size_t>(k)])];
-        tour->Append(facility, true);
-        const double d = project.distances[anchor->index][facility->index];
-        ++project.currentRun.tourFacilityCount;
-        project.currentRun.distance += d;
-        step.ShowLink(anchor, facility, d);
-        anchor = facility;
-        project.CheckAlgorithmContinuation();
-    }
-    tour->Close();
-    const double closing = project.distances[anchor->index][first->index];
-    ++project.currentRun.tourFacilityCount;
-    project.currentRun.distance += closing;
+    CConstructionStep(project).BuildTourInOrder(order, /*checkEachLink=*/true);
+    // The report ends on the closing link below the debug level too.
     if (project.IsReporting()) {
-        project.currentRun.stepDistance = closing;
+        CNode* first = project.facilities[static_cast<size_t>(order.front())];
+        CNode* last = project.facilities[static_cast<size_t>(order.back())];
+        project.currentRun.stepDistance = project.distances[last->index][first->index];
         project.reportFacilityA = first;
-        project.reportFacilityB = anchor;
+        project.reportFacilityB = last;
     }
-    step.ShowClosingLink(anchor, first);
 }
 
 void CRovanDoc::OnSweep() {

@@ -97,14 +97,7 @@ void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName
         project.DeleteAllTours();
         std::vector<int> order;
         RefuseUnlessEmpty(ParseConcordeTour(project, ReadTextLines(fileName), order));
-        BuildReadTour(project, order);
-        CAlgoStat& run = project.currentRun;
-        run.distance = project.GetCurrentTour()->Length(project.distances);
-        run.lowerBound = run.distance;
-        run.deltaObjective = 0;
-        run.iterations = 1;
-        run.count = 0;
-        run.parameter = 0;
+        MakeReadTourCurrent(project, order);
         project.FinishRun();
     });
 }
@@ -117,12 +110,19 @@ void RefuseUnlessEmpty(const std::string& problem) {
     throw CUserException();
 }
 
-void BuildReadTour(CRovanDoc& project, const std::vector<int>& order) {
+void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order) {
     auto* tour = new CTour();
     project.AddTour(tour);
+    CAlgoStat& run = project.currentRun;
     for (int index : order) {
         tour->Append(project.facilities[static_cast<size_t>(index)], true);
-        ++project.currentRun.tourFacilityCount;
+        ++run.tourFacilityCount;
     }
     tour->Close();
+    run.distance = tour->Length(project.distances);
+    run.lowerBound = run.distance;
+    run.deltaObjective = 0;
+    run.iterations = 1;
+    run.count = 0;
+    run.parameter = 0;
 }

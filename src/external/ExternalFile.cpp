@@ -1,10 +1,8 @@
 #include "external/ExternalFile.h"
 
 #include "framework/Exceptions.h"
-#include "model/baselib/TextUtil.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -81,22 +79,14 @@ std::vector<std::string> ReadTextLines(const std::string& fileName) {
     return lines;
 }
 
-std::vector<std::string> SplitWords(const std::string& line) {
+std::vector<std::string> SplitWords(const std::string& line, const char* delimiters) {
     std::vector<std::string> words;
-    size_t start = line.find_first_not_of(" \t");
+    size_t start = line.find_first_not_of(delimiters);
     while (start != std::string::npos) {
-        const size_t end = line.find_first_of(" \t", start);
+        const size_t end = line.find_first_of(delimiters, start);
         words.push_back(
             line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+        start = end == std::string::npos ? end : line.find_first_not_of(delimiters, end);
     }
     return words;
-}
-
-bool ParseInt(const std::string& word, int& value) {
-    long parsed = 0;
-    if (!ParseLong(word, parsed) || parsed < INT_MIN || parsed > INT_MAX)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
 }

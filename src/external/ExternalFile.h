@@ -14,8 +14,6 @@ void WriteCrLfTextFile(const std::string& fileName, const std::string& text);
 // when the file cannot be opened or read.
 std::vector<std::string> ReadTextLines(const std::string& fileName);
 
-// The blank-separated words of a line.
-std::vector<std::string> SplitWords(const std::string& line);
-
-// A whole number that fits an int, in the C notation whatever the locale.
-bool ParseInt(const std::string& word, int& value);
+// The words of a line separated by any of the delimiters (blanks by default); empty
+// words are left out.
+std::vector<std::string> SplitWords(const std::string& line, const char* delimiters = " \t");

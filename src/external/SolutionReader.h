@@ -20,9 +20,11 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
                             STspsolSolution& solution);
 
 // Shared by the read commands: a non-empty problem is shown and raises CUserException;
-// the order becomes the closed current tour (marked) with its facility count.
+// the order becomes the closed current tour (marked) with its facility count, and the
+// run's values are those of a read tour: its length as distance and lower bound,
+// iterations 1, count, parameter and delta objective 0.
 void RefuseUnlessEmpty(const std::string& problem);
-void BuildReadTour(CRovanDoc& project, const std::vector<int>& order);
+void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order);
 
 // The read commands after their open dialogs. A file that cannot be read or holds no
 // tour of the project is reported, leaves no tour and makes no statistics row; the

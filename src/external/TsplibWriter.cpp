@@ -9,10 +9,20 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 
+#include <limits>
+
 namespace {
-// d x 1000 cut toward zero.
+// d x 1000 cut toward zero. A product beyond the range of long (a distance edited or
+// imported as huge or infinite) is written as the largest weight: converting it would be
+// undefined.
 long ScaledDistance(double distance) {
-    return static_cast<long>(distance * 1000.0);
+    const double scaled = distance * 1000.0;
+    constexpr double kLongRange = 9223372036854775808.0; // 2^63
+    if (!(scaled < kLongRange))
+        return std::numeric_limits<long>::max();
+    if (!(scaled > -kLongRange))
+        return std::numeric_limits<long>::min();
+    return static_cast<long>(scaled);
 }
 
 // Coordinates times 1000 in 64-bit arithmetic: the product of a large world coordinate
@@ -72,6 +82,18 @@ std::string FormatTsplibFormulation(const CRovanDoc& project) {
 }
 
 namespace {
+// Run end of a write command, however the writing ends.
+struct SWriteRunEnd {
+    CRovanDoc& project;
+    COrvWinApp* app;
+    ~SWriteRunEnd() {
+        project.DisableAbortAlgorithm();
+        if (app)
+            app->EndWaitCursor();
+        project.SetIsAlgorithmRunning(false);
+    }
+};
+
 // Run start and run end of a write command around the writing itself.
 void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
                      std::string (*format)(const CRovanDoc&)) {
@@ -79,24 +101,14 @@ void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
     project.SetIsAlgorithmRunning(true);
     if (app)
         app->BeginWaitCursor();
-    auto runEnd = [&] {
-        project.DisableAbortAlgorithm();
-        if (app)
-            app->EndWaitCursor();
-        project.SetIsAlgorithmRunning(false);
-    };
+    const SWriteRunEnd runEnd{project, app};
     try {
         WriteCrLfTextFile(fileName, format(project));
     } catch (const CFileException& error) {
         if (app)
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-        runEnd();
         throw CUserException();
-    } catch (...) {
-        runEnd();
-        throw;
     }
-    runEnd();
 }
 } // namespace
 

@@ -30,17 +30,7 @@ size_t SkipPastDashLine(const std::vector<std::string>& lines, size_t first) {
 
 // The two facility numbers of an arc name such as "3-17" or "3*17".
 bool ParseArcName(const std::string& name, long& a, long& b) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= name.size()) {
-        const size_t end = name.find_first_of("-*", start);
-        const std::string piece = name.substr(start, end == std::string::npos ? end : end - start);
-        if (!piece.empty())
-            pieces.push_back(piece);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
+    const std::vector<std::string> pieces = SplitWords(name, "-*");
     return pieces.size() >= 2 && ParseLong(pieces[0], a) && ParseLong(pieces[1], b);
 }
 
@@ -169,14 +159,9 @@ void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) 
         project.DeleteAllTours();
         STspsolSolution solution;
         RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
-        BuildReadTour(project, solution.order);
+        MakeReadTourCurrent(project, solution.order);
         CAlgoStat& run = project.currentRun;
-        run.distance = project.GetCurrentTour()->Length(project.distances);
-        run.lowerBound = run.distance;
         run.deltaObjective = run.distance - solution.objective;
-        run.iterations = 1;
-        run.count = 0;
-        run.parameter = 0;
         project.FinishRun();
     });
 }

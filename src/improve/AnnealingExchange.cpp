@@ -3,15 +3,13 @@
 #include "model/RovanDoc.h"
 
 void CRovanDoc::OnAnnealingExchange() {
-    COrvWinApp* app = AfxGetOrvApp();
     SetIsAlgorithmRunning(true);
     EnableAbortAlgorithm();
-    if (app)
+    if (COrvWinApp* app = AfxGetOrvApp()) {
         app->BeginWaitCursor();
-    if (app)
         app->DisplayErrorMessage("This function has not yet been implemented\n");
-    if (app)
         app->EndWaitCursor();
+    }
     DisableAbortAlgorithm();
     SetIsAlgorithmRunning(false);
 }

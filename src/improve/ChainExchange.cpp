@@ -74,24 +74,14 @@ void SearchChainExchange(CRovanDoc& project, const CTourView& view, int chainLen
     best = SThreeExchange{};
     if (pass.chain < 0)
         return;
-    best.savings = pass.savings;
-    best.kind = pass.kind;
     const int q = pass.chain;
-    const std::array<int, 6> unwrapped{
-        q, q + 1, q + chainLength, q + chainLength + 1, pass.target, pass.target + 1};
-    for (size_t x = 0; x < unwrapped.size(); ++x) {
-        best.positions[x] = unwrapped[x] % m;
-        best.nodes[x] = view.node[best.positions[x]];
-    }
+    SetMoveCandidate(
+        best, view, pass.savings, pass.kind,
+        {q, q + 1, q + chainLength, q + chainLength + 1, pass.target, pass.target + 1});
 }
 
 void MakeChainExchange(CRovanDoc& project, const CTourView& view, int chainLength,
                        const SThreeExchange& move) {
-    CAlgoStat& run = project.currentRun;
-    const double savings = move.savings;
-    run.distance -= savings;
-    run.moveSavings += savings;
-    run.moveCount += 1;
     // The chain's facilities from s on: kind 0 each directly before w, kind 1 each
     // directly after u.
     const int s = move.positions[1];
@@ -101,19 +91,11 @@ void MakeChainExchange(CRovanDoc& project, const CTourView& view, int chainLengt
     else
         MoveWalkNextTo(*project.GetCurrentTour(), view, s, s + chainLength - 1,
                        view.position[move.positions[4]], true);
-    if (!project.IsReporting())
-        return;
     const auto& [np, ns, ne, nf, nu, nw] = move.nodes;
-    run.stepDistance = savings;
-    project.reportFacilityA = np;
-    project.reportFacilityB = ns;
-    project.reportFields = {ne, nf, nu, nw};
     if (move.kind == 0)
-        ReportExchangeStep(project, {{np, ns}, {ne, nf}, {nu, nw}}, {{np, nf}, {nu, ns}, {ne, nw}},
-                           kReportThreeExchange);
+        RecordMove(project, move, {{np, nf}, {nu, ns}, {ne, nw}});
     else
-        ReportExchangeStep(project, {{np, ns}, {ne, nf}, {nu, nw}}, {{np, nf}, {nu, ne}, {ns, nw}},
-                           kReportThreeExchange);
+        RecordMove(project, move, {{np, nf}, {nu, ne}, {ns, nw}});
 }
 
 void ImproveByChainExchange(CRovanDoc& project) {
@@ -146,11 +128,5 @@ void ImproveByChainExchange(CRovanDoc& project) {
 }
 
 void CRovanDoc::OnChainExchange() {
-    // As in OnTwoExchange: the descent starts from the recorded length of the tour.
-    const double trackedDistance = currentRun.distance;
-    RunAlgorithm(RunName::kChainExchange, {}, [&] {
-        currentRun.distance = trackedDistance;
-        ImproveByChainExchange(*this);
-        FinishRun();
-    });
+    RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
 }

@@ -60,6 +60,15 @@ void MoveWalkNextTo(CTour& tour, const CTourView& view, int first, int last, POS
     }
 }
 
+void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
+    const double trackedDistance = project.currentRun.distance;
+    project.RunAlgorithm(runName, {}, [&] {
+        project.currentRun.distance = trackedDistance;
+        improve(project);
+        project.FinishRun();
+    });
+}
+
 void ResetExchangeCounters(CRovanDoc& project) {
     CAlgoStat& run = project.currentRun;
     run.exchangeSavings = 0;

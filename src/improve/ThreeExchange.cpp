@@ -120,22 +120,38 @@ void SearchThreeExchange(CRovanDoc& project, const CTourView& view, SThreeExchan
     best = SThreeExchange{};
     if (pass.i < 0)
         return;
-    best.savings = pass.savings;
-    best.kind = pass.kind;
     // a, b, c, d, e, f; for a third link (d, d), e = f = d.
-    const std::array<int, 6> unwrapped{pass.i, pass.i + 1, pass.k, pass.k + 1, pass.e, pass.f};
+    SetMoveCandidate(best, view, pass.savings, pass.kind,
+                     {pass.i, pass.i + 1, pass.k, pass.k + 1, pass.e, pass.f});
+}
+
+void SetMoveCandidate(SThreeExchange& best, const CTourView& view, double savings, int kind,
+                      const std::array<int, 6>& unwrapped) {
+    best.savings = savings;
+    best.kind = kind;
     for (size_t x = 0; x < unwrapped.size(); ++x) {
-        best.positions[x] = unwrapped[x] % m;
+        best.positions[x] = view.Wrap(unwrapped[x]);
         best.nodes[x] = view.node[best.positions[x]];
     }
 }
 
-void MakeThreeExchange(CRovanDoc& project, const CTourView& view, const SThreeExchange& exchange) {
+void RecordMove(CRovanDoc& project, const SThreeExchange& move,
+                std::initializer_list<SLink> newLinks) {
     CAlgoStat& run = project.currentRun;
-    const double s = exchange.savings;
-    run.distance -= s;
-    run.moveSavings += s;
+    run.distance -= move.savings;
+    run.moveSavings += move.savings;
     run.moveCount += 1;
+    if (!project.IsReporting())
+        return;
+    const auto& [n0, n1, n2, n3, n4, n5] = move.nodes;
+    run.stepDistance = move.savings;
+    project.reportFacilityA = n0;
+    project.reportFacilityB = n1;
+    project.reportFields = {n2, n3, n4, n5};
+    ReportExchangeStep(project, {{n0, n1}, {n2, n3}, {n4, n5}}, newLinks, kReportThreeExchange);
+}
+
+void MakeThreeExchange(CRovanDoc& project, const CTourView& view, const SThreeExchange& exchange) {
     // Each facility from f up to and including a, walking forward: kind 1 directly after c,
     // kind 0 directly before d.
     const int m = view.Size();
@@ -148,19 +164,11 @@ void MakeThreeExchange(CRovanDoc& project, const CTourView& view, const SThreeEx
     else
         MoveWalkNextTo(*project.GetCurrentTour(), view, f, lastA,
                        view.position[exchange.positions[3]], false);
-    if (!project.IsReporting())
-        return;
     const auto& [na, nb, nc, nd, ne, nf] = exchange.nodes;
-    run.stepDistance = s;
-    project.reportFacilityA = na;
-    project.reportFacilityB = nb;
-    project.reportFields = {nc, nd, ne, nf};
     if (exchange.kind == 1)
-        ReportExchangeStep(project, {{na, nb}, {nc, nd}, {ne, nf}}, {{na, nc}, {nb, ne}, {nd, nf}},
-                           kReportThreeExchange);
+        RecordMove(project, exchange, {{na, nc}, {nb, ne}, {nd, nf}});
     else
-        ReportExchangeStep(project, {{na, nb}, {nc, nd}, {ne, nf}}, {{na, nd}, {ne, nb}, {nc, nf}},
-                           kReportThreeExchange);
+        RecordMove(project, exchange, {{na, nd}, {ne, nb}, {nc, nf}});
 }
 
 void ImproveByThreeExchange(CRovanDoc& project) {
@@ -176,8 +184,7 @@ void ImproveByThreeExchange(CRovanDoc& project) {
     CTourView view;
     SThreeExchange best;
     do {
-        DescendByTwoExchanges(project, symmetric, view);
-        view.Fill(*project.GetCurrentTour(), project.distances, symmetric);
+        DescendByTwoExchanges(project, symmetric, view); // leaves view on the tour
         SearchThreeExchange(project, view, best);
         if (best.savings > tolerance)
             MakeThreeExchange(project, view, best);
@@ -192,11 +199,5 @@ void ImproveByThreeExchange(CRovanDoc& project) {
 }
 
 void CRovanDoc::OnThreeExchange() {
-    // As in OnTwoExchange: the descent starts from the recorded length of the tour.
-    const double trackedDistance = currentRun.distance;
-    RunAlgorithm(RunName::kThreeExchange, {}, [&] {
-        currentRun.distance = trackedDistance;
-        ImproveByThreeExchange(*this);
-        FinishRun();
-    });
+    RunImprovement(*this, RunName::kThreeExchange, ImproveByThreeExchange);
 }

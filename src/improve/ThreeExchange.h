@@ -15,6 +15,16 @@ struct SThreeExchange {
     std::array<CNode*, 6> nodes{};
 };
 
+// Makes best the candidate at the unwrapped list positions of its six facilities
+// (positions past m-1 wrap).
+void SetMoveCandidate(SThreeExchange& best, const CTourView& view, double savings, int kind,
+                      const std::array<int, 6>& unwrapped);
+// The bookkeeping of a three-exchange or chain move once its facilities are moved: the
+// tracked length and the move counters, and at report level 3 or more the step with the
+// removed links (nodes 0-1, 2-3, 4-5) and the given new links.
+void RecordMove(CRovanDoc& project, const SThreeExchange& move,
+                std::initializer_list<SLink> newLinks);
+
 // One three-exchange search pass (continuation checks after each second and each first
 // link). best.savings is 0 when no exchange saves anything.
 void SearchThreeExchange(CRovanDoc& project, const CTourView& view, SThreeExchange& best);

@@ -142,12 +142,5 @@ void ImproveByTwoExchange(CRovanDoc& project) {
 }
 
 void CRovanDoc::OnTwoExchange() {
-    // The run start resets the tracked length at report level 3 or more; the descent
-    // starts from the current tour and its recorded length.
-    const double trackedDistance = currentRun.distance;
-    RunAlgorithm(RunName::kTwoExchange, {}, [&] {
-        currentRun.distance = trackedDistance;
-        ImproveByTwoExchange(*this);
-        FinishRun();
-    });
+    RunImprovement(*this, RunName::kTwoExchange, ImproveByTwoExchange);
 }

@@ -30,6 +30,7 @@ void SearchTwoExchange(CRovanDoc& project, const CTourView& view, double toleran
 // updates the tracked distance and the counters and reports the step.
 void MakeTwoExchange(CRovanDoc& project, const CTourView& view, const STwoExchange& exchange);
 // Two-exchanges until none saves more than the tolerance; true when one was made.
+// Afterwards view holds the final tour (the last pass made no move).
 bool DescendByTwoExchanges(CRovanDoc& project, bool symmetric, CTourView& view);
 
 // 2-Opt Exchange without the run bracket: improves the project's current tour, whose

@@ -3,6 +3,7 @@
 // scan the whole tour again, the others test the two new links.
 #include "insert/Insertion.h"
 
+#include "construct/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
@@ -80,7 +81,7 @@ class CInsertionRun {
 public:
     CInsertionRun(CRovanDoc& project, EInsertionRule rule)
         : project(project), rule(rule), d(project.distances), tour(*project.GetCurrentTour()),
-          n(project.GetFacilityCount()), watch(project) {}
+          n(project.GetFacilityCount()), watch(project), step(project) {}
 
     void Run() {
         Initialize();
@@ -285,34 +286,27 @@ private:
         project.reportFacilityA = nodeK;
         project.reportFacilityB = nodeA;
         project.reportFields[0] = nodeB;
-        auto newLinks = std::make_unique<CTour>();
-        newLinks->Append(nodeA, false);
-        newLinks->Append(nodeK, false);
-        newLinks->Append(nodeB, false);
-        auto replacedLink = std::make_unique<CTour>();
-        replacedLink->Append(nodeA, false);
-        replacedLink->Append(nodeB, false);
-        if (project.IsDebugReporting())
-            PauseWithStepTours(replacedLink, newLinks);
-        project.UpdateAllViews(nullptr, 3, newLinks.get());
-        project.UpdateAllViews(nullptr, -3, replacedLink.get());
+        CTour* newLinks = &step.Scratch(0, {nodeA, nodeK, nodeB});
+        CTour* replacedLink = &step.Scratch(1, {nodeA, nodeB});
+        // Shown in the step colours while listed; the coloured copies are drawn after.
+        std::unique_ptr<CTour> shownNew, shownReplaced;
+        if (project.IsDebugReporting()) {
+            shownReplaced = ColouredStepTour(*replacedLink, kStepRemovedLinkColorIndex);
+            shownNew = ColouredStepTour(*newLinks, kStepNewLinkColorIndex);
+            replacedLink = shownReplaced.get();
+            newLinks = shownNew.get();
+            CListedStepTour listedReplaced(project, shownReplaced);
+            CListedStepTour listedNew(project, shownNew);
+            project.UpdateAllViews(nullptr, 3, replacedLink);
+            project.UpdateAllViews(nullptr, 3, newLinks);
+            project.RefreshReport(kReportInsertNode);
+            project.RedrawAllGraphicalViews();
+            project.PauseAlgorithm();
+        }
+        project.UpdateAllViews(nullptr, 3, newLinks);
+        project.UpdateAllViews(nullptr, -3, replacedLink);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(kReportInsertNode);
-    }
-
-    void PauseWithStepTours(std::unique_ptr<CTour>& replacedLink,
-                            std::unique_ptr<CTour>& newLinks) {
-        replacedLink->color = CPRGB::FromPaletteIndex(kStepRemovedLinkColorIndex);
-        newLinks->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
-        CTour* replacedTour = replacedLink.get();
-        CTour* newTour = newLinks.get();
-        CListedStepTour listedReplaced(project, replacedLink);
-        CListedStepTour listedNew(project, newLinks);
-        project.UpdateAllViews(nullptr, 3, replacedTour);
-        project.UpdateAllViews(nullptr, 3, newTour);
-        project.RefreshReport(kReportInsertNode);
-        project.RedrawAllGraphicalViews();
-        project.PauseAlgorithm();
     }
 
     CRovanDoc& project;
@@ -321,6 +315,9 @@ private:
     CTour& tour;
     const int n;
     CStopTimeWatch watch;
+    // Its scratch tours hold the links a traced step shows: below the debug level a step
+    // allocates no tours.
+    CConstructionStep step;
     std::vector<double> penalty;
     std::vector<int> linkFrom;
     std::vector<int> linkTo;
