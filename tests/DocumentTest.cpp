@@ -159,3 +159,44 @@ TEST_F(DocumentTest, ViewsHearTheHintsOfADeletion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentTest, DeletingTheStartFacilityPutsTheStartBackToTheFirst) {
+    p().nearestNeighborStart = 4;
+    p().savingsBase = 3;
+    p().DeleteFacility(F(4));
+    EXPECT_EQ(p().nearestNeighborStart, 0) << "facility 4 is gone";
+    EXPECT_EQ(p().savingsBase, 3) << "facility 3 is still there";
+    p().DeleteAllFacilities();
+    EXPECT_EQ(p().savingsBase, 0);
+}
+
+TEST(DocumentParameters, DamagedAlgorithmParametersGetTheirDefaults) {
+    STestProject t;
+    t.Add(0, 0);
+    t.Add(5, 5);
+    CRovanDoc& p = t.project;
+    p.sweepParameter = 360;
+    p.bandParameter = -1;
+    p.chainExchangeParameter = 0;
+    p.annealingParameter = 0;
+    p.oneTreeParameter = 101;
+    p.nearestNeighborStart = 2;
+    p.KeepAlgorithmParametersInRange();
+    EXPECT_EQ(p.sweepParameter, 0);
+    EXPECT_EQ(p.bandParameter, 0);
+    EXPECT_EQ(p.chainExchangeParameter, 1);
+    EXPECT_EQ(p.annealingParameter, 100);
+    EXPECT_EQ(p.oneTreeParameter, 5);
+    EXPECT_EQ(p.nearestNeighborStart, 0);
+    p.sweepParameter = 359;
+    p.oneTreeParameter = 100;
+    p.chainExchangeParameter = 7;
+    p.KeepAlgorithmParametersInRange();
+    EXPECT_EQ(p.sweepParameter, 359);
+    EXPECT_EQ(p.oneTreeParameter, 100);
+    EXPECT_EQ(p.chainExchangeParameter, 7);
+}
+
+} // namespace

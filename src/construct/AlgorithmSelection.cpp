@@ -11,11 +11,7 @@ namespace {
 
 constexpr double kMinTimeLimit = 1.0;
 constexpr double kMaxPageTimeLimit = 32767.0;
-constexpr long kMaxSweepAngle = 359;
-constexpr long kMaxBandIndex = 4;
-constexpr long kMaxTemperatureSteps = 32767;
 constexpr long kMaxSeed = 32767;
-constexpr long kMaxAscentTrees = 100;
 // A chain leaves at least three links of the tour outside it.
 constexpr long kLinksBesideChain = 3;
 

@@ -297,6 +297,7 @@ void CRovanDoc::Serialize(CArchive& archive) {
     if (distances.GetRows() != n || distances.GetColumns() != n)
         archive.Fail("distance matrix size differs from the facility count");
     currentRun.tourFacilityCount = tourFacilityCount;
+    KeepAlgorithmParametersInRange();
 }
 
 void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes) {

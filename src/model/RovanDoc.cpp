@@ -5,6 +5,7 @@
 #include "model/baselib/Random.h"
 
 #include <algorithm>
+#include <cstdint>
 
 CRovanDoc* GetCurrentProject() {
     COrvWinApp* app = AfxGetOrvApp();
@@ -86,6 +87,22 @@ void CRovanDoc::InitializeParameters(bool newProject) {
     currentRun.count = 0;
 }
 
+void CRovanDoc::KeepAlgorithmParametersInRange() {
+    auto keep = [](int32_t& value, long lower, long upper, int32_t byDefault) {
+        if (value < lower || value > upper)
+            value = byDefault;
+    };
+    const long lastFacility = GetFacilityCount() - 1;
+    keep(nearestNeighborStart, 0, lastFacility, 0);
+    keep(savingsBase, 0, lastFacility, 0);
+    keep(sweepParameter, 0, kMaxSweepAngle, 0);
+    keep(bandParameter, 0, kMaxBandIndex, 0);
+    // The chain length's upper bound follows the tour; a length below 1 is never valid.
+    keep(chainExchangeParameter, 1, INT32_MAX, 1);
+    keep(annealingParameter, 1, kMaxTemperatureSteps, 100);
+    keep(oneTreeParameter, 1, kMaxAscentTrees, 5);
+}
+
 void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
     facilities.push_back(facility);
     facility->index = static_cast<int32_t>(facilities.size() - 1);
@@ -137,6 +154,7 @@ void CRovanDoc::DeleteFacility(CNode* node) {
     if (linkToObject == node)
         linkToObject = nullptr;
     delete node;
+    KeepAlgorithmParametersInRange();
     SetModifiedFlag();
     UpdateAllViews(nullptr, 3);
     UpdateAllViews(nullptr, 1);
@@ -149,6 +167,7 @@ void CRovanDoc::DeleteAllFacilities() {
     }
     labelMap.clear();
     selectedObject = linkFromObject = linkToObject = nullptr;
+    KeepAlgorithmParametersInRange();
 }
 
 void CRovanDoc::DeleteAllTours() {

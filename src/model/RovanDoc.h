@@ -25,6 +25,12 @@
 // already takes 8 GiB.
 constexpr int kMaxFacilities = 32767;
 
+// Ranges of the algorithm parameters that do not depend on the tour.
+constexpr long kMaxSweepAngle = 359;
+constexpr long kMaxBandIndex = 4;
+constexpr long kMaxTemperatureSteps = 32767;
+constexpr long kMaxAscentTrees = 100;
+
 class CRovanDoc : public COrvDocument {
 public:
     CRovanDoc();
@@ -35,6 +41,9 @@ public:
     void Clear() override;
     void DeleteContents() override;
     void InitializeParameters(bool newProject);
+    // Puts every algorithm parameter that lies outside its range back to its default: a
+    // start or base facility that was deleted, or a value read from a damaged file.
+    void KeepAlgorithmParametersInRange();
 
     // --- facilities and tours
     int GetFacilityCount() const { return static_cast<int>(facilities.size()); }
