@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,6 +99,24 @@ TEST(Cli, QuestionsAreAnsweredNoUnlessYes) {
     const SCliResult yes = RunCli("--yes --random 4 --run delete-all-facilities --json -");
     EXPECT_EQ(yes.status, 0);
     EXPECT_NE(yes.out.find("\"facilities\":[]"), std::string::npos);
+}
+
+TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
+    const std::string path = UniqueTempPath("project.json");
+    const SCliResult written = RunCli("--random 3:1 --json " + path);
+    ASSERT_EQ(written.status, 0) << written.err;
+    const SCliResult printed = RunCli("--random 3:1 --json -");
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+        AppendWholeStream(file, text);
+        std::fclose(file);
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(text, printed.out);
+    const SCliResult failed = RunCli("--random 3:1 --json /nonexistent/folder/p.json");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind("rovan: Cannot use file /nonexistent/folder/p.json: ", 0), 0u)
+        << failed.err;
 }
 
 TEST(Cli, StatsPrintTheHeadingsAndColumnTitles) {
