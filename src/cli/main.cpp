@@ -1,7 +1,6 @@
 // rovan-cli: the batch front end. It builds or opens one project, runs the options in the
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
-#include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
 #include "construct/AlgorithmSelection.h"
 #include "data/SafeFile.h"
@@ -353,7 +352,9 @@ int Run(const SOptions& options) {
     host.SetDocument(&project);
     int status = 0;
     if (options.input) {
-        if (!OpenInputFile(project, *options.input))
+        // The document's open chooses the reader by the extension: a project file, a
+        // text data set's parameter file or a TSPLIB file.
+        if (!project.OnOpenDocument(*options.input))
             return 1;
     } else {
         project.SetWorld(kProjectionPlanar, options.world);
