@@ -20,18 +20,10 @@ CRovanDoc::~CRovanDoc() {
 }
 
 void CRovanDoc::Clear() {
+    // The base resets the planar projection, the Euclidean norm and the factor 1.
     COrvDocument::Clear();
-    mapProjectionType = kProjectionPlanar;
-    distanceNorm.Set(kNormEuclidean);
-    distanceFactor = 1.0;
     distanceFileName.clear();
-    sweepParameter = 0;
-    chainExchangeParameter = 1;
-    nearestNeighborStart = 0;
-    savingsBase = 0;
-    oneTreeParameter = 5;
-    annealingParameter = 100;
-    bandParameter = 0;
+    ResetAlgorithmParameters();
     isBuildingManually = false;
     distances.SetSize(0, 0);
     algoStats.clear();
@@ -43,9 +35,18 @@ void CRovanDoc::Clear() {
 void CRovanDoc::DeleteContents() {
     DeleteAllTours();
     DeleteAllFacilities();
-    distances.SetSize(0, 0);
-    algoStats.clear();
+    // Clear empties the distance matrix and the statistics table.
     Clear();
+}
+
+void CRovanDoc::ResetAlgorithmParameters() {
+    sweepParameter = 0;
+    chainExchangeParameter = 1;
+    nearestNeighborStart = 0;
+    savingsBase = 0;
+    oneTreeParameter = 5;
+    annealingParameter = 100;
+    bandParameter = 0;
 }
 
 void CRovanDoc::InitializeParameters(bool newProject) {
@@ -66,13 +67,7 @@ void CRovanDoc::InitializeParameters(bool newProject) {
         facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
         labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
         gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
-        bandParameter = 0;
-        sweepParameter = 0;
-        chainExchangeParameter = 1;
-        oneTreeParameter = 5;
-        annealingParameter = 100;
-        nearestNeighborStart = 0;
-        savingsBase = 0;
+        ResetAlgorithmParameters();
     }
     // Every project starts its random draws from its own seed.
     SetRandomSeed(GetSeed());

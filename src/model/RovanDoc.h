@@ -216,6 +216,8 @@ public:
     bool isBuildingManually = false;
 
 private:
+    // The algorithm parameters' values of a new or cleared project.
+    void ResetAlgorithmParameters();
     void ResetReportValues();
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
