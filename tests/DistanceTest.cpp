@@ -129,10 +129,6 @@ TEST(GeographicPoints, PackingRoundTripsWholeSeconds) {
     }
 }
 
-} // namespace
-
-namespace {
-
 TEST(Distances, FullComputationEqualsThePairwiseNormBitForBit) {
     for (int norm : {kNormGreatCircle, kNormRectilinear, kNormEuclidean, kNormChebyshev}) {
         const bool geographic = norm == kNormGreatCircle;
