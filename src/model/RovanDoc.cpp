@@ -125,12 +125,7 @@ void CRovanDoc::DeleteFacility(CNode* node) {
             labelMap[facilities[i]->label] = facilities[i];
         }
     }
-    if (selectedObject == node)
-        selectedObject = nullptr;
-    if (linkFromObject == node)
-        linkFromObject = nullptr;
-    if (linkToObject == node)
-        linkToObject = nullptr;
+    ForgetFacility(node);
     delete node;
     SetModifiedFlag();
     UpdateAllViews(nullptr, 3);
@@ -139,11 +134,26 @@ void CRovanDoc::DeleteFacility(CNode* node) {
 
 void CRovanDoc::DeleteAllFacilities() {
     while (!facilities.empty()) {
+        ForgetFacility(facilities.back());
         delete facilities.back();
         facilities.pop_back();
     }
     labelMap.clear();
-    selectedObject = linkFromObject = linkToObject = nullptr;
+}
+
+void CRovanDoc::ForgetFacility(const CNode* node) {
+    // A progress report opened later reads its facilities before the run resets them.
+    auto forget = [node](auto*& pointer) {
+        if (pointer == node)
+            pointer = nullptr;
+    };
+    forget(selectedObject);
+    forget(linkFromObject);
+    forget(linkToObject);
+    forget(reportFacilityA);
+    forget(reportFacilityB);
+    for (CNode*& field : reportFields)
+        forget(field);
 }
 
 void CRovanDoc::DeleteAllTours() {
