@@ -1,4 +1,4 @@
-// Runs rovan-cli as a user would and collects its exit status and both output streams.
+// Runs rovan-cli as a user would and collects its exit status and its output.
 #pragma once
 
 #include "TestHost.h"
@@ -12,24 +12,40 @@ struct SCliResult {
     std::string out, err;
 };
 
-inline SCliResult RunCli(const std::string& arguments) {
-    const std::string errFile = UniqueTempPath("cli-stderr.txt");
-    SCliResult result;
-    std::FILE* pipe =
-        popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " 2>" + errFile).c_str(), "r");
-    if (pipe == nullptr)
-        return result;
+inline void AppendWholeStream(std::FILE* file, std::string& text) {
     char buffer[4096];
     size_t read;
-    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, read);
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, read);
+}
+
+// Runs the program with the arguments and the given redirection of its error stream.
+inline SCliResult RunCliRedirected(const std::string& arguments,
+                                   const std::string& errRedirection) {
+    SCliResult result;
+    std::FILE* pipe =
+        popen((std::string(ROVAN_CLI_PATH) + " " + arguments + " " + errRedirection).c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    AppendWholeStream(pipe, result.out);
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The standard output in out, the error stream in err.
+inline SCliResult RunCli(const std::string& arguments) {
+    const std::string errFile = UniqueTempPath("cli-stderr.txt");
+    SCliResult result = RunCliRedirected(arguments, "2>" + errFile);
     if (std::FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((read = std::fread(buffer, 1, sizeof buffer, err)) > 0)
-            result.err.append(buffer, read);
+        AppendWholeStream(err, result.err);
         std::fclose(err);
     }
     std::remove(errFile.c_str());
     return result;
+}
+
+// Both streams together in out, in the order the program wrote them; err stays empty.
+inline SCliResult RunCliMerged(const std::string& arguments) {
+    return RunCliRedirected(arguments, "2>&1");
 }

@@ -1,13 +1,11 @@
 // The batch front end as a user runs it: exit codes, messages and the JSON report.
 #include "CliRunner.h"
+#include "DataTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,7 +50,8 @@ TEST(Cli, RandomProjectWithRectilinearDistances) {
     const SCliResult r = RunCli("--random 50:7 --norm rectilinear --json - --json-distances");
     ASSERT_EQ(r.status, 0) << r.err;
     for (int i = 1; i <= 50; ++i) {
-        const std::string facility = "\"label\":\"" + std::to_string(i) + "\",\"name\":\"N" + std::to_string(i) + "\"";
+        const std::string facility =
+            "\"label\":\"" + std::to_string(i) + "\",\"name\":\"N" + std::to_string(i) + "\"";
         EXPECT_NE(r.out.find(facility), std::string::npos) << i;
     }
     EXPECT_NE(r.out.find("\"distanceNorm\":1"), std::string::npos);
@@ -66,8 +65,9 @@ TEST(Cli, RandomProjectWithRectilinearDistances) {
 }
 
 TEST(Cli, UsageErrorsExitTwo) {
-    for (const char* arguments : {"--bogus", "--run no-such-command", "--random x", "--random 5:40000",
-                                  "--world 1,2,3", "--norm metric", "--factor -1", "a.dat b.dat"}) {
+    for (const char* arguments :
+         {"--bogus", "--run no-such-command", "--random x", "--random 5:40000", "--world 1,2,3",
+          "--norm metric", "--factor -1", "a.dat b.dat"}) {
         const SCliResult r = RunCli(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_EQ(r.err.rfind("rovan: ", 0), 0u) << arguments;
@@ -78,12 +78,14 @@ TEST(Cli, ParameterErrorsStopTheRemainingActions) {
     const SCliResult bad = RunCli("--set reportLevel=9 --random 5 --json -");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "rovan: invalid value \"9\" for parameter reportLevel\n");
-    EXPECT_EQ(bad.out.find("\"label\""), std::string::npos) << "the random facilities came after the failure";
+    EXPECT_EQ(bad.out.find("\"label\""), std::string::npos)
+        << "the random facilities came after the failure";
     const SCliResult unknown = RunCli("--set speed=3");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "rovan: unknown parameter speed\n");
     // A start facility must exist, so the facilities come first.
-    const SCliResult good = RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
+    const SCliResult good =
+        RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_NE(good.out.find("\"timeLimit\":2.5"), std::string::npos);
 }
@@ -101,6 +103,20 @@ TEST(Cli, QuestionsAreAnsweredNoUnlessYes) {
     const SCliResult yes = RunCli("--yes --random 4 --run delete-all-facilities --json -");
     EXPECT_EQ(yes.status, 0);
     EXPECT_NE(yes.out.find("\"facilities\":[]"), std::string::npos);
+}
+
+TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
+    const CTempFolder folder;
+    const std::string path = folder.File("project.json");
+    const SCliResult written = RunCli("--random 3:1 --json " + path);
+    ASSERT_EQ(written.status, 0) << written.err;
+    const SCliResult printed = RunCli("--random 3:1 --json -");
+    EXPECT_EQ(ReadFileText(path), printed.out);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"project.json"}) << "no temporary file left";
+    const SCliResult failed = RunCli("--random 3:1 --json /nonexistent/folder/p.json");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind("rovan: Cannot use file /nonexistent/folder/p.json: ", 0), 0u)
+        << failed.err;
 }
 
 TEST(Cli, StatsPrintTheHeadingsAndColumnTitles) {

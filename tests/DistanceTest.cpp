@@ -1,4 +1,5 @@
 // Distance norms, the factor, and the full matrix computation.
+#include "DataTestSupport.h"
 #include "TestHost.h"
 #include "model/RoutePlanner.h"
 
@@ -105,18 +106,14 @@ TEST(Distances, UnknownNormEndsTheComputation) {
 
 TEST(Distances, DebugLevelWritesTheMatrixToTheLog) {
     STestProject t;
-    const std::string log = UniqueTempPath("distances.log");
+    const CTempFolder folder;
+    const std::string log = folder.File("distances.log");
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(5);
     t.Add(0, 0);
     t.Add(3, 4);
     t.ComputeDistances();
-    std::FILE* file = std::fopen(log.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    char buffer[512] = {};
-    const size_t read = std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
-    const std::string text(buffer, read);
+    const std::string text = ReadFileText(log);
     EXPECT_EQ(text.rfind("\n\nDistances\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("    5.00"), std::string::npos) << text;
 }
@@ -131,10 +128,6 @@ TEST(GeographicPoints, PackingRoundTripsWholeSeconds) {
         EXPECT_NEAR(CLonLatPoint::DegMinSecToFracDeg(c.packed), c.degrees, 1.0 / 3600) << c.packed;
     }
 }
-
-} // namespace
-
-namespace {
 
 TEST(Distances, FullComputationEqualsThePairwiseNormBitForBit) {
     for (int norm : {kNormGreatCircle, kNormRectilinear, kNormEuclidean, kNormChebyshev}) {

@@ -67,6 +67,26 @@ TEST_F(DocumentTest, DeletingAFacilityOfALongerTourRemovesItAndUpdatesTheLength)
     EXPECT_NO_THROW(p().CheckTour());
 }
 
+// Progress reports of a later run read these facilities when they open, before the run
+// resets them, so none may point at a deleted facility.
+TEST_F(DocumentTest, DeletionsLeaveNoPointerToADeletedFacility) {
+    p().reportFacilityA = F(1);
+    p().reportFacilityB = F(2);
+    p().reportFields = {F(1), F(3), nullptr, F(1)};
+    p().selectedObject = F(1);
+    p().linkToObject = F(1);
+    p().DeleteFacility(F(1));
+    EXPECT_EQ(p().reportFacilityA, nullptr);
+    EXPECT_EQ(p().reportFields, (std::array<CNode*, 4>{nullptr, F(2), nullptr, nullptr}));
+    EXPECT_EQ(p().reportFacilityB, F(1)) << "the old facility 2, now at index 1, stays";
+    EXPECT_EQ(p().selectedObject, nullptr);
+    EXPECT_EQ(p().linkToObject, nullptr);
+    t.host.answers = {true};
+    ASSERT_TRUE(p().OnDeleteAllFacilities());
+    EXPECT_EQ(p().reportFacilityB, nullptr);
+    EXPECT_EQ(p().reportFields, (std::array<CNode*, 4>{}));
+}
+
 TEST_F(DocumentTest, DeleteAllToursUnmarksAndZeroesTheRun) {
     t.MakeTour({0, 2, 4});
     p().DeleteAllTours();

@@ -34,6 +34,35 @@ TEST_F(DecimalCommaLocale, ParsingReadsDecimalPointsOnly) {
     EXPECT_FALSE(ParseDouble("2,75", value));
 }
 
+struct SNumberTextCase {
+    const char* text;
+    bool isLong;
+    bool isDouble;
+    double value;
+};
+
+class NumberParsing : public ::testing::TestWithParam<SNumberTextCase> {};
+
+TEST_P(NumberParsing, TakesOneOptionalSignAndFiniteDecimalsOnly) {
+    const SNumberTextCase& c = GetParam();
+    long whole = -7;
+    double real = -7;
+    EXPECT_EQ(ParseLong(c.text, whole), c.isLong);
+    EXPECT_EQ(ParseDouble(c.text, real), c.isDouble);
+    EXPECT_EQ(whole, c.isLong ? static_cast<long>(c.value) : -7);
+    EXPECT_EQ(real, c.isDouble ? c.value : -7);
+}
+
+const SNumberTextCase kNumberTexts[] = {
+    {"5", true, true, 5},      {"+5", true, true, 5},       {"-5", true, true, -5},
+    {"+-5", false, false, 0},  {"-+5", false, false, 0},    {"++5", false, false, 0},
+    {"+", false, false, 0},    {"", false, false, 0},       {"5 ", false, false, 0},
+    {"2.5", false, true, 2.5}, {"+2.5e1", false, true, 25}, {"inf", false, false, 0},
+    {"-inf", false, false, 0}, {"nan", false, false, 0},    {"1e400", false, false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumberParsing, ::testing::ValuesIn(kNumberTexts));
+
 TEST(FormatHelper, GrowsToAnyLength) {
     const std::string longText(5000, 'x');
     EXPECT_EQ(Format("<%s>", longText.c_str()).size(), 5002u);

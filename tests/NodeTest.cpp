@@ -154,6 +154,9 @@ TEST(NodeColors, NamesDecodeBackToTheirColors) {
     const CPRGB rgb = CPRGB::FromRgb(1, 2, 254);
     EXPECT_EQ(DecodeColor(GetColorName(rgb)), static_cast<long>(rgb.GetPacked()));
     EXPECT_EQ(DecodeColor("NoSuchColor"), -1);
+    EXPECT_EQ(DecodeColor("#0A0B0c"), static_cast<long>(CPRGB::FromRgb(10, 11, 12).GetPacked()));
+    for (const char* bad : {"#+1+2+3", "# 1 2 3", "#0A0B0G", "#-10B0C"})
+        EXPECT_EQ(DecodeColor(bad), -1) << bad;
 }
 
 } // namespace

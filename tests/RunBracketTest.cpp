@@ -1,4 +1,5 @@
 // The run bracket, RecordRun's penalty and gap, the tour check, Evaluate, Abort and the log.
+#include "DataTestSupport.h"
 #include "TestHost.h"
 #include "model/baselib/BaseMessages.h"
 
@@ -6,17 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class RunTest : public ::testing::Test {
 protected:
@@ -131,7 +123,8 @@ TEST_F(RunTest, EvaluateOfAnInconsistentTourRecordsNothing) {
 }
 
 TEST_F(RunTest, LogRecordHasTheFiveLines) {
-    const std::string log = UniqueTempPath("record.log");
+    const CTempFolder folder;
+    const std::string log = folder.File("record.log");
     t.host.OpenOutputLog(log);
     t.project.currentRun.name = "Nearest Neighbor";
     t.project.currentRun.iterations = 7;
@@ -148,17 +141,18 @@ TEST_F(RunTest, LogRecordHasTheFiveLines) {
         "Run Time  =      0.25   Replications  =         7   Count      =      3\n"
         "Delta Obj =     -1.50   Parameter     =         1   Seed       =  12345\n\n"
         "\n";
-    EXPECT_EQ(ReadFile(log), expected);
+    EXPECT_EQ(ReadFileText(log), expected);
 }
 
 TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
     Record(100, 4); // no log: no file error either
     EXPECT_TRUE(t.host.errors.empty());
-    const std::string log = UniqueTempPath("quiet.log");
+    const CTempFolder folder;
+    const std::string log = folder.File("quiet.log");
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(2);
     Record(100, 4);
-    EXPECT_EQ(ReadFile(log), "");
+    EXPECT_EQ(ReadFileText(log), "");
 }
 
 // A run body that checks for continuation `checks` times, then finishes with the tour.
@@ -211,7 +205,8 @@ TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
 }
 
 TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {
-    const std::string log = UniqueTempPath("vanished.log");
+    const CTempFolder folder;
+    const std::string log = folder.File("vanished.log");
     t.host.OpenOutputLog(log);
     std::remove(log.c_str());
     EXPECT_THROW(RunLoop(t, 1), CUserException);

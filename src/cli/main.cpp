@@ -1,9 +1,9 @@
 // rovan-cli: the batch front end. It builds or opens one project, runs the options in the
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
-#include "cli/CliInput.h"
 #include "cli/JsonWriter.h"
 #include "construct/AlgorithmSelection.h"
+#include "data/SafeFile.h"
 #include "external/FormulationWriter.h"
 #include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
@@ -11,15 +11,11 @@
 #include "model/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/StatisticsText.h"
-#include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -324,32 +320,6 @@ SOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-// Writes text to the file through a temporary file beside it, so a failed write never
-// leaves the old file half overwritten.
-bool WriteFileSafely(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temporary = path + ".tmp~";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code code;
-    if (!written || !closed) {
-        error = "the file could not be written completely";
-        std::filesystem::remove(temporary, code);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, code);
-    if (code) {
-        error = code.message();
-        std::filesystem::remove(temporary, code);
-        return false;
-    }
-    return true;
-}
-
 bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
     if (options.stats)
         std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
@@ -360,11 +330,13 @@ bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& h
         std::fputs(json.c_str(), stdout);
         return true;
     }
-    std::string error;
-    if (WriteFileSafely(*options.jsonPath, json, error))
-        return true;
-    host.DisplayErrorMessage(FormatFileErrorMessage(*options.jsonPath, error));
-    return false;
+    try {
+        WriteFileSafely(*options.jsonPath, json);
+    } catch (const CFileException& error) {
+        host.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        return false;
+    }
+    return true;
 }
 
 void ListCommands() {
@@ -380,7 +352,9 @@ int Run(const SOptions& options) {
     host.SetDocument(&project);
     int status = 0;
     if (options.input) {
-        if (!OpenInputFile(project, *options.input))
+        // The document's open chooses the reader by the extension: a project file, a
+        // text data set's parameter file or a TSPLIB file.
+        if (!project.OnOpenDocument(*options.input))
             return 1;
     } else {
         project.SetWorld(kProjectionPlanar, options.world);

@@ -104,6 +104,12 @@ private:
     std::vector<double> longitudes, phis, cosPhis;
 };
 
+// The service of the network norm; without an application none is available.
+IRoutePlanner& RoutePlanner() {
+    COrvWinApp* app = AfxGetOrvApp();
+    return app != nullptr ? app->GetRoutePlanner() : GetUnavailableRoutePlanner();
+}
+
 [[noreturn]] void RefuseNorm(int norm) {
     if (COrvWinApp* app = AfxGetOrvApp())
         app->DisplayErrorMessage(Format("Invalid distance norm %d", norm));
@@ -117,24 +123,13 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
     case kNormRectilinear: return SRectilinear{}(a, b) * distanceFactor;
     case kNormEuclidean: return SEuclidean{}(a, b) * distanceFactor;
     case kNormChebyshev: return SChebyshev{}(a, b) * distanceFactor;
-    case kNormNetwork: return AfxGetOrvApp()->GetRoutePlanner().RouteLength(a, b);
+    case kNormNetwork: return RoutePlanner().RouteLength(a, b);
     default: RefuseNorm(GetDistanceNorm());
     }
 }
 
 void CRovanDoc::ComputeAllDistances() {
-    COrvWinApp* app = AfxGetOrvApp();
-    struct SWaitCursor {
-        COrvWinApp* app;
-        explicit SWaitCursor(COrvWinApp* a) : app(a) {
-            if (app)
-                app->BeginWaitCursor();
-        }
-        ~SWaitCursor() {
-            if (app)
-                app->EndWaitCursor();
-        }
-    } waitCursor(app);
+    const CWaitCursor waitCursor;
 
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
@@ -154,7 +149,7 @@ void CRovanDoc::ComputeAllDistances() {
         FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
         break;
     case kNormNetwork: {
-        IRoutePlanner& planner = app->GetRoutePlanner();
+        IRoutePlanner& planner = RoutePlanner();
         if (!planner.Connect())
             throw CUserException();
         struct SDisconnect {
@@ -183,7 +178,7 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     if (distances.GetRows() != n || distances.GetColumns() != n)
         distances.SetSize(n, n);
     const bool network = GetDistanceNorm() == kNormNetwork;
-    IRoutePlanner* planner = network ? &AfxGetOrvApp()->GetRoutePlanner() : nullptr;
+    IRoutePlanner* planner = network ? &RoutePlanner() : nullptr;
     if (planner != nullptr && !planner->Connect())
         throw CUserException();
     struct SDisconnect {

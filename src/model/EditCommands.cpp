@@ -10,23 +10,6 @@
 #include <new>
 
 namespace {
-class CWaitCursor {
-public:
-    CWaitCursor() : app(AfxGetOrvApp()) {
-        if (app)
-            app->BeginWaitCursor();
-    }
-    ~CWaitCursor() {
-        if (app)
-            app->EndWaitCursor();
-    }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    COrvWinApp* app;
-};
-
 bool Ask(const char* question) {
     COrvWinApp* app = AfxGetOrvApp();
     return app != nullptr && app->AskYesNo(question);
@@ -163,10 +146,7 @@ bool CRovanDoc::OnComputeDistances() {
              "These calculations may require long computation times for network distance using "
              "the MapPoint application.\r\nDo you wish to continue?"))
         return false;
-    {
-        CWaitCursor waitCursor;
-        ComputeAllDistances();
-    }
+    ComputeAllDistances(); // under its own wait cursor
     SetModifiedFlag();
     UpdateAllViews(nullptr, 3);
     return true;

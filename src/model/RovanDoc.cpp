@@ -21,18 +21,10 @@ CRovanDoc::~CRovanDoc() {
 }
 
 void CRovanDoc::Clear() {
+    // The base resets the planar projection, the Euclidean norm and the factor 1.
     COrvDocument::Clear();
-    mapProjectionType = kProjectionPlanar;
-    distanceNorm.Set(kNormEuclidean);
-    distanceFactor = 1.0;
     distanceFileName.clear();
-    sweepParameter = 0;
-    chainExchangeParameter = 1;
-    nearestNeighborStart = 0;
-    savingsBase = 0;
-    oneTreeParameter = 5;
-    annealingParameter = 100;
-    bandParameter = 0;
+    ResetAlgorithmParameters();
     isBuildingManually = false;
     distances.SetSize(0, 0);
     algoStats.clear();
@@ -44,9 +36,18 @@ void CRovanDoc::Clear() {
 void CRovanDoc::DeleteContents() {
     DeleteAllTours();
     DeleteAllFacilities();
-    distances.SetSize(0, 0);
-    algoStats.clear();
+    // Clear empties the distance matrix and the statistics table.
     Clear();
+}
+
+void CRovanDoc::ResetAlgorithmParameters() {
+    sweepParameter = 0;
+    chainExchangeParameter = 1;
+    nearestNeighborStart = 0;
+    savingsBase = 0;
+    oneTreeParameter = 5;
+    annealingParameter = 100;
+    bandParameter = 0;
 }
 
 void CRovanDoc::InitializeParameters(bool newProject) {
@@ -67,13 +68,7 @@ void CRovanDoc::InitializeParameters(bool newProject) {
         facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
         labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
         gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
-        bandParameter = 0;
-        sweepParameter = 0;
-        chainExchangeParameter = 1;
-        oneTreeParameter = 5;
-        annealingParameter = 100;
-        nearestNeighborStart = 0;
-        savingsBase = 0;
+        ResetAlgorithmParameters();
     }
     // Every project starts its random draws from its own seed.
     SetRandomSeed(GetSeed());
@@ -147,12 +142,7 @@ void CRovanDoc::DeleteFacility(CNode* node) {
             labelMap[facilities[i]->label] = facilities[i];
         }
     }
-    if (selectedObject == node)
-        selectedObject = nullptr;
-    if (linkFromObject == node)
-        linkFromObject = nullptr;
-    if (linkToObject == node)
-        linkToObject = nullptr;
+    ForgetFacility(node);
     delete node;
     KeepAlgorithmParametersInRange();
     SetModifiedFlag();
@@ -162,12 +152,27 @@ void CRovanDoc::DeleteFacility(CNode* node) {
 
 void CRovanDoc::DeleteAllFacilities() {
     while (!facilities.empty()) {
+        ForgetFacility(facilities.back());
         delete facilities.back();
         facilities.pop_back();
     }
     labelMap.clear();
-    selectedObject = linkFromObject = linkToObject = nullptr;
     KeepAlgorithmParametersInRange();
+}
+
+void CRovanDoc::ForgetFacility(const CNode* node) {
+    // A progress report opened later reads its facilities before the run resets them.
+    auto forget = [node](auto*& pointer) {
+        if (pointer == node)
+            pointer = nullptr;
+    };
+    forget(selectedObject);
+    forget(linkFromObject);
+    forget(linkToObject);
+    forget(reportFacilityA);
+    forget(reportFacilityB);
+    for (CNode*& field : reportFields)
+        forget(field);
 }
 
 void CRovanDoc::DeleteAllTours() {

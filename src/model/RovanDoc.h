@@ -225,6 +225,11 @@ public:
     bool isBuildingManually = false;
 
 private:
+    // Clears every pointer the project keeps to the facility, which is about to be deleted:
+    // the selected and link objects of the views and the progress-report facilities.
+    void ForgetFacility(const CNode* node);
+    // The algorithm parameters' values of a new or cleared project.
+    void ResetAlgorithmParameters();
     void ResetReportValues();
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;

@@ -108,3 +108,22 @@ private:
 
 // The application object of this process (the latest host constructed), or null.
 COrvWinApp* AfxGetOrvApp();
+
+// Shows the application's wait cursor for the lifetime of the object, however the scope
+// is left.
+class CWaitCursor {
+public:
+    CWaitCursor() : app(AfxGetOrvApp()) {
+        if (app != nullptr)
+            app->BeginWaitCursor();
+    }
+    ~CWaitCursor() {
+        if (app != nullptr)
+            app->EndWaitCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    COrvWinApp* app;
+};

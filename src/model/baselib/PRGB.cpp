@@ -1,9 +1,11 @@
 #include "model/baselib/PRGB.h"
 
+#include "framework/Format.h"
 #include "model/baselib/TextUtil.h"
 
 #include <array>
-#include <cstdio>
+#include <cctype>
+#include <charconv>
 
 namespace {
 struct SPaletteEntry {
@@ -61,10 +63,21 @@ std::string GetColorName(const CPRGB& color) {
     if (color.IsPaletteIndex())
         return GetPaletteColorName(color.GetPaletteIndex());
     const SRgb rgb = color.GetRgb();
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
-    return text;
+    return Format("#%02X%02X%02X", rgb.red, rgb.green, rgb.blue);
 }
+
+namespace {
+// Two hexadecimal digits at text[at] (nothing else: no sign, no blank); false otherwise.
+bool ReadHexByte(const std::string& text, size_t at, uint8_t& byte) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[at])) ||
+        !std::isxdigit(static_cast<unsigned char>(text[at + 1])))
+        return false;
+    unsigned value = 0;
+    std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+    byte = static_cast<uint8_t>(value);
+    return true;
+}
+} // namespace
 
 long DecodeColor(const std::string& text) {
     const std::string trimmed = TrimBlanks(text);
@@ -77,13 +90,10 @@ long DecodeColor(const std::string& text) {
         return static_cast<long>(CPRGB::FromPaletteIndex(static_cast<int>(number)).GetPacked());
     }
     if (trimmed.size() == 7 && trimmed[0] == '#') {
-        unsigned red = 0, green = 0, blue = 0;
-        char rest = 0;
-        if (std::sscanf(trimmed.c_str() + 1, "%2x%2x%2x%c", &red, &green, &blue, &rest) == 3)
-            return static_cast<long>(CPRGB::FromRgb(static_cast<uint8_t>(red),
-                                                    static_cast<uint8_t>(green),
-                                                    static_cast<uint8_t>(blue))
-                                         .GetPacked());
+        uint8_t red = 0, green = 0, blue = 0;
+        if (ReadHexByte(trimmed, 1, red) && ReadHexByte(trimmed, 3, green) &&
+            ReadHexByte(trimmed, 5, blue))
+            return static_cast<long>(CPRGB::FromRgb(red, green, blue).GetPacked());
         return -1;
     }
     for (int i = 0; i < kPaletteSize; ++i)

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 std::string TrimBlanks(const std::string& text) {
@@ -23,11 +24,22 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool ParseLong(const std::string& text, long& value) {
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (begin != end && *begin == '+')
+namespace {
+// Where from_chars starts: after one optional "+", which it does not take itself. A "-"
+// after the "+" would be a second sign, so then nothing is left to read (end).
+const char* SkipPlusSign(const char* begin, const char* end) {
+    if (begin != end && *begin == '+') {
         ++begin;
+        if (begin != end && *begin == '-')
+            return end;
+    }
+    return begin;
+}
+} // namespace
+
+bool ParseLong(const std::string& text, long& value) {
+    const char* begin = SkipPlusSign(text.data(), text.data() + text.size());
+    const char* end = text.data() + text.size();
     long parsed = 0;
     const auto result = std::from_chars(begin, end, parsed);
     if (result.ec != std::errc() || result.ptr != end || begin == end)
@@ -37,13 +49,12 @@ bool ParseLong(const std::string& text, long& value) {
 }
 
 bool ParseDouble(const std::string& text, double& value) {
-    const char* begin = text.data();
+    const char* begin = SkipPlusSign(text.data(), text.data() + text.size());
     const char* end = text.data() + text.size();
-    if (begin != end && *begin == '+')
-        ++begin;
     double parsed = 0;
     const auto result = std::from_chars(begin, end, parsed);
-    if (result.ec != std::errc() || result.ptr != end || begin == end)
+    // from_chars also reads "inf" and "nan", which are no decimal numbers.
+    if (result.ec != std::errc() || result.ptr != end || begin == end || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

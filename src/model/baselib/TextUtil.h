@@ -7,7 +7,7 @@ std::string TrimBlanks(const std::string& text);
 bool EqualsIgnoreCase(const std::string& a, const std::string& b);
 // A whole decimal integer (optional sign, digits, nothing else) that fits a long.
 bool ParseLong(const std::string& text, long& value);
-// A whole decimal floating-point number in the C locale's notation.
+// A whole finite decimal floating-point number in the C locale's notation (optional sign).
 bool ParseDouble(const std::string& text, double& value);
 // The text between the first double quote and the next one; without a closing quote,
 // everything after the first; without any quote, the trimmed text itself.
