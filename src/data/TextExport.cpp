@@ -99,8 +99,7 @@ void CRovanDoc::WriteDistanceMatrix(std::ostream& file) const {
 
 bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
     COrvWinApp* app = AfxGetOrvApp();
-    if (app != nullptr)
-        app->BeginWaitCursor();
+    const CWaitCursor waitCursor;
     docDataVersion = kDocDataVersion;
     const std::string base = GetBaseDataFileName(parameterFileName);
     std::string currentFile = parameterFileName;
@@ -132,12 +131,9 @@ bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
                                          error.cause);
             app->DisplayErrorMessage(
                 Format("Export Data: %s", COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
-            app->EndWaitCursor();
         }
         return false;
     }
-    if (app != nullptr)
-        app->EndWaitCursor();
     return true;
 }
 

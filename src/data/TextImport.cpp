@@ -335,15 +335,12 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
 
 bool CRovanDoc::ImportProject(const std::string& path) {
     COrvWinApp* app = App();
-    if (app != nullptr)
-        app->BeginWaitCursor();
+    const CWaitCursor waitCursor;
     const char* step = "Import Data";
     std::string currentFile = path;
     // No partial project stays open after a refusal.
     auto fail = [&] {
         EmptyAfterFailedLoad();
-        if (app != nullptr)
-            app->EndWaitCursor();
         return false;
     };
     try {
@@ -409,7 +406,5 @@ bool CRovanDoc::ImportProject(const std::string& path) {
             app->DisplayErrorMessage(Format("%s: not enough memory for the data set", step));
         return fail();
     }
-    if (app != nullptr)
-        app->EndWaitCursor();
     return true;
 }

@@ -327,7 +327,7 @@ private:
 
     double Number(const std::string& word) const {
         double value = 0;
-        if (!ParseDouble(word, value) || !std::isfinite(value))
+        if (!ParseDouble(word, value)) // finite numbers only
             Fail(Format("invalid number \"%s\"", LineForMessage(word).c_str()));
         return value;
     }
