@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang in build-fuzz and runs each
-# for a bounded time over a seed corpus made from examples/ (and small TSPLIB files when
-# ../shared/tsplib beside the source tree is there). FUZZ_SECONDS sets the time per target (default 30).
-#   scripts/fuzz.sh
+# over a seed corpus made from examples/ (and small TSPLIB files when ../shared/tsplib beside
+# the source tree is there) plus the inputs that once failed, kept in tests/fuzz/regressions/.
+#   scripts/fuzz.sh                    a fixed seed and FUZZ_RUNS inputs per target (default
+#                                      50000): the same inputs on every machine, so a run that
+#                                      passes here passes elsewhere
+#   FUZZ_SECONDS=600 scripts/fuzz.sh   a random seed for that many seconds per target, to hunt
+#                                      for new faults; copy what it finds into regressions/
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-30}
 build=build-fuzz
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+  limit=(-max_total_time="$FUZZ_SECONDS")
+else
+  limit=(-seed=1 -runs="${FUZZ_RUNS:-50000}")
+fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROVAN_FUZZ=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF >/dev/null
 ninja -C "$build" ProjectFileFuzz TextImportFuzz TsplibFuzz
 
+# The corpus starts afresh from the seeds on every run, which keeps the fixed-seed run the same.
 corpus=$build/corpus
+rm -rf "$corpus"
 mkdir -p "$corpus/ProjectFileFuzz" "$corpus/TextImportFuzz" "$corpus/TsplibFuzz"
 cp examples/*.rovan "$corpus/ProjectFileFuzz/"
 # A text data set is one input: parameter file, facility file and distance file joined by
@@ -40,8 +50,11 @@ printf 'NAME: t\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_S
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in ProjectFileFuzz TextImportFuzz TsplibFuzz; do
-  echo "== fuzzing $target for $seconds s"
+  echo "== fuzzing $target (${limit[*]})"
+  if [ -d "tests/fuzz/regressions/$target" ]; then
+    cp "tests/fuzz/regressions/$target"/* "$corpus/$target/"
+  fi
   mkdir -p "$build/artifacts/$target"
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$build/tests/fuzz/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "$corpus/$target"
 done

@@ -251,6 +251,11 @@ const SRefusal kRefusals[] = {
     {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n",
      "line 5: the file has no NODE_COORD_SECTION"},
     {"UnknownLine", "NAME: x\nhello world\n", "line 2: unknown line \"hello world\""},
+    {"GeoLatitudePastPole", Coordinates("GEO", "1 0 0\n2 90.01 0\n3 1 1\n"),
+     "line 9: GEO coordinates 90.01 0 lie outside the globe"},
+    // Found by fuzzing: a huge angle overflowed its conversion to seconds.
+    {"GeoHugeAngle", Coordinates("GEO", "1 0 0\n2 3 2e65\n3 1 1\n"),
+     "line 9: GEO coordinates 3 2e+65 lie outside the globe"},
 };
 
 class TsplibRefusal : public ::testing::TestWithParam<SRefusal> {};

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -98,14 +99,20 @@ double GeoRadians(double value) {
     return kTsplibPi * (degrees + 5.0 * minutes / 3.0) / 180.0;
 }
 
-// The TSPLIB GEO angle DDD.MM packed as degrees, minutes and seconds.
-int32_t PackGeoAngle(double value) {
+// The TSPLIB GEO angle DDD.MM packed as degrees, minutes and seconds, or nullopt when its
+// magnitude passes `limit` (packed). The magnitude is checked before any integer conversion,
+// since a file may give any finite number.
+std::optional<int32_t> PackGeoAngle(double value, int32_t limit) {
     const double magnitude = std::fabs(value);
+    if (!(magnitude < 1000.0))
+        return std::nullopt;
     const double degrees = std::floor(magnitude);
     const long long totalSeconds =
         static_cast<long long>(degrees) * 3600 + std::llround((magnitude - degrees) * 100.0 * 60.0);
     const long long packed =
         totalSeconds / 3600 * 10000 + (totalSeconds / 60) % 60 * 100 + totalSeconds % 60;
+    if (packed > limit)
+        return std::nullopt;
     return static_cast<int32_t>(value < 0 ? -packed : packed);
 }
 
@@ -510,10 +517,11 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
                                                                  kGlobeLongitude, kGlobeLatitude));
         if (type == EWeightType::kGeo) {
             for (const SPoint2& p : reader.coordinates) {
-                const int32_t latitude = PackGeoAngle(p.x), longitude = PackGeoAngle(p.y);
-                if (std::abs(latitude) > kGlobeLatitude || std::abs(longitude) > kGlobeLongitude)
+                const std::optional<int32_t> latitude = PackGeoAngle(p.x, kGlobeLatitude);
+                const std::optional<int32_t> longitude = PackGeoAngle(p.y, kGlobeLongitude);
+                if (!latitude || !longitude)
                     reader.Fail(Format("GEO coordinates %g %g lie outside the globe", p.x, p.y));
-                points.emplace_back(longitude, latitude);
+                points.emplace_back(*longitude, *latitude);
             }
         } else {
             points = ExplicitPositions(reader);
