@@ -1,6 +1,7 @@
 // The selection sheet's model: pages, their validation ranges and storing the values.
 #include "construct/AlgorithmSelection.h"
 #include "TestHost.h"
+#include "model/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,14 @@ TEST(SelectionPages, ExchangePagesOnlyWithMoreThanThreeLinks) {
     EXPECT_EQ(GetSelectionPageInfo(P::kOneTree).commandId, 529);
     EXPECT_EQ(GetSelectionPageInfo(P::kAnnealingExchange).commandId, 538);
     EXPECT_STREQ(GetSelectionPageInfo(P::kChainExchange).title, "Chain Exchange");
+}
+
+// The status-bar prompt names the sheet in its tool tip after the line feed.
+TEST(SelectionPages, SelectCommandPromptAndToolTip) {
+    const SCommandInfo* select = FindCommand(CommandId::kSelect);
+    ASSERT_NE(select, nullptr);
+    EXPECT_STREQ(select->prompt,
+                 "Select an algorithm and set algorithm parameters\nSelect Algorithm");
 }
 
 TEST(SelectionPages, LoadShowsProjectValues) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -182,6 +184,44 @@ TEST(AllAlgorithms, TimeLimitAndAbortAtPauseStopTheRun) {
         EXPECT_FALSE(t.project.HasTour());
         EXPECT_FALSE(t.project.IsAlgorithmRunning());
     }
+}
+
+// Sleeps when the first rows are recorded, so those constituents together outlast the time
+// limit while each one stays within it.
+class CSlowFirstRows : public IDocumentObserver {
+public:
+    CSlowFirstRows(CRovanDoc& project, size_t rows, double seconds)
+        : project(project), rows(rows), seconds(seconds) {
+        project.AddObserver(this);
+    }
+    ~CSlowFirstRows() override { project.RemoveObserver(this); }
+    void OnUpdate(IDocumentObserver*, long hint, CObject*) override {
+        if (hint == 0 && project.algoStats.size() > slept && slept < rows) {
+            slept = project.algoStats.size();
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
+    }
+
+private:
+    CRovanDoc& project;
+    size_t rows;
+    double seconds;
+    size_t slept = 0;
+};
+
+// Each constituent runs as its own command under its own time limit: the run goes on when
+// the constituents together take longer than the limit.
+TEST(AllAlgorithms, TimeLimitHoldsForEachConstituentNotTheWholeRun) {
+    STestProject t;
+    AddRandomFacilities(t, 6, 31);
+    t.project.SetReportLevel(CReportLevel::kSummary);
+    t.project.timeLimitParam.Set(1.0);
+    CSlowFirstRows slow(t.project, 2, 0.6);
+    t.project.OnAllAlgorithms();
+    EXPECT_EQ(t.host.errors, std::vector<std::string>{});
+    ASSERT_FALSE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.algoStats.back()->name, "All Algorithms");
+    EXPECT_GT(t.project.algoStats.back()->runTime, 1.0);
 }
 
 TEST(AllAlgorithms, RunsFromCommandLine) {

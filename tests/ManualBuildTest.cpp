@@ -144,6 +144,26 @@ TEST(ManualBuildAbort, AbortCommandEndsBuild) {
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
 }
 
+// The report level stays editable between clicks: the Add Node report opened at the start
+// is closed at the finish even when the level has been lowered since.
+TEST(ManualBuildReport, OpenedReportClosedAfterLevelLowered) {
+    STestProject t;
+    t.Add(0, 0, "A");
+    t.Add(300, 0, "B");
+    t.Add(300, 400, "C");
+    t.ComputeDistances();
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    t.project.OnManualBuild();
+    Click(t.project, t.project.facilities[0]);
+    Click(t.project, t.project.facilities[1]);
+    t.project.SetReportLevel(CReportLevel::kSummary);
+    t.project.FinishManualTour();
+    EXPECT_FALSE(t.project.isBuildingManually);
+    using R = CTestHost::SReportCall;
+    ASSERT_FALSE(t.host.reportCalls.empty());
+    EXPECT_EQ(t.host.reportCalls.back(), (R{'c', kReportAddNode}));
+}
+
 // A host whose user presses Abort while a step pauses.
 class CAbortAtPauseHost : public CTestHost {
 public:

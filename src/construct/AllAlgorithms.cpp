@@ -4,7 +4,6 @@
 #include "construct/AllAlgorithms.h"
 
 #include "framework/Exceptions.h"
-#include "improve/ThreeExchange.h"
 #include "insert/Insertion.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
@@ -80,7 +79,7 @@ public:
 private:
     void Begin() {
         startSeconds = GetClockSeconds();
-        stopSeconds = startSeconds + project.GetTimeLimit();
+        project.SetStopTime(startSeconds + project.GetTimeLimit());
         Resume();
         if (app)
             app->BeginWaitCursor();
@@ -90,12 +89,13 @@ private:
         bestBound = -kLargest;
     }
 
-    // Each constituent command clears the running flag and the abort button at its end
-    // and sets its own stop time; the run takes them back before it goes on.
+    // Each constituent command clears the running flag and the abort button at its end;
+    // the run takes them back before it goes on. The stop time stays the one the latest
+    // constituent set: each command has the time limit to itself, so a long run of many
+    // short commands is not cut off.
     void Resume() {
         project.SetIsAlgorithmRunning(true);
         project.EnableAbortAlgorithm();
-        project.SetStopTime(stopSeconds);
     }
 
     void StopIfAborted() const {
@@ -114,7 +114,7 @@ private:
             const CTour* tour = p.GetCurrentTour();
             if (p.currentRun.tourFacilityCount < p.GetFacilityCount() && tour != nullptr &&
                 !tour->IsEmpty()) {
-                RunCompletion(*combination.completion);
+                RunInsertion(p, *combination.completion);
                 Resume();
             }
         }
@@ -123,7 +123,7 @@ private:
         KeepBestBound();
         p.CheckAlgorithmContinuation();
         if (p.currentRun.tourFacilityCount >= kMinThreeExchangeLinks) {
-            RunThreeExchange();
+            p.OnThreeExchange();
             StopIfAborted();
             Resume();
             p.CheckAlgorithmContinuation();
@@ -131,28 +131,6 @@ private:
             KeepBestBound();
         }
     }
-
-    // The completion and the three-exchange are the commands' own runs, held to the stop
-    // time of the whole run.
-    void RunCompletion(EInsertionRule rule) {
-        const double startDistance = project.currentRun.distance;
-        project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode}, [&] {
-            HoldToStopTime();
-            InsertFreeFacilities(project, rule, startDistance);
-        });
-    }
-
-    void RunThreeExchange() {
-        const double trackedDistance = project.currentRun.distance;
-        project.RunAlgorithm(RunName::kThreeExchange, {}, [&] {
-            HoldToStopTime();
-            project.currentRun.distance = trackedDistance;
-            ImproveByThreeExchange(project);
-            project.FinishRun();
-        });
-    }
-
-    void HoldToStopTime() { project.SetStopTime(std::min(project.GetStopTime(), stopSeconds)); }
 
     void KeepBestTour() {
         const CAlgoStat& run = project.currentRun;
@@ -217,7 +195,6 @@ private:
     std::vector<std::unique_ptr<CTour>> savedTours;
     std::vector<long> savedMarks;
     double startSeconds = 0;
-    double stopSeconds = 0;
 };
 
 } // namespace

@@ -37,8 +37,10 @@ void ShowListedLink(CRovanDoc& project, std::unique_ptr<CTour>& link, long hint)
         project.PauseAlgorithm();
 }
 
-void CloseAddNodeReport(const CRovanDoc& project) {
-    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && project.IsReporting())
+// Closes the report whatever the level is now: the level can be changed between clicks,
+// and closing a report that is not open does nothing.
+void CloseAddNodeReport() {
+    if (COrvWinApp* app = AfxGetOrvApp())
         app->CloseProgressReport(kReportAddNode);
 }
 
@@ -55,13 +57,13 @@ template <class Step> void RunManualStep(CRovanDoc& project, Step step) {
     try {
         step();
     } catch (const CUserException&) {
-        CloseAddNodeReport(project);
+        CloseAddNodeReport();
         project.currentRun.runStatus = -1;
         project.DeleteAllTours();
         EndManualBuild(project);
         throw;
     } catch (const CFileException& error) {
-        CloseAddNodeReport(project);
+        CloseAddNodeReport();
         if (COrvWinApp* app = AfxGetOrvApp())
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         EndManualBuild(project);
@@ -176,7 +178,7 @@ void CRovanDoc::FinishManualTour() {
     RunManualStep(*this, [&] {
         if (!HasTour() || GetCurrentTour()->IsEmpty()) {
             // Escape before the first facility: nothing to close, the build just ends.
-            CloseAddNodeReport(*this);
+            CloseAddNodeReport();
             EndManualBuild(*this);
             return;
         }
@@ -201,7 +203,7 @@ void CRovanDoc::FinishManualTour() {
         currentRun.lowerBound = 0;
         currentRun.count = 0;
         currentRun.runTime = GetClockSeconds() - currentRun.runTime;
-        CloseAddNodeReport(*this);
+        CloseAddNodeReport();
         SetModifiedFlag();
         RecordRun();
         EndManualBuild(*this);

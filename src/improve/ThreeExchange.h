@@ -34,5 +34,5 @@ void MakeThreeExchange(CRovanDoc& project, const CTourView& view, const SThreeEx
 // length is currentRun.distance, and sets the run's counters and result values
 // (deltaObjective, count, iterations, parameter). It opens and closes the three- and
 // two-exchange reports at report level 3 or more; run start, run time and RecordRun are
-// the caller's. The all-algorithms run uses it for its three-exchange rows.
+// the caller's.
 void ImproveByThreeExchange(CRovanDoc& project);

@@ -115,7 +115,7 @@ std::vector<SCommandInfo> BuildTable() {
         {kAtspMip, kOptimal, "ATSP using MIP Solver", "", "Create ATSP problem and solve with MIP solver", "atsp-mip", IdleN1, Call<&CRovanDoc::OnAtspMip>},
 
         {kAllAlgorithms, kAlgorithms, "All Algorithms", "Ctrl+Alt+A", "Execute all combination of algorithms in sequence\nAll Algorithms", "all-algorithms", IdleRule, Call<&CRovanDoc::OnAllAlgorithms>},
-        {kSelect, kAlgorithms, "&Select...", "Ctrl+Alt+T", "Select an algorithm and set algorithm parameters\nSelect", nullptr, IdleN1, nullptr},
+        {kSelect, kAlgorithms, "&Select...", "Ctrl+Alt+T", "Select an algorithm and set algorithm parameters\nSelect Algorithm", nullptr, IdleN1, nullptr},
         {kEvaluate, kAlgorithms, "&Evaluate", "Ctrl+Alt+E", "Evaluate the current tour\nEvaluate", "evaluate", IdleTour, Call<&CRovanDoc::OnEvaluate>, true},
         {kDisplaySavings, kAlgorithms, "Display Savings", "", "Display the two-dimensional savings matrix of shortcuts with respect to the specified base point", nullptr, nullptr, nullptr},
         {kDisplayInsertionPenalties, kAlgorithms, "Display Insertion Penalties", "", "Display the insertion penalties of the free nodes on the tour edges", nullptr, PenaltiesRule, nullptr},
