@@ -142,17 +142,21 @@ void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64
     }
     // Lines outside the area would be clipped anyway; skipping them keeps a fine grid
     // over a zoomed-in view fast. The lines stay at the multiples of the grid size
-    // strictly inside the limits.
+    // strictly inside the limits. The area's edges in view units are rounded, and a view
+    // unit may span many pixels: one unit more on each side keeps a line that falls on
+    // the area's first or last pixel.
     const SRect visible = mapping.ToView(area.adjusted(-1, -1, 1, 1));
-    const int64_t endX = std::min<int64_t>(limits.right, visible.right);
-    for (int64_t x = FirstMultipleAbove(std::max(limits.left, visible.left), gridSize); x < endX;
-         x += gridSize) {
+    const int64_t endX = std::min<int64_t>(limits.right, int64_t{visible.right} + 1);
+    for (int64_t x = FirstMultipleAbove(std::max<int64_t>(limits.left, int64_t{visible.left} - 1),
+                                        gridSize);
+         x < endX; x += gridSize) {
         const int column = Pixel(static_cast<double>(x), 0).x();
         painter.drawLine(column, top, column, bottom);
     }
-    const int64_t endY = std::min<int64_t>(limits.bottom, visible.bottom);
-    for (int64_t y = FirstMultipleAbove(std::max(limits.top, visible.top), gridSize); y < endY;
-         y += gridSize) {
+    const int64_t endY = std::min<int64_t>(limits.bottom, int64_t{visible.bottom} + 1);
+    for (int64_t y =
+             FirstMultipleAbove(std::max<int64_t>(limits.top, int64_t{visible.top} - 1), gridSize);
+         y < endY; y += gridSize) {
         const int row = Pixel(0, static_cast<double>(y)).y();
         painter.drawLine(left, row, right, row);
     }

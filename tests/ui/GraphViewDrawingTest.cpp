@@ -36,6 +36,8 @@ private slots:
     void LinkDistanceReadsRowFromColumnToRounded();
     void EmptyTourDrawsNothing();
     void GridLinesLieStrictlyInsideTheLimits();
+    void GridLineOnTheEdgeOfARepaintIsDrawn_data();
+    void GridLineOnTheEdgeOfARepaintIsDrawn();
     void ZoomEnlargesThePicture();
     void LinesAreOneViewUnitWide_data();
     void LinesAreOneViewUnitWide();
@@ -243,6 +245,38 @@ void CGraphViewDrawingTest::GridLinesLieStrictlyInsideTheLimits() {
                        fixture.Pixel(1000, 0) - QPoint(1, 1));
     QCOMPARE(CountPixelsOtherThan(fine, inside, kCyan), 0);
     QCOMPARE(fine.pixelColor(fixture.Pixel(-10, -500)), kWhite);
+}
+
+void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn_data() {
+    QTest::addColumn<bool>("leftEdge");
+    QTest::newRow("line in the first column") << true;
+    QTest::newRow("line in the last column") << false;
+}
+
+// A repaint of part of a zoomed-in view (a facility's rectangle, say) erases it and draws
+// it again: a grid line in the first or last column of that part must be drawn again too.
+void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn() {
+    QFETCH(bool, leftEdge);
+    SGraphViewFixture fixture;
+    fixture.test.project.gridSizeParam.Set(100);
+    fixture.view.ToggleGrid();
+    fixture.view.ZoomTo(SRect{450, -550, 550, -450}); // a view unit is 5.2 pixels
+    const CViewMapping mapping = fixture.view.GetMapping();
+    const int column = mapping.ToDevicePixel(500, 0).x();
+    const int row = mapping.ToDevicePixel(0, -480).y(); // clear of horizontal lines
+    const QRect area = leftEdge ? QRect(column, 0, 40, fixture.kImageSize)
+                                : QRect(column - 39, 0, 40, fixture.kImageSize);
+    QImage image(fixture.kImageSize, fixture.kImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWhite);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(area);
+        SGraphPictureOptions options;
+        options.grid = true;
+        CGraphPictureDrawer drawer;
+        drawer.Draw(painter, fixture.test.project, options, mapping, area);
+    }
+    QCOMPARE(image.pixelColor(column, row), kCyan);
 }
 
 void CGraphViewDrawingTest::ZoomEnlargesThePicture() {
