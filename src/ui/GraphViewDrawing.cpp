@@ -108,7 +108,8 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     for (size_t slot = 0; slot < project.facilities.size(); ++slot) {
         const CNode* facility = project.facilities[slot];
         const QPointF centre = mapping.ToDevice(facility->viewPoint);
-        const double reach = facility->symbolSize * scale + 2;
+        // The outline, half a pen width, reaches past the symbol's square.
+        const double reach = facility->symbolSize * scale + penWidth / 2.0 + 2;
         // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
         const double right =

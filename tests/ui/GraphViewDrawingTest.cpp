@@ -38,6 +38,7 @@ private slots:
     void GridLinesLieStrictlyInsideTheLimits();
     void GridLineOnTheEdgeOfARepaintIsDrawn_data();
     void GridLineOnTheEdgeOfARepaintIsDrawn();
+    void WideOutlineReachingARepaintIsDrawn();
     void ZoomEnlargesThePicture();
     void LinesAreOneViewUnitWide_data();
     void LinesAreOneViewUnitWide();
@@ -277,6 +278,28 @@ void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn() {
         drawer.Draw(painter, fixture.test.project, options, mapping, area);
     }
     QCOMPARE(image.pixelColor(column, row), kCyan);
+}
+
+// Zoomed in, a symbol's outline is many pixels wide and reaches past the symbol's square;
+// a repaint of a part that only the outline reaches must draw it.
+void CGraphViewDrawingTest::WideOutlineReachingARepaintIsDrawn() {
+    SGraphViewFixture fixture;
+    const CPRGB color = CPRGB::FromPaletteIndex(2);
+    fixture.Add(500, 500, kShapeRectangle, color, 10);
+    fixture.view.ZoomTo(SRect{487, -513, 513, -487}); // a view unit is 20 pixels
+    const CViewMapping mapping = fixture.view.GetMapping();
+    const QPoint centre = mapping.ToDevicePixel(500, -500);
+    // The square's edge lies 200 pixels right of the centre, its outline 10 beyond.
+    const QRect area(centre.x() + 205, 0, 40, fixture.kImageSize);
+    QImage image(fixture.kImageSize, fixture.kImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWhite);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(area);
+        CGraphPictureDrawer drawer;
+        drawer.Draw(painter, fixture.test.project, SGraphPictureOptions(), mapping, area);
+    }
+    QCOMPARE(image.pixelColor(centre.x() + 206, centre.y()), ToColor(color.GetRgb()));
 }
 
 void CGraphViewDrawingTest::ZoomEnlargesThePicture() {
