@@ -168,15 +168,25 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
     if (tour.IsEmpty())
         return;
     painter.setPen(LinePen(tour.color));
-    points.clear();
+    devicePoints.clear();
+    bool inRange = true;
     for (POSITION position = tour.GetHeadPosition(); position != nullptr;
          position = CTour::NextPosition(position)) {
-        const SPoint& point = CTour::GetAt(position)->viewPoint;
-        points.push_back(Pixel(point.x, point.y));
+        const QPointF point = mapping.ToDevice(CTour::GetAt(position)->viewPoint);
+        inRange = inRange && std::abs(point.x()) <= CViewMapping::kPixelLimit &&
+                  std::abs(point.y()) <= CViewMapping::kPixelLimit;
+        devicePoints.push_back(point);
     }
     if (tour.closed)
-        points.push_back(points.front());
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        devicePoints.push_back(devicePoints.front());
+    if (inRange) {
+        points.clear();
+        for (const QPointF& point : devicePoints)
+            points.push_back(Pixel(point));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    } else {
+        DrawClippedLinks(painter);
+    }
     if (!linkDistances)
         return;
     // The text takes the pen's colour, which is the tour's.
@@ -190,6 +200,20 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
     }
     if (tour.closed)
         DrawLinkDistance(painter, project, *previous, *tour.GetFirst());
+}
+
+void CGraphPictureDrawer::DrawClippedLinks(QPainter& painter) {
+    // A deep zoom puts far-off facilities beyond the painter's range; each link is cut at
+    // that range rather than bent towards a clamped end.
+    for (size_t i = 1; i < devicePoints.size(); ++i) {
+        QPointF from = devicePoints[i - 1], to = devicePoints[i];
+        if (CViewMapping::ClipToPixelRange(from, to))
+            painter.drawLine(Pixel(from), Pixel(to));
+    }
+}
+
+QPoint CGraphPictureDrawer::Pixel(const QPointF& device) {
+    return {static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))};
 }
 
 void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& project,

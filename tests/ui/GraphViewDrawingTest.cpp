@@ -39,6 +39,7 @@ private slots:
     void GridLineOnTheEdgeOfARepaintIsDrawn_data();
     void GridLineOnTheEdgeOfARepaintIsDrawn();
     void WideOutlineReachingARepaintIsDrawn();
+    void LinkToAFarOffFacilityKeepsItsDirection();
     void ZoomEnlargesThePicture();
     void LinesAreOneViewUnitWide_data();
     void LinesAreOneViewUnitWide();
@@ -300,6 +301,24 @@ void CGraphViewDrawingTest::WideOutlineReachingARepaintIsDrawn() {
         drawer.Draw(painter, fixture.test.project, SGraphPictureOptions(), mapping, area);
     }
     QCOMPARE(image.pixelColor(centre.x() + 206, centre.y()), ToColor(color.GetRgb()));
+}
+
+// Zoomed in far, the other end of a link lies hundreds of millions of pixels away, beyond
+// what the painter takes: the link must still leave its facility in its own direction.
+void CGraphViewDrawingTest::LinkToAFarOffFacilityKeepsItsDirection() {
+    SGraphViewFixture fixture;
+    fixture.test.project.SetWorld(0, CLonLatRect(0, 0, 100000000, 100000000));
+    fixture.Add(50000000, 50000000);
+    fixture.Add(100000000, 60000000); // rises one unit for every five to the right
+    fixture.test.ComputeDistances();
+    const CTour* tour = fixture.test.MakeTour({0, 1}, false);
+    fixture.view.ZoomTo(SRect{49999950, -50000050, 50000050, -49999950}); // 5.2 pixels a unit
+    const QImage image = fixture.Render();
+    const QColor tourColor = ToColor(tour->color.GetRgb());
+    const QPoint onLink = fixture.Pixel(50000040, -50000008);
+    QVERIFY(HasColorNear(image, onLink, tourColor, 3));
+    // Not the diagonal that clamping both coordinates of the far end gives.
+    QVERIFY(!HasColorNear(image, fixture.Pixel(50000040, -50000040), tourColor, 3));
 }
 
 void CGraphViewDrawingTest::ZoomEnlargesThePicture() {
