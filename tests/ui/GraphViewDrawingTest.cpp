@@ -250,25 +250,33 @@ void CGraphViewDrawingTest::GridLinesLieStrictlyInsideTheLimits() {
 }
 
 void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn_data() {
-    QTest::addColumn<bool>("leftEdge");
-    QTest::newRow("line in the first column") << true;
-    QTest::newRow("line in the last column") << false;
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("firstEdge");
+    QTest::newRow("line in the first column") << true << true;
+    QTest::newRow("line in the last column") << true << false;
+    QTest::newRow("line in the first row") << false << true;
+    QTest::newRow("line in the last row") << false << false;
 }
 
 // A repaint of part of a zoomed-in view (a facility's rectangle, say) erases it and draws
-// it again: a grid line in the first or last column of that part must be drawn again too.
+// it again: a grid line in the first or last column or row of that part must be drawn
+// again too.
 void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn() {
-    QFETCH(bool, leftEdge);
+    QFETCH(bool, vertical);
+    QFETCH(bool, firstEdge);
     SGraphViewFixture fixture;
     fixture.test.project.gridSizeParam.Set(100);
     fixture.view.ToggleGrid();
     fixture.view.ZoomTo(SRect{450, -550, 550, -450}); // a view unit is 5.2 pixels
     const CViewMapping mapping = fixture.view.GetMapping();
-    const int column = mapping.ToDevicePixel(500, 0).x();
-    const int row = mapping.ToDevicePixel(0, -480).y(); // clear of horizontal lines
-    const QRect area = leftEdge ? QRect(column, 0, 40, fixture.kImageSize)
-                                : QRect(column - 39, 0, 40, fixture.kImageSize);
-    QImage image(fixture.kImageSize, fixture.kImageSize, QImage::Format_ARGB32_Premultiplied);
+    // The line at 500 (x or y), probed at 480 along it, clear of the lines across.
+    const QPoint line = mapping.ToDevicePixel(500, -500);
+    const QPoint along = mapping.ToDevicePixel(480, -480);
+    const int size = fixture.kImageSize;
+    const int start = (vertical ? line.x() : line.y()) - (firstEdge ? 0 : 39);
+    const QRect area = vertical ? QRect(start, 0, 40, size) : QRect(0, start, size, 40);
+    const QPoint probe = vertical ? QPoint(line.x(), along.y()) : QPoint(along.x(), line.y());
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(kWhite);
     {
         QPainter painter(&image);
@@ -278,7 +286,7 @@ void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn() {
         CGraphPictureDrawer drawer;
         drawer.Draw(painter, fixture.test.project, options, mapping, area);
     }
-    QCOMPARE(image.pixelColor(column, row), kCyan);
+    QCOMPARE(image.pixelColor(probe), kCyan);
 }
 
 // Zoomed in, a symbol's outline is many pixels wide and reaches past the symbol's square;
