@@ -392,8 +392,10 @@ void ComputeOneTreeBound(CRovanDoc& project) {
     a.symmetric = project.distances.IsSymmetric();
     double lambda = kInitialLambda, best = 0, current = U, gap = 0;
     int sinceImprovement = 0, iteration = 0, infeasibility = 0;
-    // A log that fails mid-run would leave the paths of a 1-tree as the project's tours,
-    // counted as a complete tour: the tour from before the run comes back instead.
+    // A run that does not finish leaves the project's best bound as it was (the record
+    // shows the run's own best while it goes). A log that fails mid-run would also leave
+    // the paths of a 1-tree as the project's tours, counted as a complete tour: the tour
+    // from before the run comes back instead.
     try {
         do {
             project.CheckAlgorithmContinuation();
@@ -455,6 +457,10 @@ void ComputeOneTreeBound(CRovanDoc& project) {
                  iteration < project.GetMaxIterations() && lambda > kMinimumLambda);
     } catch (const CFileException&) {
         RestoreSavedTours(project, savedTours, savedMarks);
+        run.bestBound = bestBoundBefore;
+        throw;
+    } catch (const CUserException&) {
+        run.bestBound = bestBoundBefore;
         throw;
     }
 
