@@ -161,5 +161,7 @@ void CRovanDoc::OnAtspMip() {
     if (app == nullptr || !app->AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
-    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); });
+    RunAlgorithm(
+        RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, /*announce=*/true,
+        /*logHeader=*/false);
 }

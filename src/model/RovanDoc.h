@@ -81,9 +81,12 @@ public:
     // Runs body between run start and run end. body builds or changes the tours and
     // ends with FinishRun(). A CUserException inside takes the abort path, a
     // CFileException the file-error path (its message, then CUserException out of here).
-    // A run without announce writes no "Executing" message (a few commands do not).
+    // A run without announce writes no "Executing" message (a few commands do not); one
+    // without logHeader writes no header to the output log (the exact solver and the
+    // solution readers).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body, bool announce = true);
+                      const std::function<void()>& body, bool announce = true,
+                      bool logHeader = true);
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
     double GetRunStartSeconds() const { return runStartSeconds; }

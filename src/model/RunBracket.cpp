@@ -59,7 +59,8 @@ void CRovanDoc::ResetReportValues() {
 }
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<void()>& body, bool announce) {
+                             const std::function<void()>& body, bool announce,
+                             bool logHeader) {
     COrvWinApp* app = AfxGetOrvApp();
     CRunEndGuard runEnd(*this, app);
     try {
@@ -69,7 +70,7 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         currentRun.name = name;
         if (app && announce)
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
-        if (IsReporting() && IsLogging())
+        if (logHeader && IsReporting() && IsLogging())
             WriteToLog(Format("\n\n%s\n\n", name));
         // Only reports that were opened are closed at run finish.
         runReports.clear();
