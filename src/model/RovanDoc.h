@@ -82,8 +82,11 @@ public:
     // ends with FinishRun(). A CUserException inside takes the abort path, a
     // CFileException the file-error path (its message, then CUserException out of here).
     // A run without announce writes no "Executing" message (a few commands do not).
+    // beforeName, when given, runs once the stop time is set and before the run is named
+    // (a check that may stop the run before it is announced).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body, bool announce = true);
+                      const std::function<void()>& body, bool announce = true,
+                      const std::function<void()>& beforeName = {});
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
     double GetRunStartSeconds() const { return runStartSeconds; }

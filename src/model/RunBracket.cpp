@@ -59,13 +59,16 @@ void CRovanDoc::ResetReportValues() {
 }
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<void()>& body, bool announce) {
+                             const std::function<void()>& body, bool announce,
+                             const std::function<void()>& beforeName) {
     COrvWinApp* app = AfxGetOrvApp();
     CRunEndGuard runEnd(*this, app);
     try {
         currentRun.runStatus = 0;
         runStartSeconds = GetClockSeconds();
         SetStopTime(runStartSeconds + GetTimeLimit());
+        if (beforeName)
+            beforeName();
         currentRun.name = name;
         if (app && announce)
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
