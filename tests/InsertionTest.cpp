@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -224,6 +226,38 @@ TEST_P(InsertionRules, AbortLeavesNoTourAndNoRow) {
                 EXPECT_EQ(node->tourVisits, 0);
         }
     }
+}
+
+// At the standard level the tour is checked before the run is named: a failed check
+// shows its message and takes the abort path without announcing the run, writing its log
+// header or opening its report.
+TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
+    STestProject t;
+    for (int i = 0; i < 4; ++i)
+        t.Add(100 * i, (i * 70) % 200);
+    t.ComputeDistances();
+    t.MakeTour({0, 1});
+    t.project.facilities[1]->tourVisits = 0;
+    t.project.currentRun.name = "Earlier Run";
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    const std::string log = UniqueTempPath("insertion-check.log");
+    t.host.OpenOutputLog(log);
+    EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
+    EXPECT_EQ(t.host.errors, (std::vector<std::string>{
+                                 "Computed number of times on tour 1 different from recorded "
+                                 "number 0 for facility 2"}));
+    EXPECT_TRUE(t.host.executionMessages.empty());
+    EXPECT_EQ(t.project.currentRun.name, "Earlier Run");
+    for (const CTestHost::SReportCall& call : t.host.reportCalls)
+        EXPECT_NE(call.what, 's');
+    std::stringstream written;
+    written << std::ifstream(log).rdbuf();
+    EXPECT_EQ(written.str(), "");
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    std::remove(log.c_str());
 }
 
 // Every facility on one point: every link has length 0 and every penalty is 0.

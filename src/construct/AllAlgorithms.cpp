@@ -135,11 +135,7 @@ private:
     // The completion and the three-exchange are the commands' own runs, held to the stop
     // time of the whole run.
     void RunCompletion(EInsertionRule rule) {
-        const double startDistance = project.currentRun.distance;
-        project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode}, [&] {
-            HoldToStopTime();
-            InsertFreeFacilities(project, rule, startDistance);
-        });
+        RunInsertion(project, rule, [&] { HoldToStopTime(); });
     }
 
     void RunThreeExchange() {

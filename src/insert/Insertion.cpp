@@ -358,8 +358,6 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     // The bracket clears the recorded length at the standard report level; the insertions
     // add to the length the tour had.
     project.currentRun.distance = startDistance;
-    if (project.IsReporting())
-        project.CheckTour();
     // A single facility is a tour of one link, (t0, t0), which the first insertion breaks;
     // counted as no link, the count would stay one short of the facilities at the end.
     if (tour->GetCount() == 1)
@@ -372,10 +370,22 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     project.FinishRun();
 }
 
-void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
+void RunInsertion(CRovanDoc& project, EInsertionRule rule,
+                  const std::function<void()>& atRunStart) {
     const double startDistance = project.currentRun.distance;
-    project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode},
-                         [&] { InsertFreeFacilities(project, rule, startDistance); });
+    // Checked before the bracket clears the recorded length for the report.
+    auto checkTour = [&] {
+        if (project.IsReporting())
+            project.CheckTour();
+    };
+    project.RunAlgorithm(
+        GetInsertionRunName(rule), {kReportInsertNode},
+        [&] {
+            if (atRunStart)
+                atRunStart();
+            InsertFreeFacilities(project, rule, startDistance);
+        },
+        true, checkTour);
 }
 
 void CRovanDoc::OnNearestInsertion() {

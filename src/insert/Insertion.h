@@ -3,6 +3,8 @@
 // goes in next.
 #pragma once
 
+#include <functional>
+
 class CRovanDoc;
 
 enum class EInsertionRule {
@@ -22,8 +24,13 @@ const char* GetInsertionRunName(EInsertionRule rule);
 
 // The run body without the run bracket: inserts every free facility into the current tour
 // (which must hold at least one facility) and finishes the run (FinishRun). startDistance
-// is the tour's length as recorded before the bracket started.
+// is the tour's length as recorded before the bracket started. The tour check of the run
+// start is RunInsertion's.
 void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance);
 
-// The command: the run bracket around InsertFreeFacilities.
-void RunInsertion(CRovanDoc& project, EInsertionRule rule);
+// The command: the run bracket around InsertFreeFacilities. At the standard report level
+// the tour is checked as the run starts, before it is named, announced or logged.
+// atRunStart, when given, runs first in the body (the all-algorithms run holds a
+// completion to its own stop time with it).
+void RunInsertion(CRovanDoc& project, EInsertionRule rule,
+                  const std::function<void()>& atRunStart = {});
