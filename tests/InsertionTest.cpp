@@ -277,6 +277,28 @@ TEST_P(InsertionRules, DegenerateLinksCompleteTheTour) {
     EXPECT_NEAR(t.project.currentRun.distance, 600, 1e-9);
 }
 
+// Distances near the largest double make every insertion cost overflow to infinity: no
+// link is cheaper than the largest double, so each facility takes the first link of the
+// tour (the tie rule) and the run still completes and records its row.
+TEST_P(InsertionRules, OverflowingPenaltiesTakeTheFirstLink) {
+    STestProject t;
+    for (int i = 0; i < 5; ++i)
+        t.Add(10 * i, 0);
+    t.ComputeDistances();
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            t.project.distances[i][j] = i == j ? 0 : i + j == 1 ? 1 : 1e308;
+    t.MakeTour({0, 1});
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    EXPECT_NO_THROW(RunInsertion(t.project, GetParam()));
+    EXPECT_EQ(t.TourOrder().size(), 5u);
+    for (const CNode* node : t.project.facilities)
+        EXPECT_EQ(node->tourVisits, 1);
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(t.project.algoStats.back()->count, 3);
+    EXPECT_EQ(t.host.reportCalls.back(), (CTestHost::SReportCall{'c', kReportInsertNode}));
+}
+
 // The incremental updates must choose as a full recomputation does, on symmetric and
 // asymmetric instances without ties.
 TEST_P(InsertionRules, MatchesFullRecomputation) {
