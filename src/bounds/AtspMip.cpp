@@ -162,6 +162,5 @@ void CRovanDoc::OnAtspMip() {
         return;
     RedrawAllGraphicalViews();
     RunAlgorithm(
-        RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, /*announce=*/true,
-        /*logHeader=*/false);
+        RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, {.logHeader = false});
 }

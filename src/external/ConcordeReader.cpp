@@ -102,7 +102,7 @@ void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName
             MakeReadTourCurrent(project, order);
             project.FinishRun();
         },
-        /*announce=*/true, /*logHeader=*/false);
+        {.logHeader = false});
 }
 
 void RefuseUnlessEmpty(const std::string& problem) {

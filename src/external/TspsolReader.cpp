@@ -166,5 +166,5 @@ void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) 
             run.deltaObjective = run.distance - solution.objective;
             project.FinishRun();
         },
-        /*announce=*/true, /*logHeader=*/false);
+        {.logHeader = false});
 }
