@@ -186,6 +186,20 @@ TEST(ChainExchangeCommand, SingleFacilityMovesKeepKindZero) {
     EXPECT_EQ(best.nodes[1], best.nodes[2]) << "s = e";
 }
 
+// The largest chain lengths must not wrap round when the descent checks them against
+// the tour: the run refuses them as a programming error instead of reading past the tour.
+TEST(ChainExchangeCommand, RefusesAChainLengthNearTheIntegerLimit) {
+    for (int32_t chainLength : {INT32_MAX, INT32_MAX - 1}) {
+        STestProject t;
+        AddRegularPolygon(t, 6);
+        t.MakeTour({0, 1, 2, 3, 4, 5});
+        t.project.chainExchangeParameter = chainLength;
+        StartRun(t.project);
+        EXPECT_THROW(ImproveByChainExchange(t.project), CInvalidArgException) << chainLength;
+        EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    }
+}
+
 TEST(ChainExchangeCommand, TourWithoutImprovingMoveRecordsTheChainLength) {
     STestProject t;
     AddRegularPolygon(t, 6);
