@@ -121,7 +121,7 @@ void CRovanStatsView::Redraw() {
 }
 
 void CRovanStatsView::PrintPage(QPainter& painter, QPrinter& printer) const {
-    const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, printer.resolution());
+    const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, &printer);
     painter.setFont(printFont);
     const QFontMetrics metrics(printFont, &printer);
     const int h = metrics.lineSpacing();
