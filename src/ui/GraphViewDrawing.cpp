@@ -108,7 +108,8 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     for (size_t slot = 0; slot < project.facilities.size(); ++slot) {
         const CNode* facility = project.facilities[slot];
         const QPointF centre = mapping.ToDevice(facility->viewPoint);
-        const double reach = facility->symbolSize * scale + 2;
+        // The outline, half a pen width, reaches past the symbol's square.
+        const double reach = facility->symbolSize * scale + penWidth / 2.0 + 2;
         // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
         const double right =
@@ -142,17 +143,21 @@ void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64
     }
     // Lines outside the area would be clipped anyway; skipping them keeps a fine grid
     // over a zoomed-in view fast. The lines stay at the multiples of the grid size
-    // strictly inside the limits.
+    // strictly inside the limits. The area's edges in view units are rounded, and a view
+    // unit may span many pixels: one unit more on each side keeps a line that falls on
+    // the area's first or last pixel.
     const SRect visible = mapping.ToView(area.adjusted(-1, -1, 1, 1));
-    const int64_t endX = std::min<int64_t>(limits.right, visible.right);
-    for (int64_t x = FirstMultipleAbove(std::max(limits.left, visible.left), gridSize); x < endX;
-         x += gridSize) {
+    const int64_t endX = std::min<int64_t>(limits.right, int64_t{visible.right} + 1);
+    for (int64_t x = FirstMultipleAbove(std::max<int64_t>(limits.left, int64_t{visible.left} - 1),
+                                        gridSize);
+         x < endX; x += gridSize) {
         const int column = Pixel(static_cast<double>(x), 0).x();
         painter.drawLine(column, top, column, bottom);
     }
-    const int64_t endY = std::min<int64_t>(limits.bottom, visible.bottom);
-    for (int64_t y = FirstMultipleAbove(std::max(limits.top, visible.top), gridSize); y < endY;
-         y += gridSize) {
+    const int64_t endY = std::min<int64_t>(limits.bottom, int64_t{visible.bottom} + 1);
+    for (int64_t y =
+             FirstMultipleAbove(std::max<int64_t>(limits.top, int64_t{visible.top} - 1), gridSize);
+         y < endY; y += gridSize) {
         const int row = Pixel(0, static_cast<double>(y)).y();
         painter.drawLine(left, row, right, row);
     }
@@ -163,15 +168,25 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
     if (tour.IsEmpty())
         return;
     painter.setPen(LinePen(tour.color));
-    points.clear();
+    devicePoints.clear();
+    bool inRange = true;
     for (POSITION position = tour.GetHeadPosition(); position != nullptr;
          position = CTour::NextPosition(position)) {
-        const SPoint& point = CTour::GetAt(position)->viewPoint;
-        points.push_back(Pixel(point.x, point.y));
+        const QPointF point = mapping.ToDevice(CTour::GetAt(position)->viewPoint);
+        inRange = inRange && std::abs(point.x()) <= CViewMapping::kPixelLimit &&
+                  std::abs(point.y()) <= CViewMapping::kPixelLimit;
+        devicePoints.push_back(point);
     }
     if (tour.closed)
-        points.push_back(points.front());
-    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        devicePoints.push_back(devicePoints.front());
+    if (inRange) {
+        points.clear();
+        for (const QPointF& point : devicePoints)
+            points.push_back(Pixel(point));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    } else {
+        DrawClippedLinks(painter);
+    }
     if (!linkDistances)
         return;
     // The text takes the pen's colour, which is the tour's.
@@ -185,6 +200,20 @@ void CGraphPictureDrawer::DrawTour(QPainter& painter, const CRovanDoc& project, 
     }
     if (tour.closed)
         DrawLinkDistance(painter, project, *previous, *tour.GetFirst());
+}
+
+void CGraphPictureDrawer::DrawClippedLinks(QPainter& painter) {
+    // A deep zoom puts far-off facilities beyond the painter's range; each link is cut at
+    // that range rather than bent towards a clamped end.
+    for (size_t i = 1; i < devicePoints.size(); ++i) {
+        QPointF from = devicePoints[i - 1], to = devicePoints[i];
+        if (CViewMapping::ClipToPixelRange(from, to))
+            painter.drawLine(Pixel(from), Pixel(to));
+    }
+}
+
+QPoint CGraphPictureDrawer::Pixel(const QPointF& device) {
+    return {static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))};
 }
 
 void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& project,

@@ -67,6 +67,10 @@ private:
                   SLabel& entry);
     void DrawLabel(QPainter& painter, size_t slot, const CNode& facility);
     QPoint Pixel(double viewX, double viewY) const;
+    // The nearest pixel of a device point within the painter's range.
+    static QPoint Pixel(const QPointF& device);
+    // Draws the links through devicePoints one by one, each cut to the painter's range.
+    void DrawClippedLinks(QPainter& painter);
     // The pens of tours and symbols are one view unit wide, and never thinner than a pixel.
     void PreparePens(int width);
     const QPen& LinePen(const CPRGB& color);
@@ -78,6 +82,7 @@ private:
     int labelHeight = 0;
     // Reused from one picture to the next, so drawing does not allocate per facility.
     std::vector<QPoint> points;
+    std::vector<QPointF> devicePoints;
     // The laid-out text of each facility's label and of each link's distance (counted
     // through the tours in drawing order); laying a text out costs far more than drawing
     // it. An entry is laid out again when its text or the font changes.

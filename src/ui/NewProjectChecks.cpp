@@ -37,19 +37,36 @@ bool Decode(CRovanDoc& project, unsigned long item, const std::string& text) {
     return project.DecodeAttribute(item, text, &value, nullptr) != 0;
 }
 
-SNewProjectCheck CheckPlanarLimits(const SNewProjectInput& in, CRovanDoc& project,
-                                   SNewProjectValues& out) {
+// The four limit fields as whole numbers: x then y, or west, east, south and north.
+struct SLimitNumbers {
     long minX = 0, maxX = 0, minY = 0, maxY = 0;
-    std::string message;
+};
+
+// The fields' own checks, which come before any value goes to the decoder: the limits as
+// whole numbers in the projection's range, the distance factor as a number.
+SNewProjectCheck ReadFieldNumbers(const SNewProjectInput& in, bool geographic,
+                                  SLimitNumbers& limits) {
     const long any = 2147483647L;
-    if (!ReadInteger(in.minX, -any, any, minX, message))
+    const long xLimit = geographic ? kLongitudeLimit : any;
+    const long yLimit = geographic ? kLatitudeLimit : any;
+    std::string message;
+    if (!ReadInteger(in.minX, -xLimit, xLimit, limits.minX, message))
         return Refuse(ENewProjectField::kMinX, message);
-    if (!ReadInteger(in.maxX, -any, any, maxX, message))
+    if (!ReadInteger(in.maxX, -xLimit, xLimit, limits.maxX, message))
         return Refuse(ENewProjectField::kMaxX, message);
-    if (!ReadInteger(in.minY, -any, any, minY, message))
+    if (!ReadInteger(in.minY, -yLimit, yLimit, limits.minY, message))
         return Refuse(ENewProjectField::kMinY, message);
-    if (!ReadInteger(in.maxY, -any, any, maxY, message))
+    if (!ReadInteger(in.maxY, -yLimit, yLimit, limits.maxY, message))
         return Refuse(ENewProjectField::kMaxY, message);
+    double factor = 0;
+    if (!ParseDouble(TrimBlanks(in.factor), factor))
+        return Refuse(ENewProjectField::kFactor, "Please enter a number.");
+    return {};
+}
+
+SNewProjectCheck CheckPlanarLimits(const SNewProjectInput& in, const SLimitNumbers& numbers,
+                                   CRovanDoc& project, SNewProjectValues& out) {
+    const long minX = numbers.minX, maxX = numbers.maxX, minY = numbers.minY, maxY = numbers.maxY;
     if (!Decode(project, kItemMinimumX, in.minX))
         return Refuse(ENewProjectField::kMinX, "");
     if (!Decode(project, kItemMaximumX, in.maxX) ||
@@ -65,21 +82,9 @@ SNewProjectCheck CheckPlanarLimits(const SNewProjectInput& in, CRovanDoc& projec
     return {};
 }
 
-SNewProjectCheck CheckGeographicLimits(const SNewProjectInput& in, SNewProjectValues& out) {
-    long west = 0, east = 0, south = 0, north = 0;
-    std::string message;
-    if (!ReadInteger(in.minX, -kLongitudeLimit, kLongitudeLimit, west, message))
-        return Refuse(ENewProjectField::kMinX, message);
-    if (!ReadInteger(in.maxX, -kLongitudeLimit, kLongitudeLimit, east, message))
-        return Refuse(ENewProjectField::kMaxX, message);
-    if (!ReadInteger(in.minY, -kLatitudeLimit, kLatitudeLimit, south, message))
-        return Refuse(ENewProjectField::kMinY, message);
-    if (!ReadInteger(in.maxY, -kLatitudeLimit, kLatitudeLimit, north, message))
-        return Refuse(ENewProjectField::kMaxY, message);
-    west *= kPackedDegree;
-    east *= kPackedDegree;
-    south *= kPackedDegree;
-    north *= kPackedDegree;
+SNewProjectCheck CheckGeographicLimits(const SLimitNumbers& numbers, SNewProjectValues& out) {
+    const long west = numbers.minX * kPackedDegree, east = numbers.maxX * kPackedDegree;
+    const long south = numbers.minY * kPackedDegree, north = numbers.maxY * kPackedDegree;
     if (east - west <= 0)
         return Refuse(ENewProjectField::kMaxX,
                       Format("The longitude span %ld must be positive: the east longitude must "
@@ -107,6 +112,11 @@ bool IsProjectNameText(const std::string& text) {
 
 SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
                                  SNewProjectValues& out) {
+    const bool geographic = IsGeographicProjection(in.projection);
+    SLimitNumbers numbers;
+    if (SNewProjectCheck fields = ReadFieldNumbers(in, geographic, numbers);
+        fields.field != ENewProjectField::kNone)
+        return fields;
     const std::string name = TrimBlanks(in.name);
     if (!IsProjectNameText(in.name))
         return Refuse(ENewProjectField::kName,
@@ -120,9 +130,8 @@ SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
                       Format("Invalid map projection %d: choose one of the %d projections.",
                              in.projection, kMapProjectionCount));
     out.projection = in.projection;
-    const bool geographic = IsGeographicProjection(in.projection);
-    SNewProjectCheck limits =
-        geographic ? CheckGeographicLimits(in, out) : CheckPlanarLimits(in, project, out);
+    SNewProjectCheck limits = geographic ? CheckGeographicLimits(numbers, out)
+                                         : CheckPlanarLimits(in, numbers, project, out);
     if (limits.field != ENewProjectField::kNone)
         return limits;
     if (geographic)

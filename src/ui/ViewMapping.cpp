@@ -18,10 +18,33 @@ CViewMapping::CViewMapping(const SRect& visible, const QRect& device)
 
 QPoint CViewMapping::ToDevicePixel(double x, double y) const {
     // Clamped so that far-off points of a deep zoom stay within the painter's range.
-    constexpr double kLimit = 1 << 24;
     const QPointF point = ToDevice(x, y);
-    return {static_cast<int>(std::lround(std::clamp(point.x(), -kLimit, kLimit))),
-            static_cast<int>(std::lround(std::clamp(point.y(), -kLimit, kLimit)))};
+    return {static_cast<int>(std::lround(std::clamp(point.x(), -kPixelLimit, kPixelLimit))),
+            static_cast<int>(std::lround(std::clamp(point.y(), -kPixelLimit, kPixelLimit)))};
+}
+
+bool CViewMapping::ClipToPixelRange(QPointF& from, QPointF& to) {
+    // Liang-Barsky: the line is from + t (to - from) for t in [0, 1]; each side of the
+    // range square narrows the interval of t.
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    double low = 0, high = 1;
+    auto narrow = [&](double direction, double room) {
+        if (direction == 0)
+            return room >= 0;
+        const double t = room / direction;
+        if (direction < 0)
+            low = std::max(low, t);
+        else
+            high = std::min(high, t);
+        return low <= high;
+    };
+    if (!narrow(-dx, from.x() + kPixelLimit) || !narrow(dx, kPixelLimit - from.x()) ||
+        !narrow(-dy, from.y() + kPixelLimit) || !narrow(dy, kPixelLimit - from.y()))
+        return false;
+    const QPointF start = from;
+    from = start + QPointF(low * dx, low * dy);
+    to = start + QPointF(high * dx, high * dy);
+    return true;
 }
 
 QRect CViewMapping::ToDevice(const SRect& rect) const {

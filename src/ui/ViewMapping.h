@@ -27,8 +27,14 @@ public:
         return {offsetX + x * scale, offsetY + y * scale};
     }
     QPointF ToDevice(const SPoint& point) const { return ToDevice(point.x, point.y); }
-    // The device pixel of a view point, rounded to the nearest.
+    // How far from the origin a device coordinate may lie for the painter.
+    static constexpr double kPixelLimit = 1 << 24;
+    // The device pixel of a view point, rounded to the nearest (and clamped to the
+    // painter's range).
     QPoint ToDevicePixel(double x, double y) const;
+    // Cuts the line between two device points to the painter's range, so that a line to
+    // a far-off point keeps its direction; false when no part of it lies in the range.
+    static bool ClipToPixelRange(QPointF& from, QPointF& to);
     // The device rectangle that covers the view rectangle, rounded outward to whole pixels.
     QRect ToDevice(const SRect& rect) const;
     // The view point under a device point (rounded to the nearest view unit).

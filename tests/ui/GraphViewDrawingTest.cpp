@@ -36,6 +36,10 @@ private slots:
     void LinkDistanceReadsRowFromColumnToRounded();
     void EmptyTourDrawsNothing();
     void GridLinesLieStrictlyInsideTheLimits();
+    void GridLineOnTheEdgeOfARepaintIsDrawn_data();
+    void GridLineOnTheEdgeOfARepaintIsDrawn();
+    void WideOutlineReachingARepaintIsDrawn();
+    void LinkToAFarOffFacilityKeepsItsDirection();
     void ZoomEnlargesThePicture();
     void LinesAreOneViewUnitWide_data();
     void LinesAreOneViewUnitWide();
@@ -243,6 +247,86 @@ void CGraphViewDrawingTest::GridLinesLieStrictlyInsideTheLimits() {
                        fixture.Pixel(1000, 0) - QPoint(1, 1));
     QCOMPARE(CountPixelsOtherThan(fine, inside, kCyan), 0);
     QCOMPARE(fine.pixelColor(fixture.Pixel(-10, -500)), kWhite);
+}
+
+void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn_data() {
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("firstEdge");
+    QTest::newRow("line in the first column") << true << true;
+    QTest::newRow("line in the last column") << true << false;
+    QTest::newRow("line in the first row") << false << true;
+    QTest::newRow("line in the last row") << false << false;
+}
+
+// A repaint of part of a zoomed-in view (a facility's rectangle, say) erases it and draws
+// it again: a grid line in the first or last column or row of that part must be drawn
+// again too.
+void CGraphViewDrawingTest::GridLineOnTheEdgeOfARepaintIsDrawn() {
+    QFETCH(bool, vertical);
+    QFETCH(bool, firstEdge);
+    SGraphViewFixture fixture;
+    fixture.test.project.gridSizeParam.Set(100);
+    fixture.view.ToggleGrid();
+    fixture.view.ZoomTo(SRect{450, -550, 550, -450}); // a view unit is 5.2 pixels
+    const CViewMapping mapping = fixture.view.GetMapping();
+    // The line at 500 (x or y), probed at 480 along it, clear of the lines across.
+    const QPoint line = mapping.ToDevicePixel(500, -500);
+    const QPoint along = mapping.ToDevicePixel(480, -480);
+    const int size = fixture.kImageSize;
+    const int start = (vertical ? line.x() : line.y()) - (firstEdge ? 0 : 39);
+    const QRect area = vertical ? QRect(start, 0, 40, size) : QRect(0, start, size, 40);
+    const QPoint probe = vertical ? QPoint(line.x(), along.y()) : QPoint(along.x(), line.y());
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWhite);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(area);
+        SGraphPictureOptions options;
+        options.grid = true;
+        CGraphPictureDrawer drawer;
+        drawer.Draw(painter, fixture.test.project, options, mapping, area);
+    }
+    QCOMPARE(image.pixelColor(probe), kCyan);
+}
+
+// Zoomed in, a symbol's outline is many pixels wide and reaches past the symbol's square;
+// a repaint of a part that only the outline reaches must draw it.
+void CGraphViewDrawingTest::WideOutlineReachingARepaintIsDrawn() {
+    SGraphViewFixture fixture;
+    const CPRGB color = CPRGB::FromPaletteIndex(2);
+    fixture.Add(500, 500, kShapeRectangle, color, 10);
+    fixture.view.ZoomTo(SRect{487, -513, 513, -487}); // a view unit is 20 pixels
+    const CViewMapping mapping = fixture.view.GetMapping();
+    const QPoint centre = mapping.ToDevicePixel(500, -500);
+    // The square's edge lies 200 pixels right of the centre, its outline 10 beyond.
+    const QRect area(centre.x() + 205, 0, 40, fixture.kImageSize);
+    QImage image(fixture.kImageSize, fixture.kImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kWhite);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(area);
+        CGraphPictureDrawer drawer;
+        drawer.Draw(painter, fixture.test.project, SGraphPictureOptions(), mapping, area);
+    }
+    QCOMPARE(image.pixelColor(centre.x() + 206, centre.y()), ToColor(color.GetRgb()));
+}
+
+// Zoomed in far, the other end of a link lies hundreds of millions of pixels away, beyond
+// what the painter takes: the link must still leave its facility in its own direction.
+void CGraphViewDrawingTest::LinkToAFarOffFacilityKeepsItsDirection() {
+    SGraphViewFixture fixture;
+    fixture.test.project.SetWorld(0, CLonLatRect(0, 0, 100000000, 100000000));
+    fixture.Add(50000000, 50000000);
+    fixture.Add(100000000, 60000000); // rises one unit for every five to the right
+    fixture.test.ComputeDistances();
+    const CTour* tour = fixture.test.MakeTour({0, 1}, false);
+    fixture.view.ZoomTo(SRect{49999950, -50000050, 50000050, -49999950}); // 5.2 pixels a unit
+    const QImage image = fixture.Render();
+    const QColor tourColor = ToColor(tour->color.GetRgb());
+    const QPoint onLink = fixture.Pixel(50000040, -50000008);
+    QVERIFY(HasColorNear(image, onLink, tourColor, 3));
+    // Not the diagonal that clamping both coordinates of the far end gives.
+    QVERIFY(!HasColorNear(image, fixture.Pixel(50000040, -50000040), tourColor, 3));
 }
 
 void CGraphViewDrawingTest::ZoomEnlargesThePicture() {

@@ -18,6 +18,8 @@ private slots:
     void RoundTripsViewPoints();
     void DeviceRectCoversViewRect();
     void EmptyVisibleRectKeepsScaleOne();
+    void ClipsLinesToThePixelRange_data();
+    void ClipsLinesToThePixelRange();
     void FirstMultipleAbove_data();
     void FirstMultipleAbove();
     void ZoomPreviousAndOriginalWalkTheHistory();
@@ -86,6 +88,38 @@ void CGraphViewMappingTest::EmptyVisibleRectKeepsScaleOne() {
     QCOMPARE(mapping.GetScale(), 1.0);
     const CViewMapping noWindow(SRect{0, 0, 10, 10}, QRect());
     QCOMPARE(noWindow.GetScale(), 1.0);
+}
+
+void CGraphViewMappingTest::ClipsLinesToThePixelRange_data() {
+    constexpr double L = CViewMapping::kPixelLimit;
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QPointF>("clippedFrom");
+    QTest::addColumn<QPointF>("clippedTo");
+    QTest::newRow("inside stays") << QPointF(0, 0) << QPointF(100, 50) << true << QPointF(0, 0)
+                                  << QPointF(100, 50);
+    QTest::newRow("far end cut on the right side")
+        << QPointF(0, 0) << QPointF(4 * L, L) << true << QPointF(0, 0) << QPointF(L, L / 4);
+    QTest::newRow("both ends out, crossing")
+        << QPointF(-3 * L, 0) << QPointF(3 * L, 0) << true << QPointF(-L, 0) << QPointF(L, 0);
+    QTest::newRow("wholly beyond one side")
+        << QPointF(2 * L, 0) << QPointF(3 * L, 5) << false << QPointF() << QPointF();
+    QTest::newRow("beyond a corner")
+        << QPointF(2 * L, 0) << QPointF(0, 2 * L) << true << QPointF(L, L) << QPointF(L, L);
+}
+
+void CGraphViewMappingTest::ClipsLinesToThePixelRange() {
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(bool, visible);
+    QFETCH(QPointF, clippedFrom);
+    QFETCH(QPointF, clippedTo);
+    QCOMPARE(CViewMapping::ClipToPixelRange(from, to), visible);
+    if (visible) {
+        QCOMPARE(from, clippedFrom);
+        QCOMPARE(to, clippedTo);
+    }
 }
 
 void CGraphViewMappingTest::FirstMultipleAbove_data() {

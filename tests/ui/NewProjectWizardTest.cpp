@@ -131,6 +131,13 @@ void NewProjectWizardTest::refusals_data() {
     QTest::newRow("name empty") << 0 << planar << "1.0"
                                 << "" << int(ENewProjectField::kName)
                                 << "Invalid empty (null) project name";
+    // The fields' own range and number checks come before the name goes to the decoder.
+    QTest::newRow("name empty, west beyond -180")
+        << 1 << QStringList{"-181", "10", "0", "10"} << "1.0"
+        << "" << int(ENewProjectField::kMinX) << "Please enter an integer between -180 and 180.";
+    QTest::newRow("name empty, factor not a number")
+        << 0 << planar << "one"
+        << "" << int(ENewProjectField::kFactor) << "Please enter a number.";
     QTest::newRow("map missing") << 0 << planar << "1.0"
                                  << "/nonexistent/world.map" << int(ENewProjectField::kMapFile)
                                  << "Cannot find the map file /nonexistent/world.map.";
@@ -145,7 +152,7 @@ void NewProjectWizardTest::refusals() {
     QFETCH(QString, message);
     SWizard w;
     w.wizard.GetProjectionList()->setCurrentIndex(projection);
-    if (QString::fromLatin1(QTest::currentDataTag()) == QStringLiteral("name empty"))
+    if (QString::fromLatin1(QTest::currentDataTag()).startsWith(QStringLiteral("name empty")))
         w.wizard.GetNameField()->clear();
     w.SetLimits(limits[0], limits[1], limits[2], limits[3]);
     w.wizard.GetFactorField()->setText(factor);
