@@ -732,8 +732,8 @@ void CMainFrame::ImportFromDialog() {
 }
 
 void CMainFrame::ExportFromDialog() {
-    const QString path = AskExternalFile(true, "Export Data File",
-                                         "Export Files (*.dat);;All Files (*.*)", "dat");
+    const QString path =
+        AskExternalFile(true, "Export Data File", "Export Files (*.dat);;All Files (*.*)", "dat");
     if (!path.isEmpty())
         project->ExportProject(path.toStdString());
 }

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace CommandId;
