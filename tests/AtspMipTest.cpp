@@ -129,6 +129,17 @@ TEST_F(AtspMip, AStaleTourLengthAtTheStandardLevelDoesNotCutOffTheOptimum) {
     EXPECT_NEAR(t.project.algoStats.back()->distance, BruteForceOptimum(t.project), 1e-9);
 }
 
+TEST_F(AtspMip, LogsTheRunRecordWithoutAHeader) {
+    SRandomProject t(5, 4);
+    CTempFolder folder;
+    t.host.OpenOutputLog(folder.File("run.log"));
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    t.project.OnAtspMip();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(ReadFileText(folder.File("run.log")).rfind("Algo. No. =         1   Algorithm = ", 0),
+              0u);
+}
+
 TEST_F(AtspMip, TheTimeLimitEndsTheRunWithItsMessageAndNoTour) {
     SRandomProject t(25, 2); // takes the solver well over 30 seconds
     t.project.timeLimitParam.Set(2.0);

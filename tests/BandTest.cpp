@@ -121,6 +121,28 @@ TEST(Band, AbortAtAnyCheckLeavesNothing) {
     }
 }
 
+TEST(Band, TimeLimitTellsTheViewsToRedrawEverything) {
+    struct CHintRecorder : IDocumentObserver {
+        void OnUpdate(IDocumentObserver*, long hint, CObject*) override { hints.push_back(hint); }
+        std::vector<long> hints;
+    };
+    SInterruptedProject t(0, 0, 99, 99);
+    t.AddView(10, 10);
+    t.AddView(20, 80);
+    t.AddView(30, 20);
+    t.ComputeDistances();
+    t.project.SetReportLevel(1);
+    t.interrupting.stopTimeAtCheck = 3;
+    CHintRecorder recorder;
+    t.project.AddObserver(&recorder);
+    EXPECT_THROW(t.project.OnBand(), CUserException);
+    t.project.RemoveObserver(&recorder);
+    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {});
+    EXPECT_EQ(t.interrupting.errors.size(), 1u); // the time limit message
+    ASSERT_FALSE(recorder.hints.empty());
+    EXPECT_EQ(recorder.hints.back(), 0);
+}
+
 TEST(Band, BandParameterOutsideItsRangeIsAProgrammingError) {
     SViewProject t(0, 0, 99, 99);
     t.AddView(10, 10);

@@ -91,6 +91,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainExchangePass,
                                     std::to_string(info.param.n);
                          });
 
+// The command against the literal descent on the tour list: same tour, same counters and
+// savings, bit for bit, on symmetric instances (rectilinear integer points give many
+// equal savings, so the tie rules decide).
+struct SChainReferenceCase {
+    EMatrix matrix;
+    int chainLength;
+    double tolerance;
+};
+
+class ChainExchangeReference : public ::testing::TestWithParam<SChainReferenceCase> {};
+
+TEST_P(ChainExchangeReference, CommandFollowsTheLiteralDescent) {
+    const SChainReferenceCase& c = GetParam();
+    int movesSeen = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        STestProject t;
+        const int n = 12 + static_cast<int>(seed) * 3;
+        FillInstance(t, c.matrix, n, seed);
+        t.project.toleranceParam.Set(c.tolerance);
+        t.project.chainExchangeParameter = c.chainLength;
+        const std::vector<int> start = CDraws(seed + 11).Permutation(n);
+        t.MakeTour(start);
+        const SReference expected = ReferenceChainDescent(t.project, c.chainLength);
+        const std::vector<int> expectedOrder = t.TourOrder();
+        t.MakeTour(start);
+        t.project.OnChainExchange();
+        ASSERT_EQ(t.project.algoStats.size(), 1u);
+        const CAlgoStat& row = *t.project.algoStats.back();
+        EXPECT_EQ(t.TourOrder(), expectedOrder) << "seed " << seed;
+        EXPECT_EQ(row.moveCount, expected.moveCount) << "seed " << seed;
+        EXPECT_EQ(row.moveSavings, expected.moveSavings) << "seed " << seed;
+        EXPECT_EQ(row.distance, expected.distance) << "seed " << seed;
+        movesSeen += row.moveCount;
+    }
+    EXPECT_GT(movesSeen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, ChainExchangeReference,
+                         ::testing::Values(SChainReferenceCase{EMatrix::kEuclidean, 1, 0.001},
+                                           SChainReferenceCase{EMatrix::kEuclidean, 3, 0.001},
+                                           SChainReferenceCase{EMatrix::kRectilinear, 2, 0.0},
+                                           SChainReferenceCase{EMatrix::kNonMetric, 2, 0.0}),
+                         [](const auto& info) {
+                             return std::string(MatrixName(info.param.matrix)) + "_L" +
+                                    std::to_string(info.param.chainLength);
+                         });
+
 // The corners P0 .. P(corners-1) of a regular polygon (an even number of corners) of
 // radius 400 around (500, 500), with Euclidean distances.
 void AddRegularPolygon(STestProject& t, int corners) {
@@ -137,6 +184,20 @@ TEST(ChainExchangeCommand, SingleFacilityMovesKeepKindZero) {
     EXPECT_GT(best.savings, 0);
     EXPECT_EQ(best.kind, 0);
     EXPECT_EQ(best.nodes[1], best.nodes[2]) << "s = e";
+}
+
+// The largest chain lengths must not wrap round when the descent checks them against
+// the tour: the run refuses them as a programming error instead of reading past the tour.
+TEST(ChainExchangeCommand, RefusesAChainLengthNearTheIntegerLimit) {
+    for (int32_t chainLength : {INT32_MAX, INT32_MAX - 1}) {
+        STestProject t;
+        AddRegularPolygon(t, 6);
+        t.MakeTour({0, 1, 2, 3, 4, 5});
+        t.project.chainExchangeParameter = chainLength;
+        StartRun(t.project);
+        EXPECT_THROW(ImproveByChainExchange(t.project), CInvalidArgException) << chainLength;
+        EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    }
 }
 
 TEST(ChainExchangeCommand, TourWithoutImprovingMoveRecordsTheChainLength) {

@@ -36,6 +36,13 @@ TEST(CommandTable, RulesFollowFacilitiesTourAndRunningFlag) {
     EXPECT_TRUE(Enabled(kChainExchange, p)) << "k = 4 > 1 + 2";
     p.chainExchangeParameter = 2;
     EXPECT_FALSE(Enabled(kChainExchange, p)) << "k = 4 is not > 2 + 2";
+    // A project file may carry any positive chain length; adding 2 to the largest one
+    // must not wrap round to a negative bound.
+    p.chainExchangeParameter = INT32_MAX;
+    EXPECT_FALSE(Enabled(kChainExchange, p)) << "chain length 2147483647";
+    p.chainExchangeParameter = INT32_MAX - 1;
+    EXPECT_FALSE(Enabled(kChainExchange, p)) << "chain length 2147483646";
+    p.chainExchangeParameter = 2;
     t.MakeTour({0, 1, 2, 3, 4, 5});
     EXPECT_FALSE(Enabled(kCheapestInsertion, p)) << "every facility on the tour";
     EXPECT_FALSE(Enabled(kDisplayInsertionPenalties, p));

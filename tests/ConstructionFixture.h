@@ -42,6 +42,9 @@ class CInterruptingHost : public CTestHost {
 public:
     void PauseAlgorithm() override {
         ++pauses;
+        if (pauses == levelChangeAtPause)
+            if (CRovanDoc* project = GetCurrentProject())
+                project->SetReportLevel(levelAfterChange);
         if (pauses == abortAtPause)
             if (CRovanDoc* project = GetCurrentProject())
                 project->OnAbort();
@@ -54,6 +57,9 @@ public:
     }
     int abortAtPause = -1;
     int stopTimeAtCheck = -1;
+    // The report level can be changed while a run pauses.
+    int levelChangeAtPause = -1;
+    long levelAfterChange = 3;
 };
 
 // A view project served by an interrupting host.
@@ -68,6 +74,19 @@ struct SInterruptedProject : SViewProject {
 
 inline bool ReportClosed(const std::vector<CTestHost::SReportCall>& calls, EProgressReport kind) {
     return std::find(calls.begin(), calls.end(), CTestHost::SReportCall{'c', kind}) != calls.end();
+}
+
+// Every report shown by the calls is closed again after it.
+inline bool AllReportsClosed(const std::vector<CTestHost::SReportCall>& calls) {
+    std::vector<EProgressReport> open;
+    for (const CTestHost::SReportCall& call : calls) {
+        const auto found = std::find(open.begin(), open.end(), call.kind);
+        if (call.what == 's' && found == open.end())
+            open.push_back(call.kind);
+        else if (call.what == 'c' && found != open.end())
+            open.erase(found);
+    }
+    return open.empty();
 }
 
 // What an aborted run leaves: no tour, no statistics row, no facility marked, the run

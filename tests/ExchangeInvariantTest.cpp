@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 using namespace exchange_test;
 
@@ -172,15 +175,39 @@ INSTANTIATE_TEST_SUITE_P(All, ExchangeStop, ::testing::ValuesIn(AllStopCases()),
 
 // ---- the tracked length is the one the run starts from
 
+// The opening tour check comes before the log header: a failed check logs nothing.
 TEST(ExchangeCommands, TourCheckAtLevelThreeCatchesAWrongRecordedLength) {
+    for (ECommand command : {ECommand::kTwo, ECommand::kThree, ECommand::kChain2}) {
+        SCOPED_TRACE(CommandName(command));
+        STestProject t;
+        FillInstance(t, EMatrix::kEuclidean, 12, 3);
+        t.MakeTour(CDraws(1).Permutation(12));
+        t.project.currentRun.distance += 10;
+        const std::string log = UniqueTempPath("exchange-check.log");
+        t.host.OpenOutputLog(log);
+        EXPECT_THROW(RunCommand(t.project, command), CUserException);
+        ASSERT_EQ(t.host.errors.size(), 1u);
+        EXPECT_EQ(t.host.errors[0].rfind("Computed tour length", 0), 0u);
+        EXPECT_TRUE(t.project.algoStats.empty());
+        std::stringstream written;
+        written << std::ifstream(log).rdbuf();
+        EXPECT_EQ(written.str(), "");
+        std::remove(log.c_str());
+    }
+}
+
+TEST(ExchangeCommands, LogHeaderFollowsAPassedTourCheck) {
     STestProject t;
     FillInstance(t, EMatrix::kEuclidean, 12, 3);
     t.MakeTour(CDraws(1).Permutation(12));
-    t.project.currentRun.distance += 10;
-    EXPECT_THROW(t.project.OnTwoExchange(), CUserException);
-    ASSERT_EQ(t.host.errors.size(), 1u);
-    EXPECT_EQ(t.host.errors[0].rfind("Computed tour length", 0), 0u);
-    EXPECT_TRUE(t.project.algoStats.empty());
+    const std::string log = UniqueTempPath("exchange-header.log");
+    t.host.OpenOutputLog(log);
+    t.project.OnTwoExchange();
+    t.host.CloseOutputLog();
+    std::stringstream written;
+    written << std::ifstream(log).rdbuf();
+    EXPECT_EQ(written.str().rfind("\n\nTwo Exchange\n\n", 0), 0u) << written.str();
+    std::remove(log.c_str());
 }
 
 TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {

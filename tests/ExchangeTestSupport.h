@@ -309,6 +309,65 @@ inline double ReferenceThreeStep(CTour& tour, const CDoubleMatrix& d, double tol
     return best;
 }
 
+// One literal chain pass over chains of length L, and its move; returns the pass's best.
+inline double ReferenceChainStep(CTour& tour, const CDoubleMatrix& d, int L, double tolerance,
+                                 SReference& result) {
+    const std::vector<CNode*> t = tour.ToVector();
+    const std::vector<POSITION> pos = Positions(tour);
+    const int m = static_cast<int>(t.size());
+    double best = 0;
+    int kind = 0, chosenS = -1, chosenU = -1, chosenW = -1;
+    // p, s, e, f as list positions, moved on by one after each chain.
+    int p = 0, s = 1 % m, e = L % m, f = (L + 1) % m;
+    for (int chain = 0; chain < m; ++chain) {
+        const double gain = (D(d, t[p], t[s]) + D(d, t[e], t[f])) - D(d, t[p], t[f]);
+        if (f != p)
+            for (int u = f;; u = (u + 1) % m) {
+                const int w = (u + 1) % m;
+                const double s0 = ((D(d, t[u], t[w]) + gain) - D(d, t[u], t[s])) - D(d, t[e], t[w]);
+                if (s0 > best) {
+                    best = s0;
+                    kind = 0;
+                    chosenS = s, chosenU = u, chosenW = w;
+                }
+                const double s1 = ((D(d, t[u], t[w]) + gain) - D(d, t[u], t[e])) - D(d, t[s], t[w]);
+                if (s1 > best) {
+                    best = s1;
+                    kind = 1;
+                    chosenS = s, chosenU = u, chosenW = w;
+                }
+                if (w == p)
+                    break;
+            }
+        p = s;
+        s = (s + 1) % m;
+        e = f;
+        f = (e + 1) % m;
+    }
+    if (best > tolerance) {
+        result.distance -= best;
+        result.moveSavings += best;
+        ++result.moveCount;
+        for (int step = 0, q = chosenS; step < L; ++step, q = (q + 1) % m) {
+            if (kind == 0)
+                tour.MoveBefore(t[q], pos[q], pos[chosenW]);
+            else
+                tour.MoveAfter(t[q], pos[q], pos[chosenU]);
+        }
+    }
+    return best;
+}
+
+inline SReference ReferenceChainDescent(CRovanDoc& project, int L) {
+    CTour& tour = *project.GetCurrentTour();
+    const double tolerance = project.GetTolerance();
+    SReference result;
+    result.distance = project.currentRun.distance;
+    while (ReferenceChainStep(tour, project.distances, L, tolerance, result) > tolerance) {
+    }
+    return result;
+}
+
 // The literal 2-opt (threeOpt false) or 3-opt descent on the project's current tour from
 // the recorded distance; stops after passLimit passes.
 inline SReference ReferenceDescent(CRovanDoc& project, bool threeOpt, int passLimit = 100000) {

@@ -1,5 +1,5 @@
 // The TSPLIB and LP writers: exact texts, CR LF line ends, scaling, the bound rows, the
-// widened variable names beyond 999 facilities and the file-error path.
+// widened variable names beyond 1000 facilities and the file-error path.
 #include "external/FormulationWriter.h"
 #include "BoundsFixture.h"
 
@@ -143,10 +143,19 @@ TEST(LpWriter, BoundRowsComeWithABoundAndACompleteTour) {
     EXPECT_EQ(FormatLpFormulation(t.project), LpOfThree("z >= 999.999\n"));
 }
 
-TEST(LpWriter, NamesKeepThreeDigitsUpTo999FacilitiesAndWidenBeyond) {
+TEST(LpWriter, NamesKeepThreeDigitsWhileTheyStayUniqueAndWidenBeyond) {
     EXPECT_EQ(LpArcVariableName(999, 999, 1), "x999001");
-    EXPECT_EQ(LpArcVariableName(1000, 1000, 1), "x10000001");
-    EXPECT_EQ(LpArcVariableName(1000, 1, 2), "x00010002");
+    // Up to 1000 facilities the names of at least three digits are all distinct.
+    EXPECT_EQ(LpArcVariableName(1000, 1000, 1), "x1000001");
+    EXPECT_EQ(LpArcVariableName(1000, 1, 2), "x001002");
+    std::set<std::string> thousand;
+    for (int k = 1; k <= 1000; ++k)
+        for (const auto& [i, j] : {std::pair{1000, k}, std::pair{k, 1000}, std::pair{100, k},
+                                   std::pair{k, 100}, std::pair{10, k}, std::pair{k, 10}})
+            if (i != j)
+                thousand.insert(LpArcVariableName(1000, i, j));
+    EXPECT_EQ(thousand.size(), 6u * 999 - 6); // six of the pairs are listed twice
+    EXPECT_EQ(LpArcVariableName(1001, 1, 2), "x00010002");
     EXPECT_EQ(LpArcVariableName(10000, 1, 2), "x0000100002");
     // With three-digit fields these pairs would share one name.
     std::set<std::string> names;

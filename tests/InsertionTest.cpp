@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -226,6 +228,38 @@ TEST_P(InsertionRules, AbortLeavesNoTourAndNoRow) {
     }
 }
 
+// At the standard level the tour is checked before the run is named: a failed check
+// shows its message and takes the abort path without announcing the run, writing its log
+// header or opening its report.
+TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
+    STestProject t;
+    for (int i = 0; i < 4; ++i)
+        t.Add(100 * i, (i * 70) % 200);
+    t.ComputeDistances();
+    t.MakeTour({0, 1});
+    t.project.facilities[1]->tourVisits = 0;
+    t.project.currentRun.name = "Earlier Run";
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    const std::string log = UniqueTempPath("insertion-check.log");
+    t.host.OpenOutputLog(log);
+    EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
+    EXPECT_EQ(t.host.errors, (std::vector<std::string>{
+                                 "Computed number of times on tour 1 different from recorded "
+                                 "number 0 for facility 2"}));
+    EXPECT_TRUE(t.host.executionMessages.empty());
+    EXPECT_EQ(t.project.currentRun.name, "Earlier Run");
+    for (const CTestHost::SReportCall& call : t.host.reportCalls)
+        EXPECT_NE(call.what, 's');
+    std::stringstream written;
+    written << std::ifstream(log).rdbuf();
+    EXPECT_EQ(written.str(), "");
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    std::remove(log.c_str());
+}
+
 // Every facility on one point: every link has length 0 and every penalty is 0.
 TEST_P(InsertionRules, DegenerateLinksCompleteTheTour) {
     STestProject t;
@@ -241,6 +275,28 @@ TEST_P(InsertionRules, DegenerateLinksCompleteTheTour) {
     for (const CNode* node : t.project.facilities)
         EXPECT_EQ(node->tourVisits, 1);
     EXPECT_NEAR(t.project.currentRun.distance, 600, 1e-9);
+}
+
+// Distances near the largest double make every insertion cost overflow to infinity: no
+// link is cheaper than the largest double, so each facility takes the first link of the
+// tour (the tie rule) and the run still completes and records its row.
+TEST_P(InsertionRules, OverflowingPenaltiesTakeTheFirstLink) {
+    STestProject t;
+    for (int i = 0; i < 5; ++i)
+        t.Add(10 * i, 0);
+    t.ComputeDistances();
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            t.project.distances[i][j] = i == j ? 0 : i + j == 1 ? 1 : 1e308;
+    t.MakeTour({0, 1});
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    EXPECT_NO_THROW(RunInsertion(t.project, GetParam()));
+    EXPECT_EQ(t.TourOrder().size(), 5u);
+    for (const CNode* node : t.project.facilities)
+        EXPECT_EQ(node->tourVisits, 1);
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(t.project.algoStats.back()->count, 3);
+    EXPECT_EQ(t.host.reportCalls.back(), (CTestHost::SReportCall{'c', kReportInsertNode}));
 }
 
 // The incremental updates must choose as a full recomputation does, on symmetric and

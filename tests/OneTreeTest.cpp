@@ -214,6 +214,57 @@ TEST(OneTree, AnAbortAtAContinuationCheckEndsTheRun) {
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
 }
 
+// The run shows its own best bound in the record while it goes; a run that does not
+// finish must not leave that in place of the project's best bound.
+TEST(OneTree, AnAbortedRunKeepsTheProjectsBestBound) {
+    SRandomProject t(20, 3);
+    t.project.SetReportLevel(CReportLevel::kStandard);
+    t.project.currentRun.bestBound = 4321.5; // found by an earlier run
+    t.host.abortAfterChecks = 3;
+    EXPECT_THROW(t.project.OnOneTree(), CUserException);
+    EXPECT_EQ(t.project.currentRun.bestBound, 4321.5);
+}
+
+// A host whose output log goes away at a given pause, so that the next log write fails.
+class CLogLosingHost : public CTestHost {
+public:
+    void PauseAlgorithm() override {
+        ++pauses;
+        if (pauses == removeLogAtPause)
+            std::filesystem::remove(GetOutputLogFileName());
+    }
+    int removeLogAtPause = -1;
+};
+
+TEST(OneTree, ALogFailureDuringTheRunPutsTheTourFromBeforeTheRunBack) {
+    SViewProject t;
+    CLogLosingHost losing;
+    losing.SetDocument(&t.project);
+    for (int i = 0; i < 8; ++i)
+        t.AddView(100 * i + 50, (i * 379) % 1000);
+    t.ComputeDistances();
+    const std::vector<int> order = {0, 2, 4, 6, 7, 5, 3, 1};
+    const double length = t.MakeTour(order)->Length();
+    CTempFolder folder;
+    losing.OpenOutputLog(folder.File("trace.log"));
+    t.project.SetReportLevel(CReportLevel::kDebug);
+    losing.removeLogAtPause = 1; // the first tree edge's pause; its log line then fails
+    t.project.currentRun.bestBound = 321.5;
+    EXPECT_THROW(t.project.OnOneTree(), CUserException);
+    ASSERT_EQ(losing.errors.size(), 1u);
+    EXPECT_EQ(losing.errors[0].rfind("Cannot use file ", 0), 0u) << losing.errors[0];
+    ASSERT_EQ(t.project.tours.size(), 1u);
+    EXPECT_EQ(t.TourOrder(), order);
+    EXPECT_TRUE(t.project.GetCurrentTour()->closed);
+    for (const CNode* node : t.project.facilities)
+        EXPECT_EQ(node->tourVisits, 1);
+    EXPECT_DOUBLE_EQ(t.project.currentRun.distance, length);
+    EXPECT_EQ(t.project.currentRun.tourFacilityCount, 8);
+    EXPECT_EQ(t.project.currentRun.bestBound, 321.5);
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+}
+
 // The bound, iteration count and tour of a run at the report level, with the log's text
 // and the pauses when a log file is given.
 struct STracedRun {

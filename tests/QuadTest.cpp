@@ -9,13 +9,14 @@ struct SQuadCase {
     std::vector<SPoint> points; // view points
     std::vector<int> tour;
     int32_t links;
+    SRect view = {0, 0, 1000, 1000}; // left, top, right, bottom
 };
 
 class QuadCases : public ::testing::TestWithParam<SQuadCase> {};
 
 TEST_P(QuadCases, VisitsEachExtremeOnce) {
     const SQuadCase& c = GetParam();
-    SViewProject t;
+    SViewProject t(c.view.left, c.view.top, c.view.right, c.view.bottom);
     for (const SPoint& p : c.points)
         t.AddView(p.x, p.y);
     t.ComputeDistances();
@@ -43,6 +44,10 @@ const SQuadCase kQuadCases[] = {
     {"SharedViewYPutsNoFacilityTwice", {{5, 5}, {0, 5}, {10, 5}}, {1, 0, 2}, 3},
     // All facilities on one point: a closed tour of one facility without links.
     {"OnePoint", {{7, 7}, {7, 7}}, {0}, 0},
+    // Extremes at the limits of the view coordinates are still found: the greatest view
+    // x here is the least one, and the least view y the greatest one.
+    {"AllAtTheLeastViewX", {{INT32_MIN, 0}, {INT32_MIN, 5}}, {0, 1}, 2, {INT32_MIN, 0, 0, 5}},
+    {"AllAtTheGreatestViewY", {{0, INT32_MAX}, {5, INT32_MAX}}, {0, 1}, 2, {0, 0, 5, INT32_MAX}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuadCases, ::testing::ValuesIn(kQuadCases),

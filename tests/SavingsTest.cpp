@@ -111,6 +111,25 @@ TEST(Savings, DebugLevelPausesAtTheTriangleAndEachExtension) {
     EXPECT_EQ(t.project.tours.size(), 1u);
 }
 
+// Regression: the report level lowered at a pause (the triangle's, or an extension's)
+// left the report of that moment open after the run.
+class SavingsLevelLoweredAtPause : public ::testing::TestWithParam<int> {};
+
+TEST_P(SavingsLevelLoweredAtPause, ClosesEveryReportItOpened) {
+    SInterruptedProject t;
+    for (int i = 0; i < 5; ++i)
+        t.AddView(i * 3 % 5, i);
+    t.ComputeDistances();
+    t.project.SetReportLevel(5);
+    t.interrupting.levelChangeAtPause = GetParam();
+    t.interrupting.levelAfterChange = 2;
+    t.project.OnSavings();
+    EXPECT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_TRUE(AllReportsClosed(t.interrupting.reportCalls));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, SavingsLevelLoweredAtPause, ::testing::Values(1, 2));
+
 TEST(Savings, BaseOutsideTheProjectIsAProgrammingError) {
     SViewProject t;
     for (int i = 0; i < 3; ++i)

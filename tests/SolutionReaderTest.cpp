@@ -77,6 +77,24 @@ TEST(TspsolReader, WalksTheChosenArcsAndRecordsTheObjectiveDifference) {
     EXPECT_DOUBLE_EQ(row.deltaObjective, 1400 - 1399.5);
 }
 
+// Neither reader writes the run's log header; the run record still goes to the log.
+TEST(SolutionReaders, LogTheRunRecordWithoutAHeader) {
+    for (const auto& [fixture, command] :
+         {std::pair{"concorde_rectangle.log", &ReadConcordeSolutionCommand},
+          std::pair{"tspsol_rectangle.log", &ReadTspsolSolutionCommand}}) {
+        SRectangle t;
+        CTempFolder folder;
+        t.host.OpenOutputLog(folder.File("run.log"));
+        t.project.SetReportLevel(CReportLevel::kStandard);
+        command(t.project, TestData(fixture));
+        ASSERT_EQ(t.project.algoStats.size(), 1u) << fixture;
+        EXPECT_EQ(
+            ReadFileText(folder.File("run.log")).rfind("Algo. No. =         1   Algorithm = ", 0),
+            0u)
+            << fixture;
+    }
+}
+
 struct SMalformedCase {
     const char* fixture;
     void (*command)(CRovanDoc&, const std::string&);

@@ -161,5 +161,6 @@ void CRovanDoc::OnAtspMip() {
     if (app == nullptr || !app->AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
-    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); });
+    RunAlgorithm(
+        RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, {.logHeader = false});
 }

@@ -337,6 +337,15 @@ int Infeasibility(const std::vector<int32_t>& degree) {
     return sum;
 }
 
+// The tours from before the run come back with their marks, length and count.
+void RestoreSavedTours(CRovanDoc& project, const std::vector<std::unique_ptr<CTour>>& savedTours,
+                       const std::vector<long>& savedMarks) {
+    project.DeleteAllTours();
+    project.RestoreTourState(savedTours, savedMarks);
+    project.UpdateTourLength();
+    project.currentRun.tourFacilityCount = project.GetCurrentTour()->facilityCount;
+}
+
 void LogStep(CRovanDoc& project, const SOneTreeArrays& a, int iteration, double t) {
     std::string text = Format("Node Degrees of Iteration %d and Penalties for Iteration %d\n\n",
                               iteration, iteration + 1);
@@ -383,76 +392,87 @@ void ComputeOneTreeBound(CRovanDoc& project) {
     a.symmetric = project.distances.IsSymmetric();
     double lambda = kInitialLambda, best = 0, current = U, gap = 0;
     int sinceImprovement = 0, iteration = 0, infeasibility = 0;
-    do {
-        project.CheckAlgorithmContinuation();
-        double w = BuildOneTree(project, a);
-        for (int i = 0; i < n; ++i)
-            w -= 2 * a.penalty[static_cast<size_t>(i)];
-        ++sinceImprovement;
-        ++iteration;
-        infeasibility = Infeasibility(a.degree);
-        gap = (U - w) / std::fabs(w);
-        if (project.IsDebugReporting() && project.IsLogging())
-            project.WriteToLog(Format("Primal tour length %lf, Lagrangean lower bound %lf, "
-                                      "infeasibility %d for Iteration %d\n",
-                                      U, w, infeasibility, iteration));
-        if (infeasibility == 0) {
-            best = w;
-            current = w;
-            gap = 0;
-            ConvertOneTreeToTour(project);
-        } else {
-            if (w > best) {
-                best = w;
-                gap = (U - w) / w;
-                sinceImprovement = 0;
-                a.bestPenalty = a.penalty;
-                a.bestDegree = a.degree;
-            }
-            if (sinceImprovement == project.oneTreeParameter) {
-                lambda *= 0.5;
-                sinceImprovement = 0;
-                w = best;
-                gap = (U - best) / best;
-                a.penalty = a.bestPenalty;
-                a.degree = a.bestDegree;
-            }
-            const double t = ((U - w) * lambda) / infeasibility;
+    // A run that does not finish leaves the project's best bound as it was (the record
+    // shows the run's own best while it goes). A log that fails mid-run would also leave
+    // the paths of a 1-tree as the project's tours, counted as a complete tour: the tour
+    // from before the run comes back instead.
+    try {
+        do {
+            project.CheckAlgorithmContinuation();
+            double w = BuildOneTree(project, a);
             for (int i = 0; i < n; ++i)
-                a.penalty[static_cast<size_t>(i)] =
-                    (a.degree[static_cast<size_t>(i)] - 2) * t + a.penalty[static_cast<size_t>(i)];
+                w -= 2 * a.penalty[static_cast<size_t>(i)];
+            ++sinceImprovement;
+            ++iteration;
+            infeasibility = Infeasibility(a.degree);
+            gap = (U - w) / std::fabs(w);
             if (project.IsDebugReporting() && project.IsLogging())
-                LogStep(project, a, iteration, t);
-        }
-        if (reporting) {
-            run.stepDistance = lambda;
-            run.iterations = iteration;
-            run.lowerBound = w;
-            run.count = sinceImprovement;
-            run.bestBound = best;
-            run.distance = current;
-            run.gap = gap;
-            run.runTime = GetClockSeconds() - project.GetRunStartSeconds();
-            project.UpdateAllViews(nullptr, 3);
-            project.RefreshReport(kReportOneTreeBound);
-            project.RedrawAllGraphicalViews();
-            if (project.GetReportLevel() >= CReportLevel::kDetailed)
-                project.PauseAlgorithm();
-        }
-    } while (infeasibility != 0 && gap > project.GetTolerance() && current > best &&
-             iteration < project.GetMaxIterations() && lambda > kMinimumLambda);
+                project.WriteToLog(Format("Primal tour length %lf, Lagrangean lower bound %lf, "
+                                          "infeasibility %d for Iteration %d\n",
+                                          U, w, infeasibility, iteration));
+            if (infeasibility == 0) {
+                best = w;
+                current = w;
+                gap = 0;
+                ConvertOneTreeToTour(project);
+            } else {
+                if (w > best) {
+                    best = w;
+                    gap = (U - w) / w;
+                    sinceImprovement = 0;
+                    a.bestPenalty = a.penalty;
+                    a.bestDegree = a.degree;
+                }
+                if (sinceImprovement == project.oneTreeParameter) {
+                    lambda *= 0.5;
+                    sinceImprovement = 0;
+                    w = best;
+                    gap = (U - best) / best;
+                    a.penalty = a.bestPenalty;
+                    a.degree = a.bestDegree;
+                }
+                const double t = ((U - w) * lambda) / infeasibility;
+                for (int i = 0; i < n; ++i)
+                    a.penalty[static_cast<size_t>(i)] = (a.degree[static_cast<size_t>(i)] - 2) * t +
+                                                        a.penalty[static_cast<size_t>(i)];
+                if (project.IsDebugReporting() && project.IsLogging())
+                    LogStep(project, a, iteration, t);
+            }
+            if (reporting) {
+                run.stepDistance = lambda;
+                run.iterations = iteration;
+                run.lowerBound = w;
+                run.count = sinceImprovement;
+                run.bestBound = best;
+                run.distance = current;
+                run.gap = gap;
+                run.runTime = GetClockSeconds() - project.GetRunStartSeconds();
+                project.UpdateAllViews(nullptr, 3);
+                project.RefreshReport(kReportOneTreeBound);
+                project.RedrawAllGraphicalViews();
+                if (project.GetReportLevel() >= CReportLevel::kDetailed)
+                    project.PauseAlgorithm();
+            }
+        } while (infeasibility != 0 && gap > project.GetTolerance() && current > best &&
+                 iteration < project.GetMaxIterations() && lambda > kMinimumLambda);
+    } catch (const CFileException&) {
+        RestoreSavedTours(project, savedTours, savedMarks);
+        run.bestBound = bestBoundBefore;
+        throw;
+    } catch (const CUserException&) {
+        run.bestBound = bestBoundBefore;
+        throw;
+    }
 
     if (infeasibility != 0) {
-        project.DeleteAllTours();
-        project.RestoreTourState(savedTours, savedMarks);
-        project.UpdateTourLength();
+        RestoreSavedTours(project, savedTours, savedMarks);
         run.deltaObjective = 0;
     } else {
         // The tour's own length: with asymmetric distances it differs from the bound.
         project.UpdateTourLength();
         run.deltaObjective = U - run.distance;
+        run.tourFacilityCount = project.GetCurrentTour()->facilityCount;
     }
-    run.tourFacilityCount = project.GetCurrentTour()->facilityCount;
     run.lowerBound = best;
     run.iterations = iteration;
     run.bestBound = bestBoundBefore;

@@ -304,5 +304,5 @@ void CRovanDoc::OnConvexHull() {
             currentRun.parameter = 0;
             FinishRun();
         },
-        /*announce=*/false);
+        {.announce = false});
 }

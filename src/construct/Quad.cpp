@@ -23,21 +23,24 @@ SExtremes FindExtremes(const CRovanDoc& project) {
     SExtremes e;
     int32_t xMin = std::numeric_limits<int32_t>::max(), yMin = xMin;
     int32_t xMax = std::numeric_limits<int32_t>::min(), yMax = xMax;
+    // The first facility takes every extreme it does not beat: a view coordinate at the
+    // limit of its type equals the start value and would otherwise leave that extreme
+    // without a facility.
     for (CNode* node : project.facilities) {
         const SPoint& p = node->viewPoint;
-        if (p.x < xMin) {
+        if (p.x < xMin || e.xMin == nullptr) {
             xMin = p.x;
             e.xMin = node;
         }
-        if (p.x > xMax) {
+        if (p.x > xMax || e.xMax == nullptr) {
             xMax = p.x;
             e.xMax = node;
         }
-        if (p.y < yMin) {
+        if (p.y < yMin || e.yMin == nullptr) {
             yMin = p.y;
             e.yMin = node;
         }
-        if (p.y > yMax) {
+        if (p.y > yMax || e.yMax == nullptr) {
             yMax = p.y;
             e.yMax = node;
         }

@@ -55,5 +55,5 @@ void CRovanDoc::OnRandom() {
             currentRun.parameter = 0;
             FinishRun();
         },
-        /*announce=*/false);
+        {.announce = false});
 }

@@ -147,10 +147,11 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     project.currentRun.lowerBound = project.currentRun.distance;
     CConstructionStep step(project);
     ShowTriangle(project, step, baseNode, head, tail);
-    if (project.IsReporting()) {
-        SetReportOpen(kReportTourBuild, false);
+    // Closed whatever the level is now: the level can be changed at the triangle's pause,
+    // and closing a report that is not open does nothing.
+    SetReportOpen(kReportTourBuild, false);
+    if (project.IsReporting())
         SetReportOpen(kReportAddNode, true);
-    }
     project.CheckAlgorithmContinuation();
 
     std::vector<int> candidates;
@@ -220,8 +221,8 @@ void CRovanDoc::OnSavings() {
         currentRun.iterations = 1;
         currentRun.count = 0;
         currentRun.parameter = base + 1;
-        if (IsReporting())
-            SetReportOpen(kReportAddNode, false);
+        // Whatever the level is now (it can be changed at a pause).
+        SetReportOpen(kReportAddNode, false);
         FinishRun();
     });
 }

@@ -79,5 +79,5 @@ void CRovanDoc::OnSpacefillingCurve() {
             currentRun.parameter = 0;
             FinishRun();
         },
-        /*announce=*/false);
+        {.announce = false});
 }

@@ -8,12 +8,12 @@
 #include "model/RovanDoc.h"
 
 namespace {
-// Variable names carry both facility numbers in fields of equal width: three digits up
-// to 999 facilities, as many as the largest number needs beyond, so that names stay
-// unique (x1000001 would otherwise stand for both (1000, 1) and (100, 1001)).
+// Variable names carry both facility numbers in fields of at least three digits. Up to
+// 1000 facilities such names are all distinct; beyond, both fields take the width of the
+// largest number, or x1001001 would stand for both (1001, 1) and (100, 1001).
 class CNames {
 public:
-    explicit CNames(int n) : width(n > 999 ? static_cast<int>(std::to_string(n).size()) : 3) {}
+    explicit CNames(int n) : width(n > 1000 ? static_cast<int>(std::to_string(n).size()) : 3) {}
     std::string Arc(int i, int j) const { return Name('x', i, j); }
     std::string Flow(int i, int j) const { return Name('q', i, j); }
 

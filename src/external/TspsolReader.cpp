@@ -155,13 +155,16 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
 }
 
 void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(RunName::kTspsolTour, {}, [&] {
-        project.DeleteAllTours();
-        STspsolSolution solution;
-        RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
-        MakeReadTourCurrent(project, solution.order);
-        CAlgoStat& run = project.currentRun;
-        run.deltaObjective = run.distance - solution.objective;
-        project.FinishRun();
-    });
+    project.RunAlgorithm(
+        RunName::kTspsolTour, {},
+        [&] {
+            project.DeleteAllTours();
+            STspsolSolution solution;
+            RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
+            MakeReadTourCurrent(project, solution.order);
+            CAlgoStat& run = project.currentRun;
+            run.deltaObjective = run.distance - solution.objective;
+            project.FinishRun();
+        },
+        {.logHeader = false});
 }

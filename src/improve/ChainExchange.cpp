@@ -103,7 +103,7 @@ void ImproveByChainExchange(CRovanDoc& project) {
     if (tour == nullptr)
         throw CInvalidArgException("a chain exchange run needs a tour");
     const int chainLength = project.chainExchangeParameter;
-    if (chainLength < 1 || tour->GetCount() <= chainLength + 2)
+    if (chainLength < 1 || tour->GetCount() - 2 <= chainLength) // no wrap at the 32-bit limit
         throw CInvalidArgException("the chain length does not fit the tour");
     ResetExchangeCounters(project);
     CheckTourAndOpenReports(project, {kReportThreeExchange});

@@ -1,6 +1,7 @@
 #include "improve/ExchangeSupport.h"
 
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
 
 #include <algorithm>
 
@@ -62,11 +63,15 @@ void MoveWalkNextTo(CTour& tour, const CTourView& view, int first, int last, POS
 
 void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
     const double trackedDistance = project.currentRun.distance;
-    project.RunAlgorithm(runName, {}, [&] {
-        project.currentRun.distance = trackedDistance;
-        improve(project);
-        project.FinishRun();
-    });
+    // The log header follows the opening tour check (CheckTourAndOpenReports).
+    project.RunAlgorithm(
+        runName, {},
+        [&] {
+            project.currentRun.distance = trackedDistance;
+            improve(project);
+            project.FinishRun();
+        },
+        {.logHeader = false});
 }
 
 void ResetExchangeCounters(CRovanDoc& project) {
@@ -85,6 +90,8 @@ void CheckTourAndOpenReports(CRovanDoc& project, std::initializer_list<EProgress
     if (!project.IsReporting())
         return;
     project.CheckTour();
+    if (project.IsLogging())
+        project.WriteToLog(Format("\n\n%s\n\n", project.currentRun.name.c_str()));
     if (COrvWinApp* app = AfxGetOrvApp())
         for (EProgressReport kind : reports)
             app->ShowProgressReport(kind);

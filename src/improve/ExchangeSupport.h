@@ -57,7 +57,8 @@ void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRo
 
 // Step 2 of the improvement commands: the exchange counters and the report values to 0.
 void ResetExchangeCounters(CRovanDoc& project);
-// Step 3 at report level 3 or more: the tour check, then the run's report windows.
+// Step 3 at report level 3 or more: the tour check, the log header, then the run's report
+// windows.
 void CheckTourAndOpenReports(CRovanDoc& project, std::initializer_list<EProgressReport> reports);
 // After the descent: when a change was made, the tour check (report level 3 or more) and
 // the modified mark.

@@ -163,6 +163,9 @@ private:
 
     // The cheapest link of j over the whole tour, as CTour::CheapestInsertion finds it: the
     // links in tour order, the closing link last, a link taken only when strictly cheaper.
+    // With distances near the largest double every cost can overflow to infinity, so that
+    // no link is cheaper than the start value: then the first link wins, as in any tie,
+    // instead of no link at all.
     // It reads the tour and its link lengths from arrays, and with a symmetric matrix takes
     // d(a, j) from row j, so the scan stays in one row of the matrix.
     void Recompute(int j) {
@@ -188,8 +191,10 @@ private:
             for (int i = 0; i < m; ++i)
                 consider(i, d[order[i]][j] + fromJ[order[i + 1 < m ? i + 1 : 0]] - linkLength[i]);
         }
-        if (bestLink < 0)
-            throw CInvalidArgException("no tour link takes a free facility");
+        if (bestLink < 0) {
+            bestLink = 0;
+            best = d[order[0]][j] + fromJ[order[m > 1 ? 1 : 0]] - linkLength[0];
+        }
         penalty[j] = best;
         linkFrom[j] = order[bestLink];
         linkTo[j] = order[bestLink + 1 < m ? bestLink + 1 : 0];
@@ -358,8 +363,6 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     // The bracket clears the recorded length at the standard report level; the insertions
     // add to the length the tour had.
     project.currentRun.distance = startDistance;
-    if (project.IsReporting())
-        project.CheckTour();
     // A single facility is a tour of one link, (t0, t0), which the first insertion breaks;
     // counted as no link, the count would stay one short of the facilities at the end.
     if (tour->GetCount() == 1)
@@ -374,8 +377,14 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
 
 void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
     const double startDistance = project.currentRun.distance;
-    project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode},
-                         [&] { InsertFreeFacilities(project, rule, startDistance); });
+    // Checked before the bracket clears the recorded length for the report.
+    auto checkTour = [&] {
+        if (project.IsReporting())
+            project.CheckTour();
+    };
+    project.RunAlgorithm(
+        GetInsertionRunName(rule), {kReportInsertNode},
+        [&] { InsertFreeFacilities(project, rule, startDistance); }, {.beforeName = checkTour});
 }
 
 void CRovanDoc::OnNearestInsertion() {

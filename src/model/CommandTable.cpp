@@ -17,7 +17,9 @@ bool IdleTour(const CRovanDoc& p) { return Idle(p) && p.HasTour(); }
 bool InsertRule(const CRovanDoc& p) { return Idle(p) && N(p) > 1 && 1 < K(p) && K(p) < N(p); }
 bool ImproveRule(const CRovanDoc& p) { return Idle(p) && p.HasTour() && K(p) >= 4; }
 bool ChainRule(const CRovanDoc& p) {
-    return Idle(p) && p.HasTour() && K(p) > p.chainExchangeParameter + 2;
+    // K - 2 rather than L + 2: the chain length read from a project file may be as large
+    // as a 32-bit value goes, and adding to it would wrap round.
+    return Idle(p) && p.HasTour() && K(p) - 2 > p.chainExchangeParameter;
 }
 bool PenaltiesRule(const CRovanDoc& p) { return Idle(p) && N(p) > 2 && 2 < K(p) && K(p) < N(p); }
 bool MapPointRule(const CRovanDoc& p) {

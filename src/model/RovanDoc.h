@@ -31,6 +31,13 @@ constexpr long kMaxBandIndex = 4;
 constexpr long kMaxTemperatureSteps = 32767;
 constexpr long kMaxAscentTrees = 100;
 
+// How RunAlgorithm brackets a run beyond its name and reports.
+struct SRunOptions {
+    bool announce = true;
+    bool logHeader = true;
+    std::function<void()> beforeName = {};
+};
+
 class CRovanDoc : public COrvDocument {
 public:
     CRovanDoc();
@@ -81,9 +88,12 @@ public:
     // Runs body between run start and run end. body builds or changes the tours and
     // ends with FinishRun(). A CUserException inside takes the abort path, a
     // CFileException the file-error path (its message, then CUserException out of here).
-    // A run without announce writes no "Executing" message (a few commands do not).
+    // options.announce false writes no "Executing" message (a few commands do not);
+    // options.logHeader false writes no header to the output log (the exact solver and the
+    // solution readers); options.beforeName, when given, runs once the stop time is set and
+    // before the run is named (a check that may stop the run before it is announced).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body, bool announce = true);
+                      const std::function<void()>& body, const SRunOptions& options = {});
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
     double GetRunStartSeconds() const { return runStartSeconds; }

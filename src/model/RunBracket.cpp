@@ -59,17 +59,19 @@ void CRovanDoc::ResetReportValues() {
 }
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<void()>& body, bool announce) {
+                             const std::function<void()>& body, const SRunOptions& options) {
     COrvWinApp* app = AfxGetOrvApp();
     CRunEndGuard runEnd(*this, app);
     try {
         currentRun.runStatus = 0;
         runStartSeconds = GetClockSeconds();
         SetStopTime(runStartSeconds + GetTimeLimit());
+        if (options.beforeName)
+            options.beforeName();
         currentRun.name = name;
-        if (app && announce)
+        if (app && options.announce)
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
-        if (IsReporting() && IsLogging())
+        if (options.logHeader && IsReporting() && IsLogging())
             WriteToLog(Format("\n\n%s\n\n", name));
         // Only reports that were opened are closed at run finish.
         runReports.clear();

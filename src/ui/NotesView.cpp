@@ -45,7 +45,7 @@ void CRovanNotesView::Redraw() {
 }
 
 void CRovanNotesView::PrintPage(QPainter& painter, QPrinter& printer) const {
-    const QFont printFont = MakePrintFont("Arial", QFont::SansSerif, printer.resolution());
+    const QFont printFont = MakePrintFont("Arial", QFont::SansSerif, &printer);
     painter.setFont(printFont);
     const QFontMetrics metrics(printFont, &printer);
     const int h = metrics.lineSpacing();

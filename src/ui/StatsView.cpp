@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -61,6 +62,14 @@ CRovanStatsView::CRovanStatsView(CRovanDoc* project, QWidget* parent)
     for (int c = 0; c < kColumnCount; ++c)
         setColumnWidth(c, ColumnWidth(metrics, kColumns[c].characters));
     RebuildRows();
+    // The window is sized and arranged only after the view is made: the last row is
+    // brought into view again once that is done.
+    QTimer::singleShot(0, this, &CRovanStatsView::ScrollToLastRow);
+}
+
+void CRovanStatsView::ScrollToLastRow() {
+    if (const int rows = topLevelItemCount(); rows > 0)
+        scrollToItem(topLevelItem(rows - 1));
 }
 
 int CRovanStatsView::ColumnWidth(const QFontMetrics& metrics, int characters) {
@@ -121,7 +130,7 @@ void CRovanStatsView::Redraw() {
 }
 
 void CRovanStatsView::PrintPage(QPainter& painter, QPrinter& printer) const {
-    const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, printer.resolution());
+    const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, &printer);
     painter.setFont(printFont);
     const QFontMetrics metrics(printFont, &printer);
     const int h = metrics.lineSpacing();

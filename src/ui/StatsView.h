@@ -38,6 +38,7 @@ protected:
 private:
     void AppendRow(const CAlgoStat& record);
     void RebuildRows();
+    void ScrollToLastRow();
 
     CRovanDoc* project;
 };

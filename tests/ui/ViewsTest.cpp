@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QTest>
@@ -61,6 +62,7 @@ class ViewsTest : public QObject {
     Q_OBJECT
 private slots:
     void statisticsViewStartsWithHeadersAndNoRows();
+    void openedProjectShowsItsLastRecordRow();
     void eachRunAppendsOneRowToEveryStatisticsView();
     void otherHintsAddNoRow();
     void copiedStatisticsAreTheTableText();
@@ -89,6 +91,31 @@ void ViewsTest::statisticsViewStartsWithHeadersAndNoRows() {
     QCOMPARE(view->columnWidth(0), metrics.horizontalAdvance(QString(5, QLatin1Char('w'))));
     QCOMPARE(CRovanStatsView::ColumnWidth(metrics, 200),
              metrics.horizontalAdvance(QString(127, QLatin1Char('w'))));
+}
+
+void ViewsTest::openedProjectShowsItsLastRecordRow() {
+    SUiFixture f;
+    auto project = std::make_unique<CRovanDoc>();
+    f.host.SetDocument(project.get());
+    project->SetWorld(0, CLonLatRect(0, 0, 1000, 1000));
+    project->InitializeParameters(true);
+    constexpr int kRecords = 80; // more rows than the arranged window shows
+    for (int i = 1; i <= kRecords; ++i) {
+        auto record = std::make_unique<CAlgoStat>();
+        record->number = i;
+        record->name = "Random";
+        project->algoStats.push_back(std::move(record));
+    }
+    f.frame->AdoptProject(std::move(project));
+    QCoreApplication::processEvents();
+    CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    QCOMPARE(view->topLevelItemCount(), kRecords);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    const QRect last = view->visualItemRect(view->topLevelItem(kRecords - 1));
+    QVERIFY2(last.top() >= 0 && last.bottom() < view->viewport()->height(),
+             qPrintable(QStringLiteral("last row at %1, view %2 high")
+                            .arg(last.top())
+                            .arg(view->viewport()->height())));
 }
 
 void ViewsTest::eachRunAppendsOneRowToEveryStatisticsView() {
