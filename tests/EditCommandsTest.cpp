@@ -1,5 +1,6 @@
 // The project's editing commands: random facilities, deletions, symbol size, distances.
 #include "TestHost.h"
+#include "model/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -135,5 +136,47 @@ TEST(EditCommands, NormChangeRecomputesAndComputeDistancesAsksFirst) {
     EXPECT_TRUE(t.project.OnComputeDistances());
     EXPECT_EQ(t.project.distances[0][1], 28.0);
 }
+
+// The edit modes each Edit menu command leaves for the graph view, which then picks the
+// facility or the link on the next click.
+struct SModeCase {
+    const char* name;
+    int command;
+    bool adding, editing, deleting, findingNode, findingLink, linkFrom, linkTo;
+};
+
+class EditModeCommands : public ::testing::TestWithParam<SModeCase> {};
+
+TEST_P(EditModeCommands, SetTheModesOfTheGraphView) {
+    const SModeCase& c = GetParam();
+    STestProject t;
+    t.Add(0, 0);
+    t.Add(3, 4);
+    // Left over from an earlier pick; the link command must start from the first object.
+    t.project.SetIsFindingNode(c.command == CommandId::kDistance);
+    t.project.SetIsFindingLinkToObject(c.command == CommandId::kDistance);
+    const SCommandInfo* command = FindCommand(c.command);
+    ASSERT_NE(command, nullptr);
+    ASSERT_TRUE(IsCommandEnabled(*command, t.project));
+    ASSERT_NE(command->run, nullptr);
+    command->run(t.project);
+    EXPECT_EQ(t.project.IsAdding(), c.adding);
+    EXPECT_EQ(t.project.IsEditing(), c.editing);
+    EXPECT_EQ(t.project.IsDeleting(), c.deleting);
+    EXPECT_EQ(t.project.IsFindingNode(), c.findingNode);
+    EXPECT_EQ(t.project.IsFindingLink(), c.findingLink);
+    EXPECT_EQ(t.project.IsFindingLinkFromObject(), c.linkFrom);
+    EXPECT_EQ(t.project.IsFindingLinkToObject(), c.linkTo);
+}
+
+const SModeCase kModeCases[] = {
+    {"AddFacility", CommandId::kAddFacility, true, false, false, false, false, false, false},
+    {"EditFacility", CommandId::kEditFacility, false, true, false, true, false, false, false},
+    {"DeleteFacility", CommandId::kDeleteFacility, false, false, true, true, false, false, false},
+    {"Distance", CommandId::kDistance, false, false, false, false, true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditModeCommands, ::testing::ValuesIn(kModeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

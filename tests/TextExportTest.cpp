@@ -100,12 +100,20 @@ TEST(TextExport, ParameterFileListsEveryKeyInOrder) {
               "[tolerance]\t0.001000\n");
 }
 
+// A tab separates words as a space does, so a name with either is quoted.
 TEST(TextExport, ProjectNameWithBlankIsQuotedAndReadBackWhole) {
-    STestProject t;
-    BuildPlanar(t);
-    SExported files;
-    Export(t, files);
-    EXPECT_NE(files.Text("set.dat").find("[project_name]\t\"Planar Sample\"\n"), std::string::npos);
+    for (const std::string name : {"Planar Sample", "Planar\tSample"}) {
+        STestProject t;
+        BuildPlanar(t);
+        t.project.SetTitle(name);
+        SExported files;
+        Export(t, files);
+        EXPECT_NE(files.Text("set.dat").find("[project_name]\t\"" + name + "\"\n"),
+                  std::string::npos);
+        STestProject opened;
+        ASSERT_TRUE(opened.project.OnOpenDocument(files.parameterFile));
+        EXPECT_EQ(opened.project.GetTitle(), name);
+    }
 }
 
 TEST(TextExport, EmptyProjectWritesNoFacilityFileAndReadsBack) {

@@ -18,9 +18,10 @@
 #include <unordered_map>
 
 namespace {
-// "%s\t\"%s\"\n" for a text with a blank, "%s\t%s\n" otherwise.
+// "%s\t\"%s\"\n" for a text with a blank, "%s\t%s\n" otherwise. The reader splits words at
+// tabs, vertical tabs and form feeds as well as at spaces, so each of them counts as a blank.
 std::string TextLine(const char* key, const std::string& value) {
-    if (value.find(' ') != std::string::npos)
+    if (value.find_first_of(" \t\v\f") != std::string::npos)
         return Format("%s\t\"%s\"\n", key, value.c_str());
     return Format("%s\t%s\n", key, value.c_str());
 }

@@ -75,7 +75,7 @@ std::vector<SCommandInfo> BuildTable() {
         {kDeleteFacility, kEdit, "Delete Facility", "", "Delete a facility from the project", nullptr, IdleN0, Call<&CRovanDoc::OnDeleteFacility>},
         {kDeleteFacilityByLabel, kEdit, "Delete Facility by Label...", "", "Select a facility by its label for deletion", nullptr, IdleN0, nullptr},
         {kDeleteAllFacilities, kEdit, "Delete All Facilities", "", "Delete all facilities from the project", "delete-all-facilities", IdleN0, CallAsk<&CRovanDoc::OnDeleteAllFacilities>},
-        {kDistance, kEdit, "Distance", "", "Edit distance between a pair of facilities", nullptr, IdleN1, nullptr, true},
+        {kDistance, kEdit, "Distance", "", "Edit distance between a pair of facilities", nullptr, IdleN1, Call<&CRovanDoc::OnDistance>, true},
         {kAllDistances, kEdit, "All Distances...", "", "Display and edit the two dimensional distance matrix", nullptr, IdleN1, nullptr},
         {kComputeDistances, kEdit, "Compute Distances...", "", "Compute all interfacility distances with current norm and distance factor", "compute-distances", IdleN1, CallAsk<&CRovanDoc::OnComputeDistances>},
         {kDeleteTour, kEdit, "Delete Tour", "", "Delete the current tour", "delete-tour", IdleTour, CallAsk<&CRovanDoc::OnDeleteTour>},

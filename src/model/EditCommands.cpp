@@ -172,3 +172,10 @@ void CRovanDoc::OnDeleteFacility() {
     SetIsDeleting(true);
     SetIsFindingNode(true);
 }
+
+void CRovanDoc::OnDistance() {
+    SetIsFindingLink(true);
+    SetIsFindingLinkFromObject(true);
+    SetIsFindingLinkToObject(false);
+    SetIsFindingNode(false);
+}

@@ -140,6 +140,8 @@ public:
     void OnAddFacility();
     void OnEditFacility();
     void OnDeleteFacility();
+    // Distance: the graph view picks a link's two facilities, from the first one on.
+    void OnDistance();
 
     // --- project files and text data (src/data)
     // Opens a project file, or imports a text data set (".dat" or while importing), as

@@ -66,7 +66,8 @@ constexpr int kIdleUpdateMilliseconds = 250;
 
 // Commands whose table action needs the graph view's mouse tools, which this program
 // does not have yet: they stay greyed.
-const std::set<int> kNeedsMouseTool = {kAddFacility, kEditFacility, kDeleteFacility, kManual};
+const std::set<int> kNeedsMouseTool = {kAddFacility, kEditFacility, kDeleteFacility, kDistance,
+                                       kManual};
 
 // The commands of the menu bar shown while no project window is open.
 const std::set<int> kNoProjectCommands = {kNew,       kOpen,       kImport, kOutputLog,
@@ -731,14 +732,10 @@ void CMainFrame::ImportFromDialog() {
 }
 
 void CMainFrame::ExportFromDialog() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export"),
-                                                Q(project->GetTitle()) + QStringLiteral(".dat"),
-                                                QStringLiteral("Data Files (*.dat)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".dat");
-    project->ExportProject(path.toStdString());
+    const QString path =
+        AskExternalFile(true, "Export Data File", "Export Files (*.dat);;All Files (*.*)", "dat");
+    if (!path.isEmpty())
+        project->ExportProject(path.toStdString());
 }
 
 void CMainFrame::OpenOutputLogFromDialog() {

@@ -3,12 +3,16 @@
 #include "UiFixture.h"
 #include "ui/StatsView.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace CommandId;
@@ -28,6 +32,7 @@ private slots:
     void droppedFileOpensReplacingTheProject();
     void importReadsATextDataSet();
     void failedOpenLeavesNoProject();
+    void exportAsksForADataFileBesideTheProject();
 };
 
 void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
@@ -106,6 +111,40 @@ void ProjectFilesTest::failedOpenLeavesNoProject() {
     QVERIFY(f.host.GetDocument() == nullptr);
     QVERIFY(f.frame->GetChildren().empty());
     QVERIFY(!f.script.errors.empty());
+}
+
+void ProjectFilesTest::exportAsksForADataFileBesideTheProject() {
+    SUiFixture f;
+    QTemporaryDir dir;
+    const QString projectFile = dir.filePath(QStringLiteral("depots.rovan"));
+    f.MakeProject(4)->SetPathName(projectFile.toStdString());
+    QString title, selected, suffix, folder;
+    QStringList filters;
+    bool asked = false;
+    QTimer::singleShot(100, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        asked = true;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        suffix = dialog->defaultSuffix();
+        const QStringList files = dialog->selectedFiles();
+        folder = files.isEmpty() ? QString() : files.front();
+        dialog->reject();
+    });
+    f.Action(kExport)->trigger();
+    QVERIFY(asked);
+    QCOMPARE(title, QStringLiteral("Export Data File"));
+    QCOMPARE(filters, QStringList({QStringLiteral("Export Files (*.dat)"),
+                                   QStringLiteral("All Files (*.*)")}));
+    QCOMPARE(selected, QStringLiteral("Export Files (*.dat)"));
+    QCOMPARE(suffix, QStringLiteral("dat"));
+    QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(QFileInfo(folder).completeBaseName(), QStringLiteral("depots"));
+    // Cancel writes nothing.
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(ProjectFilesTest)
