@@ -8,7 +8,8 @@
 #include "model/baselib/Clock.h"
 
 #include <cstdlib>
-#include <regex>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -43,17 +44,26 @@ protected:
     }
     // The optimum an outside program reports for the project's LP file.
     static double OutsideOptimum(SRandomProject& t, const std::string& program,
-                                 const std::string& arguments, const std::regex& objective) {
+                                 const std::string& arguments,
+                                 std::initializer_list<const char*> markers) {
         CTempFolder folder;
         const std::string lp = folder.File("model.lp");
         WriteLpFormulation(t.project, lp);
         const std::string output =
             RunProgram("cd " + folder.path.string() + " && " + program + " " + arguments + " 2>&1");
-        std::smatch match;
         const std::string report =
             program == "glpsol" ? ReadFileText(folder.File("model.out")) : output;
-        EXPECT_TRUE(std::regex_search(report, match, objective)) << output << report;
-        return match.size() > 1 ? std::atof(match[1].str().c_str()) : -1;
+        // The objective is the number after the markers, found one after the other.
+        size_t at = 0;
+        for (const char* marker : markers) {
+            at = report.find(marker, at);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no \"" << marker << "\" in:\n" << output << report;
+                return -1;
+            }
+            at += std::strlen(marker);
+        }
+        return std::strtod(report.c_str() + at, nullptr);
     }
 };
 
@@ -76,7 +86,7 @@ TEST_P(AtspMipCases, GlpsolFindsTheSameOptimumInTheLpFile) {
         GTEST_SKIP() << "glpsol is not installed";
     SRandomProject t(GetParam().n, GetParam().seed, GetParam().asymmetric);
     const double outside = OutsideOptimum(t, "glpsol", "--lp model.lp -o model.out",
-                                          std::regex(R"(Objective:\s+\S+\s+=\s+([-0-9.eE+]+))"));
+                                          {"Objective:", "="});
     EXPECT_NEAR(outside, Solve(t).distance, RoundingAllowance(GetParam().n));
 }
 
@@ -85,7 +95,7 @@ TEST_P(AtspMipCases, CbcFindsTheSameOptimumInTheLpFile) {
         GTEST_SKIP() << "cbc is not installed";
     SRandomProject t(GetParam().n, GetParam().seed, GetParam().asymmetric);
     const double outside = OutsideOptimum(t, "cbc", "model.lp solve quit",
-                                          std::regex(R"(Objective value:\s+([-0-9.eE+]+))"));
+                                          {"Objective value:"});
     EXPECT_NEAR(outside, Solve(t).distance, RoundingAllowance(GetParam().n));
 }
 
