@@ -8,6 +8,9 @@
 #include "model/baselib/Shape.h"
 #include "model/baselib/TextUtil.h"
 
+#include <algorithm>
+#include <cstdint>
+
 CNode::CNode(const CLonLatPoint& point, long size, int newShape, CPRGB newColor,
              const std::string& newLabel, const std::string& newName) {
     SetLocation(point);
@@ -46,9 +49,14 @@ void CNode::SetSymbolSize(long size) {
     UpdateSymbolRect();
 }
 
+// Taken in 64 bits and held to the 32-bit range: a facility at the edge of the view
+// coordinates would otherwise wrap its rectangle around.
 void CNode::UpdateSymbolRect() {
-    symbolRect = {viewPoint.x - symbolSize, viewPoint.y - symbolSize, viewPoint.x + symbolSize + 1,
-                  viewPoint.y + symbolSize + 1};
+    auto held = [](int64_t value) {
+        return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    const int64_t x = viewPoint.x, y = viewPoint.y, size = symbolSize;
+    symbolRect = {held(x - size), held(y - size), held(x + size + 1), held(y + size + 1)};
 }
 
 void CNode::ReportInvalid(const std::string& message, const char* line) const {
