@@ -3,8 +3,9 @@
 # over a seed corpus made from examples/ (and small TSPLIB files when ../shared/tsplib beside
 # the source tree is there) plus the inputs that once failed, kept in tests/fuzz/regressions/.
 #   scripts/fuzz.sh                    a fixed seed and FUZZ_RUNS inputs per target (default
-#                                      50000): the same inputs on every machine, so a run that
-#                                      passes here passes elsewhere
+#                                      50000) from a fresh corpus, so the run does not depend on
+#                                      the machine's speed (temporary names and clock readings
+#                                      still steer the mutations a little)
 #   FUZZ_SECONDS=600 scripts/fuzz.sh   a random seed for that many seconds per target, to hunt
 #                                      for new faults; copy what it finds into regressions/
 set -euo pipefail
@@ -20,7 +21,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DROVAN_FUZZ=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF >/dev/null
 ninja -C "$build" ProjectFileFuzz TextImportFuzz TsplibFuzz
 
-# The corpus starts afresh from the seeds on every run, which keeps the fixed-seed run the same.
+# The corpus starts afresh from the seeds on every run.
 corpus=$build/corpus
 rm -rf "$corpus"
 mkdir -p "$corpus/ProjectFileFuzz" "$corpus/TextImportFuzz" "$corpus/TsplibFuzz"
