@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -202,6 +203,20 @@ TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
     EXPECT_TRUE(t.project.algoStats.empty());
     ASSERT_EQ(t.host.errors.size(), 1u);
     EXPECT_NE(t.host.errors[0].find("time limit of 30.00 seconds"), std::string::npos);
+}
+
+TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
+        t.MakeTour({0, 1, 2, 3});
+        throw std::bad_alloc();
+    }),
+                 CUserException);
+    EXPECT_EQ(t.host.errors, (std::vector<std::string>{kNotEnoughMemoryMessage}));
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_EQ(t.host.reportCalls.back().what, 'c');
 }
 
 TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {

@@ -243,6 +243,7 @@ private:
     // The algorithm parameters' values of a new or cleared project.
     void ResetAlgorithmParameters();
     void ResetReportValues();
+    void TakeAbortPath(COrvWinApp* app);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
 

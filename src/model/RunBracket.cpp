@@ -7,6 +7,7 @@
 #include "model/baselib/Clock.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 constexpr int kRunNameFieldWidth = 63;
@@ -84,11 +85,14 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         }
         body();
     } catch (const CUserException&) {
-        if (app)
-            app->CloseAllProgressReports();
-        currentRun.runStatus = -1;
-        DeleteAllTours();
+        TakeAbortPath(app);
         throw;
+    } catch (const std::bad_alloc&) {
+        // Out of memory ends the run as a user exception would, after saying why.
+        if (app)
+            app->DisplayErrorMessage(kNotEnoughMemoryMessage);
+        TakeAbortPath(app);
+        throw CUserException();
     } catch (const CFileException& error) {
         if (app) {
             app->CloseAllProgressReports();
@@ -96,6 +100,14 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         }
         throw CUserException();
     }
+}
+
+// The run stopped: its reports close, it counts as aborted, and it leaves no tour.
+void CRovanDoc::TakeAbortPath(COrvWinApp* app) {
+    if (app)
+        app->CloseAllProgressReports();
+    currentRun.runStatus = -1;
+    DeleteAllTours();
 }
 
 void CRovanDoc::FinishRun() {

@@ -7,6 +7,7 @@
 #include "model/CommandTable.h"
 #include "model/Headings.h"
 #include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
 #include "ui/ChildFrame.h"
 #include "ui/GraphView.h"
 #include "ui/HelpWindow.h"
@@ -556,7 +557,7 @@ bool CMainFrame::Guard(const std::function<void()>& body) {
         app.DisplayErrorMessage(Format("Cannot read the project file %s: %s",
                                        error.fileName.c_str(), error.cause.c_str()));
     } catch (const std::bad_alloc&) {
-        app.DisplayErrorMessage("There is not enough memory to finish the command.");
+        app.DisplayErrorMessage(kNotEnoughMemoryMessage);
     } catch (const std::exception& error) {
         app.DisplayErrorMessage(Format("The command failed: %s", error.what()));
     }

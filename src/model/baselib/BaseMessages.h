@@ -17,6 +17,9 @@ std::string FormatFileErrorMessage(const std::string& fileName, const std::strin
 
 // Shown by Abort.
 inline constexpr const char* kAlgorithmAbortedMessage = "The algorithm was aborted by the user.";
+// Shown when a command runs out of memory.
+inline constexpr const char* kNotEnoughMemoryMessage =
+    "There is not enough memory to finish the command.";
 // Shown when a run reaches its stop time; the value is the time limit in seconds.
 inline constexpr const char* kTimeLimitReachedFormat =
     "The algorithm was stopped because its time limit of %.2lf seconds was reached.";
