@@ -219,6 +219,19 @@ TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
     EXPECT_EQ(t.host.reportCalls.back().what, 'c');
 }
 
+TEST_F(RunTest, InternalErrorLeavesNoHalfBuiltTour) {
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
+        t.MakeTour({0, 1});
+        throw CInvalidArgException("test");
+    }),
+                 CInvalidArgException);
+    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_EQ(t.host.reportCalls.back().what, 'c');
+}
+
 TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {
     const CTempFolder folder;
     const std::string log = folder.File("vanished.log");

@@ -99,6 +99,10 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         }
         throw CUserException();
+    } catch (...) {
+        // An internal error: the run still leaves no half-built tour or open report behind.
+        TakeAbortPath(app);
+        throw;
     }
 }
 
