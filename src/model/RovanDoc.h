@@ -87,7 +87,9 @@ public:
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end. body builds or changes the tours and
     // ends with FinishRun(). A CUserException inside takes the abort path, a
-    // CFileException the file-error path (its message, then CUserException out of here).
+    // CFileException the file-error path (its message, then CUserException out of here);
+    // running out of memory shows its message and takes the abort path as a
+    // CUserException; any other exception takes the abort path and is passed on.
     // options.announce false writes no "Executing" message (a few commands do not);
     // options.logHeader false writes no header to the output log (the exact solver and the
     // solution readers); options.beforeName, when given, runs once the stop time is set and
