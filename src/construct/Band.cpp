@@ -92,25 +92,17 @@ void CRovanDoc::OnBand() {
     if (bandParameter < 0 || bandParameter > 4)
         throw CInvalidArgException("band parameter outside 0 to 4");
     const int bandCount = 2 * bandParameter + 2;
-    try {
-        RunAlgorithm(RunName::kBand, {kReportAddNode}, [&] {
-            DeleteAllTours();
-            if (IsReporting())
-                reportFacilityA = reportFacilityB = facilities[0];
-            BuildBandTour(*this, bandCount);
-            currentRun.deltaObjective = 0;
-            currentRun.lowerBound = 0;
-            currentRun.iterations = 1;
-            // A fixed count, so the row does not carry the previous run's.
-            currentRun.count = 0;
-            currentRun.parameter = bandCount;
-            FinishRun();
-        });
-    } catch (const CUserException&) {
-        // An aborted band run (Abort or the time limit) has deleted every tour: all views
-        // redraw everything.
-        if (currentRun.runStatus == -1)
-            UpdateAllViews(nullptr, 0);
-        throw;
-    }
+    RunAlgorithm(RunName::kBand, {kReportAddNode}, [&] {
+        DeleteAllTours();
+        if (IsReporting())
+            reportFacilityA = reportFacilityB = facilities[0];
+        BuildBandTour(*this, bandCount);
+        currentRun.deltaObjective = 0;
+        currentRun.lowerBound = 0;
+        currentRun.iterations = 1;
+        // A fixed count, so the row does not carry the previous run's.
+        currentRun.count = 0;
+        currentRun.parameter = bandCount;
+        FinishRun();
+    });
 }

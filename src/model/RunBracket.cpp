@@ -106,12 +106,15 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
     }
 }
 
-// The run stopped: its reports close, it counts as aborted, and it leaves no tour.
+// The run stopped: its reports close, it counts as aborted, it leaves no tour, and every
+// view redraws everything (below the standard report level deleting the tours tells them
+// nothing).
 void CRovanDoc::TakeAbortPath(COrvWinApp* app) {
     if (app)
         app->CloseAllProgressReports();
     currentRun.runStatus = -1;
     DeleteAllTours();
+    UpdateAllViews(nullptr, 0);
 }
 
 void CRovanDoc::FinishRun() {
