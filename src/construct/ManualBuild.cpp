@@ -93,9 +93,8 @@ void CRovanDoc::OnManualBuild() {
         currentRun.runTime = GetClockSeconds();
         DeleteAllTours();
         reportFacilityA = reportFacilityB = reportFields[0] = nullptr;
+        WriteLogHeader();
         if (IsReporting()) {
-            if (IsLogging())
-                WriteToLog(Format("\n\n%s\n\n", RunName::kManualBuild));
             currentRun.distance = 0;
             currentRun.stepDistance = 0;
             currentRun.tourFacilityCount = 0;

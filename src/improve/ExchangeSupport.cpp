@@ -1,7 +1,6 @@
 #include "improve/ExchangeSupport.h"
 
 #include "framework/Exceptions.h"
-#include "framework/Format.h"
 
 #include <algorithm>
 
@@ -90,8 +89,7 @@ void CheckTourAndOpenReports(CRovanDoc& project, std::initializer_list<EProgress
     if (!project.IsReporting())
         return;
     project.CheckTour();
-    if (project.IsLogging())
-        project.WriteToLog(Format("\n\n%s\n\n", project.currentRun.name.c_str()));
+    project.WriteLogHeader();
     if (COrvWinApp* app = AfxGetOrvApp())
         for (EProgressReport kind : reports)
             app->ShowProgressReport(kind);

@@ -103,6 +103,9 @@ public:
     void CheckTour();
     // Appends text to the output log when it is open (raises CFileException on failure).
     void WriteToLog(const std::string& text) const;
+    // The log header of the run named currentRun.name, at report level 3 or more with the
+    // log open.
+    void WriteLogHeader() const;
     bool IsLogging() const;
     // True at report level 3 or more.
     bool IsReporting() const { return GetReportLevel() >= CReportLevel::kStandard; }

@@ -46,6 +46,11 @@ void CRovanDoc::WriteToLog(const std::string& text) const {
         app->AppendToOutputLog(text);
 }
 
+void CRovanDoc::WriteLogHeader() const {
+    if (IsReporting() && IsLogging())
+        WriteToLog(Format("\n\n%s\n\n", currentRun.name.c_str()));
+}
+
 void CRovanDoc::RefreshReport(EProgressReport kind) const {
     if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && IsReporting())
         app->RefreshProgressReport(kind);
@@ -72,8 +77,8 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         currentRun.name = name;
         if (app && options.announce)
             app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
-        if (options.logHeader && IsReporting() && IsLogging())
-            WriteToLog(Format("\n\n%s\n\n", name));
+        if (options.logHeader)
+            WriteLogHeader();
         // Only reports that were opened are closed at run finish.
         runReports.clear();
         if (IsReporting()) {
