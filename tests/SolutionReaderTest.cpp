@@ -88,9 +88,9 @@ TEST(SolutionReaders, LogTheRunRecordWithoutAHeader) {
         t.project.SetReportLevel(CReportLevel::kStandard);
         command(t.project, TestData(fixture));
         ASSERT_EQ(t.project.algoStats.size(), 1u) << fixture;
-        EXPECT_EQ(
-            ReadFileText(folder.File("run.log")).rfind("Algo. No. =         1   Algorithm = ", 0),
-            0u)
+        EXPECT_EQ(LogTextAfterHeading(ReadFileText(folder.File("run.log")))
+                      .rfind("Algo. No. =         1   Algorithm = ", 0),
+                  0u)
             << fixture;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -185,12 +186,98 @@ TEST(TextImport, ForeignKeyAnsweredYesIsSkipped) {
         "Unknown key [colour] in parameter line\n[colour]\tred\nIgnore this line and continue?");
 }
 
-TEST(TextImport, LogFileInsideTheDataSetFolderIsUsed) {
+// A data set is outside input: the log it names is used only after the user agreed.
+TEST(TextImport, DataSetLogIsUsedOnlyAfterTheUserAgrees) {
+    const std::string set = Parameters("[output_log_file]\t\"run log.log\"\n");
+    STextImport declined;
+    declined.host.answers = {false};
+    ASSERT_TRUE(declined.Import({set, kTwoPoints}));
+    ASSERT_EQ(declined.host.questions.size(), 1u);
+    EXPECT_EQ(declined.host.questions[0],
+              Format(kDataSetLogQuestionFormat, declined.folder.File("run log.log").c_str()));
+    EXPECT_FALSE(declined.host.HasOutputLogFile());
+    EXPECT_FALSE(std::filesystem::exists(declined.folder.File("run log.log")));
+
+    STextImport agreed;
+    agreed.host.answers = {true};
+    ASSERT_TRUE(agreed.Import({set, kTwoPoints}));
+    EXPECT_EQ(agreed.host.GetOutputLogFileName(), agreed.folder.File("run log.log"));
+    const std::string log = ReadFileText(agreed.folder.File("run log.log"));
+    EXPECT_EQ(log.rfind(kOutputLogHeading, 0), 0u) << log;
+    EXPECT_NE(log.find("Project Name = Test Case"), std::string::npos);
+    // A log this program wrote is appended to, never emptied.
+    STextImport again;
+    again.host.answers = {true};
+    again.folder.Write("run log.log", log);
+    ASSERT_TRUE(again.Import({set, kTwoPoints}));
+    const std::string appended = ReadFileText(again.folder.File("run log.log"));
+    EXPECT_EQ(appended.rfind(log, 0), 0u);
+    EXPECT_GT(appended.size(), log.size());
+}
+
+struct SForeignLogCase {
+    const char* name;
+    const char* fileName;
+    // Makes the file in the folder; empty for none.
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+void MakeShellStartup(const std::string& path) {
+    std::ofstream(path) << "export PATH=$HOME/bin:$PATH\n";
+}
+void MakeForeignLog(const std::string& path) {
+    std::ofstream(path) << "a log of another program\n";
+}
+void MakeFifo(const std::string& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+void MakeFolder(const std::string& path) {
+    std::filesystem::create_directory(path);
+}
+
+const char* const kNoLogName = "its name does not end in .log";
+const char* const kNotOurLog = "it is not an output log written by this program";
+const SForeignLogCase kForeignLogs[] = {
+    {"ShellStartupFile", ".bashrc", MakeShellStartup, kNoLogName},
+    {"ProjectFileBeside", "case.rovan", MakeForeignLog, kNoLogName},
+    {"LogOfAnotherProgram", "other.log", MakeForeignLog, kNotOurLog},
+    {"Fifo", "pipe.log", MakeFifo, kNotOurLog},
+    {"Folder", "folder.log", MakeFolder, kNotOurLog},
+};
+
+// A data set at report level 5 naming .bashrc appended its log, project name verbatim, to
+// the file; a FIFO hung the import for ever. Now such a file is left alone, unasked.
+TEST(TextImport, DataSetCannotWriteToAFileThatIsNoLogOfOurs) {
+    for (const SForeignLogCase& c : kForeignLogs) {
+        SCOPED_TRACE(c.name);
+        STextImport t;
+        const std::string path = t.folder.File(c.fileName);
+        c.make(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? ReadFileText(path) : "";
+        ASSERT_TRUE(t.Import({Parameters(std::string("[report_level]\t5\n[output_log_file]\t") +
+                                         c.fileName + "\n[project_name]\t$(touch\tpwned)\n"),
+                              kTwoPoints}));
+        EXPECT_FALSE(t.host.HasOutputLogFile());
+        EXPECT_TRUE(t.host.questions.empty());
+        ASSERT_FALSE(t.host.errors.empty());
+        EXPECT_EQ(t.host.errors[0], Format(kDataSetLogRefusedFormat, path.c_str(), c.reason));
+        if (std::filesystem::is_regular_file(path))
+            EXPECT_EQ(ReadFileText(path), before);
+    }
+}
+
+// An escape sequence or a line end in a name from outside reaches the log escaped.
+TEST(TextImport, ControlCharactersFromTheDataSetAreEscapedInTheLog) {
     STextImport t;
-    ASSERT_TRUE(t.Import({Parameters("[output_log_file]\t\"run log.txt\"\n"), kTwoPoints}));
-    EXPECT_EQ(t.host.GetOutputLogFileName(), t.folder.File("run log.txt"));
-    EXPECT_NE(ReadFileText(t.folder.File("run log.txt")).find("Project Name = Test Case"),
-              std::string::npos);
+    t.host.OpenOutputLog(t.folder.File("session.log"));
+    ASSERT_TRUE(t.Import({"[project_name]\t\"Red\x1b[31m\rTitle\"\n[number_of_points]\t2\n"
+                          "[points_file_name]\tcase.pts\n",
+                          kTwoPoints}));
+    const std::string log = ReadFileText(t.folder.File("session.log"));
+    EXPECT_NE(log.find("Project Name = Red\\x1B[31m\\x0DTitle\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
 }
 
 TEST(TextImport, LogFileOutsideTheDataSetFolderIsRefused) {

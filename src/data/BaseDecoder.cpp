@@ -8,7 +8,10 @@
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
+#include "framework/Exceptions.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -75,6 +78,44 @@ void Report(const std::string& message, const char* line) {
 int Refuse(const std::string& message, const char* line) {
     Report(message, line);
     return 0;
+}
+
+// Why a log named by a data set cannot be used, or null when it can.
+const char* DataSetLogRefusal(const std::string& name) {
+    if (LowerExtension(name) != ".log")
+        return "its name does not end in .log";
+    std::error_code code;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(name, code));
+    if (exists && !IsOutputLogFile(name))
+        return "it is not an output log written by this program";
+    return nullptr;
+}
+
+// A data set is outside input: it must not make us write to a file of the user's. The log
+// it names is used only when it lies inside the data set's own folder, is a new file or
+// a log this program wrote, and the user agrees.
+void UseDataSetLog(const std::string& name, const std::string& folder) {
+    COrvWinApp* app = AfxGetOrvApp();
+    if (app == nullptr)
+        return;
+    if (!IsInsideFolder(name, folder)) {
+        app->DisplayErrorMessage(Format(kLogOutsideFolderFormat, name.c_str(), folder.c_str()));
+        return;
+    }
+    if (const char* refusal = DataSetLogRefusal(name)) {
+        app->DisplayErrorMessage(Format(kDataSetLogRefusedFormat, name.c_str(), refusal));
+        return;
+    }
+    if (!app->AskYesNoDefaultNo(Format(kDataSetLogQuestionFormat, name.c_str())))
+        return;
+    try {
+        if (IsOutputLogFile(name))
+            app->AttachOutputLog(name);
+        else
+            app->OpenOutputLog(name);
+    } catch (const CFileException& error) {
+        app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+    }
 }
 } // namespace
 
@@ -212,28 +253,11 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
             return 0;
         SetTitle(name);
         return 1;
-    case kItemOutputLogFile: {
+    case kItemOutputLogFile:
         if (!DecodeAttribute(id, text, &name, line))
             return 0;
-        // A data set from someone else must not make us append to any file of the user's:
-        // its log is used only when it lies inside the data set's own folder.
-        COrvWinApp* app = AfxGetOrvApp();
-        if (!IsInsideFolder(name, GetDataFolder())) {
-            if (app != nullptr)
-                app->DisplayErrorMessage(
-                    Format(kLogOutsideFolderFormat, name.c_str(), GetDataFolder().c_str()));
-            return 1;
-        }
-        if (std::FILE* file = std::fopen(name.c_str(), "a")) {
-            std::fclose(file);
-            if (app != nullptr)
-                app->AttachOutputLog(name);
-            return 1;
-        }
-        return Refuse(Format("Invalid %s %s: the file cannot be opened for appending",
-                             ItemDescription(id), name.c_str()),
-                      line);
-    }
+        UseDataSetLog(name, GetDataFolder());
+        return 1;
     case kItemReportLevel:
         if (!DecodeAttribute(id, text, &number, line))
             return 0;

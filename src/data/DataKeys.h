@@ -87,6 +87,12 @@ inline constexpr const char* kParameterFileFailure =
 inline constexpr const char* kLogOutsideFolderFormat =
     "The output log file %s named by the data set lies outside the data set's folder %s; "
     "it is not used.";
+// A data set's output log that cannot be used: the name, the reason.
+inline constexpr const char* kDataSetLogRefusedFormat =
+    "The output log file %s named by the data set is not used: %s.";
+// The question before a data set's output log is used: the name.
+inline constexpr const char* kDataSetLogQuestionFormat =
+    "The data set names the output log file %s.\nWrite the output log to this file?";
 
 // A projection name (any letter case) or number 0..2; -1 otherwise.
 int DecodeMapProjection(const char* text);

@@ -144,10 +144,14 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
     const CLonLatRect& w = worldLimits;
     const bool planar = mapProjectionType == kProjectionPlanar;
     const char* projection = GetMapProjectionName(mapProjectionType);
+    // Names come from outside input (a data set, a project file): a control character in
+    // them is written escaped, so that it cannot end a line or steer a terminal.
+    const std::string title = EscapeControlCharacters(GetTitle());
+    auto safe = [](const std::string& name) { return EscapeControlCharacters(name); };
     // The lines the notes also show use the notes' texts, so that both read the same.
-    std::string text = FormatProjectHeading(GetTitle(), std::time(nullptr)) + "\n";
+    std::string text = FormatProjectHeading(title, std::time(nullptr)) + "\n";
     auto add = [&text](const std::string& line) { text += line + "\n"; };
-    add(Format(L::kProjectName, GetTitle().c_str()));
+    add(Format(L::kProjectName, title.c_str()));
     add(Format(L::kMapProjection, projection));
     if (planar) {
         add(Format(L::kMinimumX, w.west));
@@ -165,26 +169,19 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
         add(Format(L::kWorldRadius, GetWorldRadius()));
     add(Format(L::kFacilityCount, GetFacilityCount()));
     if (GetFacilityCount() > 0)
-        add(Format("Facility File Name = %s", BareFileName(pointsFileName).c_str()));
+        add(Format("Facility File Name = %s", safe(BareFileName(pointsFileName)).c_str()));
     add("");
-    add(Format(L::kProjectFile, GetPathName().c_str()));
+    add(Format(L::kProjectFile, safe(GetPathName()).c_str()));
     add(Format(L::kDataVersion, GetDocDataVersion()));
     add(Format(L::kMapProjection, projection));
-    add(Format(L::kMapFile, BareFileName(mapFileName).c_str()));
-    add(Format(L::kDistanceFile, BareFileName(distanceFileName).c_str()));
-    add(Format(L::kOutputLogFile, app != nullptr ? app->GetOutputLogFileName().c_str() : ""));
+    add(Format(L::kMapFile, safe(BareFileName(mapFileName)).c_str()));
+    add(Format(L::kDistanceFile, safe(BareFileName(distanceFileName)).c_str()));
+    add(Format(L::kOutputLogFile, app != nullptr ? safe(app->GetOutputLogFileName()).c_str() : ""));
     add(Format(L::kReportLevel, GetReportLevel()));
     add(Format(L::kMaxReplications, GetMaxIterations()));
     add(Format(L::kSeed, GetSeed()));
     add(Format(L::kTimeLimit, GetTimeLimit()));
     add(Format(L::kTolerance, GetTolerance()));
 
-    errno = 0;
-    std::FILE* file = std::fopen(fileName.c_str(), "a");
-    if (file == nullptr)
-        throw CFileException(fileName, std::strerror(errno != 0 ? errno : EIO));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written)
-        throw CFileException(fileName, std::strerror(error != 0 ? error : EIO));
+    AppendTextToFile(fileName, text);
 }

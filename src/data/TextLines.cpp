@@ -1,6 +1,7 @@
 #include "data/TextLines.h"
 
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,6 +78,19 @@ std::string LineForMessage(const std::string& line) {
     if (line.size() <= kMaxShown)
         return line;
     return line.substr(0, kMaxShown) + " ...";
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            escaped += Format("\\x%02X", byte);
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 std::string FolderOf(const std::string& path) {
