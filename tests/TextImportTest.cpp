@@ -262,8 +262,9 @@ TEST(TextImport, DataSetCannotWriteToAFileThatIsNoLogOfOurs) {
         EXPECT_TRUE(t.host.questions.empty());
         ASSERT_FALSE(t.host.errors.empty());
         EXPECT_EQ(t.host.errors[0], Format(kDataSetLogRefusedFormat, path.c_str(), c.reason));
-        if (std::filesystem::is_regular_file(path))
+        if (std::filesystem::is_regular_file(path)) {
             EXPECT_EQ(ReadFileText(path), before);
+        }
     }
 }
 

@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --run COMMAND                  run a project command (see --list-commands)\n"
     "  --save FILE.rovan              save the project file\n"
     "  --export FILE.dat              export the project as a text data set beside FILE\n"
+    "                                 (replacing FILE.pts or FILE.dist needs --yes)\n"
     "  --report FILE                  append the project report to FILE\n"
     "Reports, after all actions:\n"
     "  --stats                        print the statistics table\n"
@@ -386,6 +387,7 @@ int Run(const SOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallSaveSignalHandlers();
     SOptions options;
     try {
         options = ParseArguments(argc, argv);

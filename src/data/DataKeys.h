@@ -94,6 +94,15 @@ inline constexpr const char* kDataSetLogRefusedFormat =
 inline constexpr const char* kDataSetLogQuestionFormat =
     "The data set names the output log file %s.\nWrite the output log to this file?";
 
+// Export: the parameter file, the existing files beside it (one a line).
+inline constexpr const char* kExportReplacesFormat =
+    "Exporting to %s replaces these files:\n%sReplace them?";
+// Export of distances that the norm does not give: the norm's name.
+inline constexpr const char* kExportRecomputesFormat =
+    "The distances of this project are not all those the %s norm computes (rounded or "
+    "edited entries). A data set keeps only the norm, so the distances will read back as "
+    "the norm computes them.\nExport anyway?";
+
 // A projection name (any letter case) or number 0..2; -1 otherwise.
 int DecodeMapProjection(const char* text);
 // A norm name (any letter case, blanks optional) or number 0..4; -1 otherwise.

@@ -2,10 +2,12 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/baselib/TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -78,6 +80,16 @@ std::string LineForMessage(const std::string& line) {
     if (line.size() <= kMaxShown)
         return line;
     return line.substr(0, kMaxShown) + " ...";
+}
+
+std::string FormatExactNumber(double value, int decimals) {
+    std::string text = Format("%.*lf", decimals, value);
+    double readBack = 0;
+    if (ParseDouble(text, readBack) && readBack == value)
+        return text;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 
 std::string EscapeControlCharacters(const std::string& text) {
