@@ -64,11 +64,12 @@ void ExpectSameProject(const CRovanDoc& saved, const CRovanDoc& read) {
     const int n = saved.GetFacilityCount();
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
+            const auto low = static_cast<size_t>(std::min(i, j));
+            const auto high = static_cast<size_t>(std::max(i, j));
             const double expected =
                 saved.GetDistanceNorm() == kNormNetwork || i == j
                     ? saved.distances.At(i, j)
-                    : saved.ComputeDistance(*saved.facilities[static_cast<size_t>(i)],
-                                            *saved.facilities[static_cast<size_t>(j)]);
+                    : saved.ComputeDistance(*saved.facilities[low], *saved.facilities[high]);
             ASSERT_EQ(read.distances.At(i, j), expected) << i << "," << j;
         }
 }
@@ -92,6 +93,8 @@ TEST_P(BundledExample, ReadsBackAfterExport) {
     const std::string path = std::string(ROVAN_SOURCE_DIR) + "/examples/" + GetParam();
     ASSERT_TRUE(t.project.OnOpenDocument(path)) << (t.host.errors.empty() ? "" : t.host.errors[0]);
     ExpectRoundTrip(t);
+    // Their distances are the norm's, so the export has nothing to ask.
+    EXPECT_TRUE(t.host.questions.empty()) << t.host.questions[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, BundledExample,

@@ -3,6 +3,7 @@
 #include "DataTestSupport.h"
 #include "TestHost.h"
 #include "data/DataKeys.h"
+#include "framework/Format.h"
 #include "model/NotesText.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,23 @@ TEST(TextExport, ExportAsksOnceBeforeReplacingTheFilesBesideTheParameterFile) {
     CTempFolder empty;
     EXPECT_TRUE(t.project.ExportProject(empty.File("set.dat")));
     EXPECT_EQ(t.host.questions.size(), 2u);
+}
+
+// An edited (or TSPLIB-rounded) matrix under a computed norm read back as the norm computes
+// it, while the export said it succeeded.
+TEST(TextExport, ExportAsksBeforeWritingDistancesTheNormDoesNotGive) {
+    STestProject t;
+    BuildPlanar(t);
+    CTempFolder folder;
+    EXPECT_TRUE(t.project.ExportProject(folder.File("set.dat")));
+    EXPECT_TRUE(t.host.questions.empty());
+    t.project.SetDistance(0, 1, 1.0);
+    t.host.answers = {false};
+    CTempFolder other;
+    EXPECT_FALSE(t.project.ExportProject(other.File("set.dat")));
+    ASSERT_EQ(t.host.questions.size(), 1u);
+    EXPECT_EQ(t.host.questions[0], Format(kExportRecomputesFormat, "Euclidean"));
+    EXPECT_TRUE(other.Names().empty());
 }
 
 // Sets a decimal-comma locale for the test's duration; skips when none is installed.

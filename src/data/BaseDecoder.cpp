@@ -1,14 +1,13 @@
 // The base document's decoder of parameter-file items and the projection and norm names.
 #include "data/DataKeys.h"
 #include "data/TextLines.h"
+#include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/OrvDocument.h"
 #include "model/baselib/OrvWinApp.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
-
-#include "framework/Exceptions.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -49,13 +49,16 @@ std::string TitleForParameterFile(const std::string& title) {
 bool DistancesFollowTheNorm(const CRovanDoc& project) {
     if (project.GetDistanceNorm() == kNormNetwork)
         return true;
+    // Each pair is computed once, from the lower index to the higher, as the import does.
     const int n = project.GetFacilityCount();
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (i != j && project.distances.At(i, j) !=
-                              project.ComputeDistance(*project.facilities[static_cast<size_t>(i)],
-                                                      *project.facilities[static_cast<size_t>(j)]))
+        for (int j = i + 1; j < n; ++j) {
+            const double computed =
+                project.ComputeDistance(*project.facilities[static_cast<size_t>(i)],
+                                        *project.facilities[static_cast<size_t>(j)]);
+            if (project.distances.At(i, j) != computed || project.distances.At(j, i) != computed)
                 return false;
+        }
     return true;
 }
 
@@ -217,8 +220,8 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
     const char* projection = GetMapProjectionName(mapProjectionType);
     // Names come from outside input (a data set, a project file): a control character in
     // them is written escaped, so that it cannot end a line or steer a terminal.
-    const std::string title = EscapeControlCharacters(GetTitle());
     auto safe = [](const std::string& name) { return EscapeControlCharacters(name); };
+    const std::string title = safe(GetTitle());
     // The lines the notes also show use the notes' texts, so that both read the same.
     std::string text = FormatProjectHeading(title, std::time(nullptr)) + "\n";
     auto add = [&text](const std::string& line) { text += line + "\n"; };
