@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -405,6 +406,19 @@ TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
                   "Number of facilities = 0\n\n"),
         std::string::npos)
         << text;
+}
+
+// A log or report on a pipe without a reader hung the program for ever in its open.
+TEST(TextExport, LogAndReportOnAPipeWithoutAReaderFailAtOnce) {
+    CTempFolder folder;
+    const std::string pipe = folder.File("pipe.log");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    STestProject t;
+    EXPECT_THROW(t.host.OpenOutputLog(pipe), CFileException);
+    EXPECT_FALSE(t.host.HasOutputLogFile());
+    EXPECT_THROW(t.project.WriteReport(pipe), CFileException);
+    // A folder is no log either.
+    EXPECT_THROW(t.host.OpenOutputLog(folder.path.string()), CFileException);
 }
 
 TEST(TextExport, ReportToAnUnwritableFileRaisesAFileError) {

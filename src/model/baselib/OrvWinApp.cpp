@@ -19,18 +19,32 @@ std::string ErrorText(int error) {
     return std::strerror(error != 0 ? error : EIO);
 }
 
-// Opens a log file for writing. O_NONBLOCK keeps the open of a pipe without a reader from
-// waiting for ever; anything but a regular file is refused before a byte is written.
-int OpenLogFile(const std::string& path, int flags) {
+enum class EFileKind { kRegularOnly, kAnyButFolder };
+
+// Opens a file for writing. O_NONBLOCK keeps the open of a pipe without a reader from
+// waiting for ever; a log must be a regular file, which is checked before a byte is
+// written. A report may also go to a device or a pipe (/dev/stdout), so for it the
+// descriptor is made blocking again.
+int OpenForAppending(const std::string& path, int flags, EFileKind kind) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         throw CFileException(path, ErrorText(errno));
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool known = ::fstat(fd, &status) == 0;
+    const bool accepted = known && (kind == EFileKind::kRegularOnly ? S_ISREG(status.st_mode)
+                                                                    : !S_ISDIR(status.st_mode));
+    if (!accepted) {
         ::close(fd);
-        throw CFileException(path, "not a regular file");
+        throw CFileException(path, kind == EFileKind::kRegularOnly ? "not a regular file"
+                                                                   : ErrorText(EISDIR));
     }
+    if (!S_ISREG(status.st_mode))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+int OpenLogFile(const std::string& path, int flags) {
+    return OpenForAppending(path, flags, EFileKind::kRegularOnly);
 }
 
 void WriteAllAndClose(const std::string& path, int fd, const std::string& text) {
@@ -66,7 +80,9 @@ bool IsOutputLogFile(const std::string& path) {
 }
 
 void AppendTextToFile(const std::string& path, const std::string& text) {
-    WriteAllAndClose(path, OpenLogFile(path, O_WRONLY | O_APPEND | O_CREAT), text);
+    WriteAllAndClose(
+        path, OpenForAppending(path, O_WRONLY | O_APPEND | O_CREAT, EFileKind::kAnyButFolder),
+        text);
 }
 
 COrvWinApp* AfxGetOrvApp() { return theApp; }

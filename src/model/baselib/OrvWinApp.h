@@ -117,8 +117,8 @@ inline constexpr char kOutputLogHeading[] = "Rovan Output Log\n";
 // True when the file at path is a regular file that starts with kOutputLogHeading.
 // Pipes, devices and folders are never opened in a way that could wait.
 bool IsOutputLogFile(const std::string& path);
-// Appends text to a regular file, creating it when it is missing; CFileException when it
-// cannot be written or is a pipe, a device or a folder.
+// Appends text to a file, creating it when it is missing; CFileException when it cannot be
+// written, is a folder or a pipe without a reader (never waits for one).
 void AppendTextToFile(const std::string& path, const std::string& text);
 
 // The application object of this process (the latest host constructed), or null.
