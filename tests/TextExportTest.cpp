@@ -305,6 +305,19 @@ TEST(TextExport, ExportAsksBeforeWritingDistancesTheNormDoesNotGive) {
     EXPECT_TRUE(other.Names().empty());
 }
 
+// A file name with a double quote was exported, and the set then did not read back.
+TEST(TextExport, FileNameTheReaderCannotTakeBackIsRefused) {
+    STestProject t;
+    BuildPlanar(t);
+    CTempFolder folder;
+    const std::string parameterFile = folder.File("say\"hi\".dat");
+    EXPECT_FALSE(t.project.ExportProject(parameterFile));
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Export Data: Cannot use file " + folder.File("say\"hi\".pts") +
+                                    ": its name cannot be written in a parameter file");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 // Sets a decimal-comma locale for the test's duration; skips when none is installed.
 class CDecimalCommaLocale {
 public:

@@ -27,6 +27,18 @@ std::string TextLine(const char* key, const std::string& value) {
     return Format("%s\t%s\n", key, value.c_str());
 }
 
+// The line naming a data file, by its bare name when it lies in folder. A name the reader
+// could not take back whole (a double quote or a line end in it, or longer than a line)
+// raises CFileException for the file.
+std::string FileNameLine(const char* key, const std::string& path, const std::string& folder) {
+    const std::string name = DataFileNameFor(path, folder);
+    const std::string line = TextLine(key, name);
+    if (name.find_first_of("\"\r\n") != std::string::npos ||
+        line.size() - 1 > kMaxParameterLineLength)
+        throw CFileException(path, "its name cannot be written in a parameter file");
+    return line;
+}
+
 // The project name as one quoted parameter line can hold it: line ends (they would end the
 // line) and NUL become blanks, a double quote (it would end the value) becomes a single one,
 // and the text is cut, at a character boundary, to what a line may hold.
@@ -118,13 +130,13 @@ void CRovanDoc::WriteParameters(std::ostream& file) const {
     text += Format("%s\t%s\n", K::kDistanceFactor, FormatExactNumber(distanceFactor, 3).c_str());
     text += Format("%s\t%d\n", K::kNumberOfPoints, GetFacilityCount());
     if (GetFacilityCount() > 0)
-        text += TextLine(K::kPointsFileName, DataFileNameFor(pointsFileName, folder));
+        text += FileNameLine(K::kPointsFileName, pointsFileName, folder);
     if (!mapFileName.empty())
-        text += TextLine(K::kMapFile, DataFileNameFor(mapFileName, folder));
+        text += FileNameLine(K::kMapFile, mapFileName, folder);
     if (!distanceFileName.empty())
-        text += TextLine(K::kDistanceFileName, DataFileNameFor(distanceFileName, folder));
+        text += FileNameLine(K::kDistanceFileName, distanceFileName, folder);
     if (app != nullptr && app->HasOutputLogFile())
-        text += TextLine(K::kOutputLogFile, DataFileNameFor(app->GetOutputLogFileName(), folder));
+        text += FileNameLine(K::kOutputLogFile, app->GetOutputLogFileName(), folder);
     text += Format("%s\t%d\n", K::kReportLevel, GetReportLevel());
     text += Format("%s\t%u\n", K::kSeed, GetSeed());
     text += Format("%s\t%ld\n", K::kMaxIterations, GetMaxIterations());
