@@ -9,6 +9,10 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b);
 bool ParseLong(const std::string& text, long& value);
 // A whole finite decimal floating-point number in the C locale's notation (optional sign).
 bool ParseDouble(const std::string& text, double& value);
+// True when the text is written as a decimal number (optional sign, digits, and for a
+// real a fraction and an exponent), whether or not it fits the type: a refused value that
+// is a numeral is out of range, any other is not a number.
+bool IsDecimalNumeral(const std::string& text, bool whole);
 // The text between the first double quote and the next one; without a closing quote,
 // everything after the first; without any quote, the trimmed text itself.
 std::string ExtractStringFromInsideQuotes(const std::string& text);
