@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,6 +172,16 @@ TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.rfind("rovan: Cannot use file /nonexistent/folder/p.json: ", 0), 0u)
         << failed.err;
+}
+
+// A full disk is named as such; the report's cause used to be read before fclose, which
+// is where the buffered write fails, and came out as "Input/output error".
+TEST(Cli, FullDiskSaysNoSpaceLeft) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const SCliResult r = RunCli("--random 3 --report /dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rovan: Cannot use file /dev/full: No space left on device\n");
 }
 
 TEST(Cli, StatsPrintTheHeadingsAndColumnTitles) {

@@ -184,7 +184,11 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
     if (file == nullptr)
         throw CFileException(fileName, std::strerror(errno != 0 ? errno : EIO));
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written)
+    const int writeError = errno;
+    // A full disk often shows only when fclose flushes the buffer: its errno is the cause.
+    errno = 0;
+    const bool closed = std::fclose(file) == 0;
+    const int error = written ? errno : writeError;
+    if (!written || !closed)
         throw CFileException(fileName, std::strerror(error != 0 ? error : EIO));
 }

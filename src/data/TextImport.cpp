@@ -133,11 +133,17 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, long* 
     long count = 0;
     // At most the facilities a project may hold: a larger count could only end in a
     // distance matrix too large to allocate.
-    if (!ParseLong(TrimBlanks(text), count) || count < 0 || count > kMaxFacilities) {
+    const std::string trimmed = TrimBlanks(text);
+    if (!ParseLong(trimmed, count) || count < 0 || count > kMaxFacilities) {
+        const std::string shown = ValueForMessage(text);
         if (COrvWinApp* app = App())
-            app->DisplayErrorMessage(Format("Invalid number of facilities %s outside range [%d,%d]",
-                                            text.c_str(), 0, kMaxFacilities) +
-                                     FormatLineContext(line));
+            app->DisplayErrorMessage(
+                (IsDecimalNumeral(trimmed, true)
+                     ? Format("Invalid number of facilities %s outside range [%d,%d]",
+                              shown.c_str(), 0, kMaxFacilities)
+                     : Format("Invalid number of facilities %s: not a whole number",
+                              shown.c_str())) +
+                FormatLineContext(line));
         return 0;
     }
     *value = count;
@@ -323,11 +329,15 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
             double value = 0;
             const bool isNumber = ParseDouble(word, value);
             const double high = i == j ? 0.0 : DBL_MAX;
+            if (!isNumber && !IsDecimalNumeral(word, false))
+                Refuse(Format("Invalid distance %s between nodes %s and %s: not a number",
+                              ValueForMessage(word).c_str(), from.c_str(), to.c_str()) +
+                       context);
+            // The limits in %g form: the largest double has 309 digits.
             if (!isNumber || !(value >= 0.0 && value <= high))
-                Refuse(
-                    Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
-                           word.c_str(), 0.0, high, from.c_str(), to.c_str()) +
-                    context);
+                Refuse(Format("Invalid distance %s outside range [%g, %g] between nodes %s and %s",
+                              ValueForMessage(word).c_str(), 0.0, high, from.c_str(), to.c_str()) +
+                       context);
             row[j] = value;
         }
     }

@@ -6,6 +6,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
@@ -383,9 +384,9 @@ private:
                 const auto [i, j] = cursor.Next();
                 // The diagonal is taken as 0, whatever the file puts there.
                 if (i != j && value < 0)
-                    Fail(Format(
-                        "Invalid distance %s outside range [%lf, %lf] between nodes %d and %d",
-                        word.c_str(), 0.0, DBL_MAX, i + 1, j + 1));
+                    Fail(
+                        Format("Invalid distance %s outside range [%g, %g] between nodes %d and %d",
+                               ValueForMessage(word).c_str(), 0.0, DBL_MAX, i + 1, j + 1));
                 weights.push_back(i == j ? 0.0 : value);
             });
         } else {
@@ -443,7 +444,7 @@ SPlanarLayout PlanarLayout(const CTsplibReader& reader) {
     for (const std::string& text : reader.coordinateTexts)
         decimals = std::max(decimals, DecimalsOf(text));
     if (largest > kMaxScaledCoordinate)
-        reader.Fail(Format("coordinates up to %.0lf exceed the world's range of %.0lf", largest,
+        reader.Fail(Format("coordinates up to %.15g exceed the world's range of %.15g", largest,
                            kMaxScaledCoordinate));
     decimals = std::min(decimals, kMaxDecimals);
     while (decimals > 0 && largest * std::pow(10.0, decimals) > kMaxScaledCoordinate)
