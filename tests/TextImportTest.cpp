@@ -157,6 +157,45 @@ TEST(TextImport, CrLfLineEndsReadLikeLf) {
     EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
 }
 
+// Editors that write a UTF-8 byte-order mark made the first key a foreign one.
+TEST(TextImport, ByteOrderMarkAtTheStartOfEveryFileIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    STextImport t;
+    ASSERT_TRUE(
+        t.Import({mark + Parameters("[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n"
+                                    "[random_seed]\t42\n"),
+                  mark + "1 10 20 2 Ellipse 5 Red A\n2 30 40 1 Ellipse 5 Red B\n",
+                  mark + "1\t2\n1\t0\t3\n2\t4\t0\n"}));
+    EXPECT_TRUE(t.host.errors.empty()) << t.host.errors.front();
+    EXPECT_EQ(t.project.GetTitle(), "Test Case");
+    EXPECT_EQ(t.project.facilities[0]->label, "1");
+    EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
+}
+
+// Lines that end in CR alone ran together into one line and were refused with a message
+// about the first "line"; now the line ends are named.
+TEST(TextImport, CrOnlyLineEndsAreNamed) {
+    auto crOnly = [](std::string text) {
+        for (char& c : text)
+            if (c == '\n')
+                c = '\r';
+        return text;
+    };
+    const std::string cause = "its lines end in CR alone (no LF was found); only LF and CR LF "
+                              "line ends can be read";
+    STextImport parameters;
+    EXPECT_FALSE(parameters.Import({crOnly(Parameters("")), kTwoPoints}));
+    ASSERT_FALSE(parameters.host.errors.empty());
+    EXPECT_EQ(parameters.host.errors[0],
+              "Import Data: Cannot use file " + parameters.folder.File("case.dat") + ": " + cause);
+    STextImport points;
+    EXPECT_FALSE(points.Import({Parameters(""), crOnly(kTwoPoints)}));
+    ASSERT_FALSE(points.host.errors.empty());
+    EXPECT_EQ(points.host.errors[0],
+              "Import Node Data: Cannot use file " + points.folder.File("case.pts") + ": " + cause);
+    points.ExpectEmptyProject();
+}
+
 TEST(TextImport, WithoutCountEveryFacilityLineIsRead) {
     STextImport t;
     ASSERT_TRUE(t.Import({"[project_name]\tX\n[points_file_name]\tcase.pts\n",

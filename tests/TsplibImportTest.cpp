@@ -161,6 +161,11 @@ TEST(TsplibImportTitle, ComesFromNameOrElseTheFileName) {
         "b.atsp", "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" +
                       std::string(kTriangle))));
     EXPECT_EQ(unnamed.project.GetTitle(), "b");
+    // A UTF-8 byte-order mark before NAME hid the keyword, and the name was lost.
+    STestProject marked;
+    ASSERT_TRUE(marked.project.OnOpenDocument(
+        folder.Write("c.tsp", "\xEF\xBB\xBF" + Coordinates("EUC_2D", kTriangle))));
+    EXPECT_EQ(marked.project.GetTitle(), "case");
 }
 
 TEST(TsplibImportCoordinates, FractionsAreScaledByThePowerOfTenThatKeepsThemExact) {
@@ -250,6 +255,9 @@ const SRefusal kRefusals[] = {
     {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n",
      "line 5: the file has no NODE_COORD_SECTION"},
     {"UnknownLine", "NAME: x\nhello world\n", "line 2: unknown line \"hello world\""},
+    {"CrOnlyLineEnds", "NAME: x\rTYPE: TSP\rDIMENSION: 3\r",
+     "line 1: its lines end in CR alone (no LF was found); only LF and CR LF line ends can be "
+     "read"},
     {"GeoLatitudePastPole", Coordinates("GEO", "1 0 0\n2 90.01 0\n3 1 1\n"),
      "line 9: GEO coordinates 90.01 0 lie outside the globe"},
     // Found by fuzzing: a huge angle overflowed its conversion to seconds.

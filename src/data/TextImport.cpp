@@ -91,6 +91,14 @@ std::ifstream OpenForReading(const std::string& path) {
     return file;
 }
 
+// A text file of the data set, past a byte-order mark; refused when its line ends cannot
+// be read.
+std::ifstream OpenTextForReading(const std::string& path) {
+    std::ifstream file = OpenForReading(path);
+    StartTextFile(file, path);
+    return file;
+}
+
 // The value of a text key: the text between double quotes when it starts with one.
 std::string TextValue(const std::string& line, const std::string& word) {
     if (word.empty() || word[0] != '"')
@@ -354,7 +362,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         return false;
     };
     try {
-        std::ifstream parameterFile = OpenForReading(path);
+        std::ifstream parameterFile = OpenTextForReading(path);
         SetDataFolder(FolderOf(path));
         const int32_t halfSide = GetMaxCoord() / 2;
         logicalViewLimits = {-halfSide, -halfSide, halfSide, halfSide};
@@ -373,7 +381,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         // A data set without facilities names no facility file.
         if (!pointsFileName.empty() || numberOfPoints > 0) {
             currentFile = pointsFileName;
-            std::ifstream pointsFile = OpenForReading(pointsFileName);
+            std::ifstream pointsFile = OpenTextForReading(pointsFileName);
             ReadFacilityFile(pointsFile, numberOfPoints);
         }
         const int n = GetFacilityCount();
@@ -386,7 +394,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
                     Format("Distance norm is set to %s but the distance file name is not defined",
                            GetDistanceNormName()));
             currentFile = distanceFileName;
-            std::ifstream distanceFile = OpenForReading(distanceFileName);
+            std::ifstream distanceFile = OpenTextForReading(distanceFileName);
             ReadDistanceFile(distanceFile);
         } else {
             ComputeAllDistances();

@@ -190,7 +190,8 @@ private:
 
 class CTsplibReader {
 public:
-    explicit CTsplibReader(const std::string& text) {
+    // The lines are views into text, which must outlive the reader.
+    explicit CTsplibReader(std::string_view text) {
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
@@ -574,7 +575,9 @@ bool IsTsplibExtension(const std::string& lowerExtension) {
 bool ImportTsplibText(CRovanDoc& project, const std::string& fileName, const std::string& text) {
     COrvWinApp* app = AfxGetOrvApp();
     try {
-        CTsplibReader reader(text);
+        if (const std::string problem = DescribeUnreadableLineEnds(text); !problem.empty())
+            throw CTsplibError(1, problem);
+        CTsplibReader reader(WithoutByteOrderMark(text));
         reader.Read();
         BuildProject(reader, project, fileName);
     } catch (const CTsplibError& error) {
