@@ -54,7 +54,8 @@ constexpr const char* kUsage =
     "  --list-commands                list the command names for --run\n"
     "  --help                         show this text\n"
     "\n"
-    "Exit status: 0 on success, 1 when a command failed or was refused, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when a command failed, was refused or declined (a question\n"
+    "answered No) or is not implemented, 2 on a usage error.\n";
 
 class CUsageError : public std::runtime_error {
 public:
