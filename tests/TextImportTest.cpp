@@ -158,6 +158,45 @@ TEST(TextImport, CrLfLineEndsReadLikeLf) {
     EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
 }
 
+// Editors that write a UTF-8 byte-order mark made the first key a foreign one.
+TEST(TextImport, ByteOrderMarkAtTheStartOfEveryFileIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    STextImport t;
+    ASSERT_TRUE(
+        t.Import({mark + Parameters("[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n"
+                                    "[random_seed]\t42\n"),
+                  mark + "1 10 20 2 Ellipse 5 Red A\n2 30 40 1 Ellipse 5 Red B\n",
+                  mark + "1\t2\n1\t0\t3\n2\t4\t0\n"}));
+    EXPECT_TRUE(t.host.errors.empty()) << t.host.errors.front();
+    EXPECT_EQ(t.project.GetTitle(), "Test Case");
+    EXPECT_EQ(t.project.facilities[0]->label, "1");
+    EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
+}
+
+// Lines that end in CR alone ran together into one line and were refused with a message
+// about the first "line"; now the line ends are named.
+TEST(TextImport, CrOnlyLineEndsAreNamed) {
+    auto crOnly = [](std::string text) {
+        for (char& c : text)
+            if (c == '\n')
+                c = '\r';
+        return text;
+    };
+    const std::string cause = "its lines end in CR alone (no LF was found); only LF and CR LF "
+                              "line ends can be read";
+    STextImport parameters;
+    EXPECT_FALSE(parameters.Import({crOnly(Parameters("")), kTwoPoints}));
+    ASSERT_FALSE(parameters.host.errors.empty());
+    EXPECT_EQ(parameters.host.errors[0],
+              "Import Data: Cannot use file " + parameters.folder.File("case.dat") + ": " + cause);
+    STextImport points;
+    EXPECT_FALSE(points.Import({Parameters(""), crOnly(kTwoPoints)}));
+    ASSERT_FALSE(points.host.errors.empty());
+    EXPECT_EQ(points.host.errors[0],
+              "Import Node Data: Cannot use file " + points.folder.File("case.pts") + ": " + cause);
+    points.ExpectEmptyProject();
+}
+
 TEST(TextImport, WithoutCountEveryFacilityLineIsRead) {
     STextImport t;
     ASSERT_TRUE(t.Import({"[project_name]\tX\n[points_file_name]\tcase.pts\n",
@@ -311,7 +350,10 @@ std::string Context(const std::string& line) {
 const std::string kNetwork =
     "[map_projection]\t1\n[west_limit]\t0\n[east_limit]\t1000\n[south_limit]\t0\n"
     "[north_limit]\t1000\n[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n";
-const std::string kMax = Format("%lf", DBL_MAX);
+// A number too long to show whole (parameter words are cut at 126 characters) and one
+// beyond the largest double.
+const std::string kLongNumber = std::string(100, '9');
+const std::string kTooLargeNumber = std::string(400, '9');
 
 const SRefusalCase kRefusals[] = {
     {"NegativeCount",
@@ -340,9 +382,21 @@ const SRefusalCase kRefusals[] = {
     {"MissingProjectName",
      {"[number_of_points]\t2\n[points_file_name]\tcase.pts\n", kTwoPoints},
      "Invalid empty (null) project name"},
-    {"BadSeed",
+    // A word that is no number is not "outside" a range; a 300-digit one is shown cut.
+    {"SeedNotANumber",
      {Parameters("[random_seed]\tabc\n"), kTwoPoints},
-     "Invalid seed abc outside range [0, 32767]" + Context("[random_seed]\tabc")},
+     "Invalid seed abc: not a whole number" + Context("[random_seed]\tabc")},
+    {"TimeLimitNotANumber",
+     {Parameters("[time_limit]\tnan\n"), kTwoPoints},
+     "Invalid time limit nan: not a number" + Context("[time_limit]\tnan")},
+    {"LimitWithAHundredDigits",
+     {Parameters("[maximum_x]\t" + kLongNumber + "\n"), kTwoPoints},
+     "Invalid maximum x " + std::string(24, '9') +
+         "... (100 characters) outside range [-1073741823, 1073741823]" +
+         Context("[maximum_x]\t" + kLongNumber)},
+    {"CountNotANumber",
+     {"[project_name]\tX\n[number_of_points]\tmany\n", ""},
+     "Invalid number of facilities many: not a whole number" + Context("[number_of_points]\tmany")},
     {"InvertedWorld",
      {Parameters("[minimum_x]\t500\n[maximum_x]\t100\n"), kTwoPoints},
      "Invalid world width -400 outside range [1, 2147483647]"},
@@ -360,6 +414,10 @@ const SRefusalCase kRefusals[] = {
      {Parameters("", 1), "1 2000 20 0 Ellipse 5 Red A\n"},
      "Invalid x coordinate 2000 for facility 1 outside world x range [0, 1000]" +
          Context("1 2000 20 0 Ellipse 5 Red A")},
+    {"XNotANumber",
+     {Parameters("", 1), "1 ten 20 0 Ellipse 5 Red A\n"},
+     "Invalid x coordinate ten for facility 1: not a whole number" +
+         Context("1 ten 20 0 Ellipse 5 Red A")},
     {"DuplicateLabel",
      {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n1 30 40 0 Ellipse 5 Red B\n"},
      "Invalid duplicate facility label \"1\"" + Context("1 30 40 0 Ellipse 5 Red B")},
@@ -400,16 +458,19 @@ const SRefusalCase kRefusals[] = {
      "Invalid empty distance (null) between nodes 1 and 2" + Context("1\t0")},
     {"DistanceNegative",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t-5\n2\t1\t0\n"},
-     "Invalid distance -5 outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
+     "Invalid distance -5 outside range [0, 1.79769e+308] between nodes 1 and 2" +
          Context("1\t0\t-5")},
     {"DistanceNotANumber",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\tfar\n2\t1\t0\n"},
-     "Invalid distance far outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
-         Context("1\t0\tfar")},
+     "Invalid distance far between nodes 1 and 2: not a number" + Context("1\t0\tfar")},
+    {"DistanceWithFourHundredDigits",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t" + kTooLargeNumber + "\n2\t1\t0\n"},
+     "Invalid distance " + std::string(24, '9') +
+         "... (400 characters) outside range [0, 1.79769e+308] between nodes 1 and 2" +
+         Context("1\t0\t" + std::string(196, '9') + " ...")},
     {"DiagonalNotZero",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t3\t1\n2\t1\t0\n"},
-     "Invalid distance 3 outside range [0.000000, 0.000000] between nodes 1 and 1" +
-         Context("1\t3\t1")},
+     "Invalid distance 3 outside range [0, 0] between nodes 1 and 1" + Context("1\t3\t1")},
     {"DistanceLineMissing",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n"},
      "Missing distance data line for node 2"},

@@ -182,9 +182,13 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, lon
         return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     long parsed = 0;
-    if (!ParseLong(TrimBlanks(text), parsed) || parsed < low || parsed > high)
-        return Refuse(Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
-                             text.c_str(), low, high),
+    const std::string trimmed = TrimBlanks(text);
+    if (!ParseLong(trimmed, parsed) || parsed < low || parsed > high)
+        return Refuse(IsDecimalNumeral(trimmed, true)
+                          ? Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
+                                   ValueForMessage(text).c_str(), low, high)
+                          : Format("Invalid %s %s: not a whole number", ItemDescription(id),
+                                   ValueForMessage(text).c_str()),
                       line);
     *value = parsed;
     return 1;
@@ -211,10 +215,15 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, dou
         return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     double parsed = 0;
-    const bool isNumber = ParseDouble(TrimBlanks(text), parsed);
+    const std::string trimmed = TrimBlanks(text);
+    const bool isNumber = ParseDouble(trimmed, parsed);
     if (!isNumber || !(parsed <= high) || !(lowIncluded ? parsed >= low : parsed > low))
-        return Refuse(Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
-                             text.c_str(), lowIncluded ? "[" : "(", low, high),
+        return Refuse(IsDecimalNumeral(trimmed, false)
+                          ? Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
+                                   ValueForMessage(text).c_str(), lowIncluded ? "[" : "(", low,
+                                   high)
+                          : Format("Invalid %s %s: not a number", ItemDescription(id),
+                                   ValueForMessage(text).c_str()),
                       line);
     *value = parsed;
     return 1;
