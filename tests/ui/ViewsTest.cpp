@@ -169,7 +169,9 @@ void ViewsTest::copiedStatisticsAreTheTableText() {
     f.frame->ExecuteCommand(kCopy);
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied, QString::fromStdString(FormatStatisticsText(*project, std::time(nullptr))));
-    QCOMPARE(copied.count(QStringLiteral("\n\r\n")), 4); // header, underline, two rows
+    // Two headings, the header, the underline and two rows, each ended once.
+    QCOMPARE(copied.count(QStringLiteral("\r\n")), 6);
+    QCOMPARE(copied.count(QLatin1Char('\n')), 6);
 }
 
 void ViewsTest::copiedNotesAreTheNotesText() {
