@@ -821,7 +821,7 @@ CChildFrame* CMainFrame::OpenWindow(EViewKind kind) {
     auto* child = new CChildFrame(kind, project.get(), this);
     children.push_back(child);
     mdiArea->addSubWindow(child);
-    child->resize(520, 380);
+    child->resize(child->sizeHint().expandedTo(QSize(520, 380)));
     child->show();
     mdiArea->setActiveSubWindow(child);
     if (CGraphView* graph = child->GetGraphView())
@@ -840,11 +840,15 @@ void CMainFrame::OpenProjectWindows() {
 }
 
 void CMainFrame::ArrangeProjectWindows() {
-    // The tour on the left, statistics and notes above each other on the right.
+    // The tour on the left, statistics and notes above each other on the right. The right
+    // column is wide enough for the statistics' main columns, but leaves the tour at least
+    // half of the area.
     if (children.size() != 3)
         return;
     const QSize area = mdiArea->viewport()->size();
-    const int left = area.width() * 3 / 5;
+    const int right = std::clamp(children[1]->sizeHint().width(), area.width() * 2 / 5,
+                                 area.width() / 2);
+    const int left = area.width() - right;
     const int half = area.height() / 2;
     children[0]->setGeometry(0, 0, left, area.height());
     children[1]->setGeometry(left, 0, area.width() - left, half);
