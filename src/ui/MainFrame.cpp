@@ -959,15 +959,21 @@ bool CMainFrame::PrintActiveView(QPrinter& target) {
     CChildFrame* child = GetActiveChild();
     if (child == nullptr)
         return false;
-    // Every view prints exactly one page.
+    // Every view prints exactly one page. A view may turn the page for itself; the
+    // orientation the user chose is given back afterwards.
     target.setFromTo(1, 1);
+    const QPageLayout::Orientation chosen = target.pageLayout().orientation();
+    child->PreparePrinter(target);
     QPainter painter;
-    if (!painter.begin(&target)) {
+    bool printed = painter.begin(&target);
+    if (printed) {
+        child->PrintPage(painter, target);
+        printed = painter.end();
+    } else {
         app.DisplayErrorMessage("The printer could not be started.");
-        return false;
     }
-    child->PrintPage(painter, target);
-    return painter.end();
+    target.setPageOrientation(chosen);
+    return printed;
 }
 
 bool CMainFrame::PrintActiveViewToPdf(const QString& fileName) {

@@ -212,12 +212,45 @@ void CRovanStatsView::Redraw() {
     viewport()->repaint();
 }
 
+namespace {
+// The listing's font for the printer and the width of its widest line in device pixels.
+struct SListingMeasure {
+    SListingMeasure(const std::vector<std::string>& lines, QPrinter& printer)
+        : font(MakePrintFont("Courier New", QFont::TypeWriter, &printer)) {
+        const QFontMetrics metrics(font, &printer);
+        for (const std::string& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(Q(line)));
+    }
+    QFont font;
+    int widest = 0;
+};
+
+int PaintWidth(const QPrinter& printer, QPageLayout::Orientation orientation) {
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(orientation);
+    return layout.paintRectPixels(printer.resolution()).width();
+}
+} // namespace
+
+void CRovanStatsView::PreparePrinter(QPrinter& printer) const {
+    const SListingMeasure measure(BuildStatisticsListing(*project, std::time(nullptr)), printer);
+    if (measure.widest > PaintWidth(printer, QPageLayout::Portrait))
+        printer.setPageOrientation(QPageLayout::Landscape);
+}
+
 void CRovanStatsView::PrintPage(QPainter& painter, QPrinter& printer) const {
-    const QFont printFont = MakePrintFont("Courier New", QFont::TypeWriter, &printer);
-    painter.setFont(printFont);
-    const QFontMetrics metrics(printFont, &printer);
-    const int h = metrics.lineSpacing();
     const auto lines = BuildStatisticsListing(*project, std::time(nullptr));
+    const SListingMeasure measure(lines, printer);
+    painter.setFont(measure.font);
+    // A page too narrow even in landscape gets the listing smaller: every column is on
+    // the paper.
+    const int pageWidth = PaintWidth(printer, printer.pageLayout().orientation());
+    if (measure.widest > pageWidth && measure.widest > 0) {
+        const double scale = static_cast<double>(pageWidth) / measure.widest;
+        painter.scale(scale, scale);
+    }
+    const QFontMetrics metrics(measure.font, &printer);
+    const int h = metrics.lineSpacing();
     for (size_t n = 0; n < lines.size(); ++n)
         painter.drawText(QPoint(0, static_cast<int>(n) * h + metrics.ascent()), Q(lines[n]));
 }

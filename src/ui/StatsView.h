@@ -26,6 +26,9 @@ public:
     void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
     void CopyToClipboard() const;
     void Redraw();
+    // Turns the printer to landscape when the listing's first block is wider than the
+    // portrait page; call before painting starts.
+    void PreparePrinter(QPrinter& printer) const;
     // The one-page listing in two blocks of columns.
     void PrintPage(QPainter& painter, QPrinter& printer) const;
 

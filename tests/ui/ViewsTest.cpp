@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +41,22 @@ QString PdfText(const QString& pdf) {
     if (!process.waitForFinished(30000))
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The size in points of the PDF's first page, as pdftotext's bounding-box output gives it.
+QSizeF PdfPageSize(const QString& pdf) {
+    QProcess process;
+    process.start(QString::fromUtf8(ROVAN_PDFTOTEXT),
+                  {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""))
+            .match(html);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
 QString Simplified(const QString& line) {
@@ -97,7 +115,8 @@ private slots:
     void clickingAHeaderSortsTheViewByValueButNotTheRecords();
     void copiedStatisticsAreTheTableText();
     void copiedNotesAreTheNotesText();
-    void statisticsListingPrintsToPdf();
+    void statisticsListingPrintsEveryColumn_data();
+    void statisticsListingPrintsEveryColumn();
     void notesPagePrintsToPdfWithHeadings();
     void graphViewPrintsAPage();
     void popUpMenusOfferPrintCopyRedraw_data();
@@ -293,33 +312,46 @@ void ViewsTest::copiedNotesAreTheNotesText() {
     QVERIFY(copied.contains(QStringLiteral("Number of Nodes on Tour = 7\r\n")));
 }
 
-void ViewsTest::statisticsListingPrintsToPdf() {
+void ViewsTest::statisticsListingPrintsEveryColumn_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("A4") << int(QPageSize::A4);
+    QTest::newRow("Letter") << int(QPageSize::Letter);
+    QTest::newRow("A5, too narrow even in landscape") << int(QPageSize::A5);
+}
+
+void ViewsTest::statisticsListingPrintsEveryColumn() {
+    QFETCH(int, page);
     SUiFixture f;
     f.MakeProject(9);
     RunEvaluateAndNearestNeighbor(f);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
+    QPrinter& printer = f.frame->GetPrinter();
+    printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(page)));
+    printer.setPageOrientation(QPageLayout::Portrait);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("stats.pdf"));
     QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    // The user's printer keeps the orientation chosen for it.
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     const QString text = PdfText(pdf);
     if (text.isNull())
         QSKIP("pdftotext is not installed");
-    // Every printed line is the listing's line, cut where the page ends on the right.
+    // Every printed line is the listing's line, whole: no column is cut off at the right.
     const QStringList printed = NonBlankLines(text);
     QStringList expected;
     for (const std::string& line :
          BuildStatisticsListing(*f.frame->GetProject(), std::time(nullptr)))
         if (!Simplified(QString::fromStdString(line)).isEmpty())
             expected << Simplified(QString::fromStdString(line));
-    QCOMPARE(printed.size(), expected.size());
-    for (qsizetype i = 0; i < printed.size(); ++i)
-        QVERIFY2(expected[i].startsWith(printed[i]) &&
-                     printed[i].size() >= std::min<qsizetype>(20, expected[i].size()),
-                 qPrintable(printed[i] + QStringLiteral(" | ") + expected[i]));
-    QVERIFY(printed[0].startsWith(QStringLiteral("Rovan Version")));
+    QCOMPARE(printed, expected);
+    QVERIFY(printed[2].endsWith(QStringLiteral("Penalty Facils Lower Bound")));
     QVERIFY(printed[4].startsWith(QStringLiteral("1 Nearest Neighbor")));
     QVERIFY(printed[5].startsWith(QStringLiteral("2 Evaluate")));
     QVERIFY(printed[6].startsWith(QStringLiteral("Best Bound Gap Run Time")));
+    // The page is turned: it is wider than high.
+    const QSizeF size = PdfPageSize(pdf);
+    QVERIFY2(size.width() > size.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void ViewsTest::notesPagePrintsToPdfWithHeadings() {
