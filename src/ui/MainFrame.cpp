@@ -16,6 +16,7 @@
 #include "ui/ProgressReportWindow.h"
 #include "ui/RovanApp.h"
 #include "ui/ToolBarIcons.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +37,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -846,8 +848,8 @@ void CMainFrame::ArrangeProjectWindows() {
     if (children.size() != 3)
         return;
     const QSize area = mdiArea->viewport()->size();
-    const int right = std::clamp(children[1]->sizeHint().width(), area.width() * 2 / 5,
-                                 area.width() / 2);
+    const int right =
+        std::clamp(children[1]->sizeHint().width(), area.width() * 2 / 5, area.width() / 2);
     const int left = area.width() - right;
     const int half = area.height() / 2;
     children[0]->setGeometry(0, 0, left, area.height());
@@ -1015,15 +1017,34 @@ void CMainFrame::ShowReport(EProgressReport kind) {
     }
     CloseReport(kind);
     auto* report = new CProgressReportWindow(kind, project.get(), this);
-    // Placed along the right edge of the window area, below the reports already shown.
-    const QPoint origin = mdiArea->mapToGlobal(QPoint(mdiArea->width(), 0));
-    int y = origin.y() + 4;
-    for (CProgressReportWindow* shown : reports)
-        if (shown != nullptr)
-            y = std::max(y, shown->frameGeometry().bottom() + 4);
-    report->move(origin.x() - report->width() - 24, y + 24);
+    report->move(FindReportPlace(report->size()));
     reports[static_cast<size_t>(kind)] = report;
     report->show();
+}
+
+QPoint CMainFrame::FindReportPlace(const QSize& size) const {
+    // Reports keep clear of the tour and statistics windows, the bars and each other, and
+    // go as near the bottom-right corner of the window area as they can: over the notes,
+    // where the windows are arranged as they open. Their frames are taken to be as wide
+    // as the main window's.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    std::vector<QRect> keepClear;
+    for (const CChildFrame* child : children)
+        if (child->GetKind() != EViewKind::kNotes && child->isVisible() && !child->isMinimized())
+            keepClear.push_back(onScreen(child));
+    for (const QWidget* bar : {static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(toolBar),
+                               static_cast<QWidget*>(statusBar())})
+        if (bar != nullptr && bar->isVisible())
+            keepClear.push_back(onScreen(bar));
+    for (const CProgressReportWindow* shown : reports)
+        if (shown != nullptr)
+            keepClear.emplace_back(shown->pos(), shown->size() + frameExtra);
+    const QRect area = onScreen(mdiArea);
+    const QRect bounds = screen() != nullptr ? screen()->availableGeometry() : area;
+    return FindPlaceAwayFrom(bounds, size + frameExtra, keepClear, area.bottomRight());
 }
 
 void CMainFrame::RefreshReport(EProgressReport kind) {

@@ -83,6 +83,8 @@ public:
     void RefreshReport(EProgressReport kind);
     void CloseReport(EProgressReport kind);
     CProgressReportWindow* GetReport(EProgressReport kind) const;
+    // Where a report window of the given size goes on the screen.
+    QPoint FindReportPlace(const QSize& size) const;
     void PauseRun();
 
     // Files dropped on the window: each opens as the project, in turn.
