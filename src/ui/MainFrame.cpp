@@ -9,6 +9,7 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "ui/ChildFrame.h"
+#include "ui/ElapsedTimeLabel.h"
 #include "ui/GraphView.h"
 #include "ui/HelpWindow.h"
 #include "ui/NewProjectWizard.h"
@@ -458,6 +459,7 @@ void CMainFrame::CreateStatusBar() {
     auto* idle = new QLabel(Q(kIdleText), this);
     idle->setObjectName(QStringLiteral("IdleText"));
     statusBar()->addWidget(idle, 1);
+    statusBar()->addPermanentWidget(new CElapsedTimeLabel(this));
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(Q(indicator), this);
         label->setObjectName(Q(indicator));

@@ -3,11 +3,13 @@
 #include "UiFixture.h"
 #include "framework/Exceptions.h"
 #include "model/ProgressReportText.h"
+#include "ui/ElapsedTimeLabel.h"
 #include "ui/ProgressReportWindow.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +66,7 @@ private slots:
     void reportsLeaveTheGraphAndTheStatisticsInView();
     void reportsCloseBeforeTheTimeLimitMessage();
     void noReportStaysOpenAfterAnyRun();
+    void statusBarShowsTheElapsedTimeWhileARunGoesOn();
     void reportWithoutProjectWindowFails();
     void runAtStandardLevelClosesItsReport();
     void abortButtonStopsARunningAlgorithm();
@@ -224,6 +227,28 @@ void RunTest::noReportStaysOpenAfterAnyRun() {
             QVERIFY2(f.frame->GetReport(static_cast<EProgressReport>(kind)) == nullptr,
                      command.text);
     }
+}
+
+void RunTest::statusBarShowsTheElapsedTimeWhileARunGoesOn() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(10);
+    auto* elapsed = f.frame->statusBar()->findChild<QLabel*>(QStringLiteral("ElapsedTime"));
+    QVERIFY(elapsed != nullptr);
+    QVERIFY(!elapsed->isVisible());
+    QString during;
+    bool shownDuring = false;
+    QTimer::singleShot(1300, this, [&] {
+        shownDuring = elapsed->isVisible();
+        during = elapsed->text();
+        f.frame->ExecuteCommand(kAbort);
+    });
+    RunEndlessly(f, *project, kReportAddNode);
+    QVERIFY(shownDuring);
+    QCOMPARE(during, QStringLiteral("Elapsed 0:01"));
+    // The clock goes at its next tick after the run.
+    QTRY_VERIFY_WITH_TIMEOUT(!elapsed->isVisible(), 1000);
+    QCOMPARE(CElapsedTimeLabel::FormatElapsed(3 * 3600 + 4 * 60 + 5.9),
+             QStringLiteral("Elapsed 3:04:05"));
 }
 
 void RunTest::reportWithoutProjectWindowFails() {
