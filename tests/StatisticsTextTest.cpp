@@ -1,22 +1,13 @@
 // The statistics table as copied to the clipboard and printed by rovan-cli --stats: one
 // line per row, tab-separated fields as wide in the header as in the rows.
 #include "model/StatisticsText.h"
+#include "StatisticsRecords.h"
 #include "TestHost.h"
 #include "model/Headings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-void AddRecord(CRovanDoc& project, const std::string& name, double distance) {
-    auto row = std::make_unique<CAlgoStat>();
-    row->number = static_cast<int32_t>(project.algoStats.size() + 1);
-    row->name = name;
-    row->distance = distance;
-    row->tourFacilityCount = 2392;
-    row->seed = 32767;
-    project.algoStats.push_back(std::move(row));
-}
-
 std::vector<std::string> Split(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -32,9 +23,9 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 struct SStatisticsProject : STestProject {
     SStatisticsProject() {
         project.SetTitle("Demo");
-        AddRecord(project, "Nearest Neighbor", 467168);
-        AddRecord(project, "Select Algorithm, Set Parameters, and Execute", 397522.5);
-        AddRecord(project, std::string(70, 'x'), 12);
+        AddStatisticsRecord(project, "Nearest Neighbor", 467168).tourFacilityCount = 2392;
+        AddStatisticsRecord(project, "Select Algorithm, Set Parameters, and Execute", 397522.5);
+        AddStatisticsRecord(project, std::string(70, 'x'), 12);
     }
 };
 } // namespace
