@@ -34,6 +34,19 @@ void AddReportKindRows() {
             << kind;
 }
 
+// A project of six facilities with the report of one kind shown on it.
+struct SShownReport {
+    explicit SShownReport(int kind) : report(static_cast<EProgressReport>(kind)) {
+        project = f.MakeProject(6);
+        f.host.ShowProgressReport(report);
+        window = f.frame->GetReport(report);
+    }
+    SUiFixture f;
+    EProgressReport report;
+    CRovanDoc* project = nullptr;
+    CProgressReportWindow* window = nullptr;
+};
+
 // The window's rectangle on the screen, with its title bar.
 QRect ScreenRect(const QWidget& window) {
     return QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
@@ -81,11 +94,8 @@ void RunTest::reportWindowsShowTheModelLines_data() {
 
 void RunTest::reportWindowsShowTheModelLines() {
     QFETCH(int, kind);
-    const auto report = static_cast<EProgressReport>(kind);
-    SUiFixture f;
-    CRovanDoc* project = f.MakeProject(6);
-    f.host.ShowProgressReport(report);
-    CProgressReportWindow* window = f.frame->GetReport(report);
+    SShownReport shown(kind);
+    auto& [f, report, project, window] = shown;
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(),
@@ -110,11 +120,8 @@ void RunTest::reportWindowsFitTheirCaptionAndLines_data() {
 
 void RunTest::reportWindowsFitTheirCaptionAndLines() {
     QFETCH(int, kind);
-    const auto report = static_cast<EProgressReport>(kind);
-    SUiFixture f;
-    CRovanDoc* project = f.MakeProject(6);
-    f.host.ShowProgressReport(report);
-    CProgressReportWindow* window = f.frame->GetReport(report);
+    SShownReport shown(kind);
+    auto& [f, report, project, window] = shown;
     QVERIFY(window != nullptr);
     // The caption in the bold face window managers use, beside an icon and three buttons
     // as high as a title bar.
