@@ -83,8 +83,6 @@ public:
     void RefreshReport(EProgressReport kind);
     void CloseReport(EProgressReport kind);
     CProgressReportWindow* GetReport(EProgressReport kind) const;
-    // Where a report window of the given size goes on the screen.
-    QPoint FindReportPlace(const QSize& size) const;
     void PauseRun();
 
     // Files dropped on the window: each opens as the project, in turn.
@@ -114,6 +112,8 @@ private:
     void UpdateCaption();
     void OpenProjectWindows();
     void ArrangeProjectWindows();
+    // Where a report window of the given size goes on the screen.
+    QPoint FindReportPlace(const QSize& size) const;
     void RunTableCommand(const SCommandInfo& command);
     bool IsAvailableForView(int id) const;
     bool IsBlockedWhileRunning(int id) const;

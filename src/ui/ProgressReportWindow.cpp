@@ -14,10 +14,10 @@ constexpr int kRaiseIntervalMilliseconds = 250;
 // Room for this many more digits than the first values take, so that the window does not
 // grow at every step of a run.
 constexpr const char* kRoomToGrow = "000000";
-// Title bars hold an icon and up to three buttons beside the caption, each about as wide
-// as the bar is high, with some space around them; window managers that write captions
-// wider than our bold font get the same room again.
-constexpr int kTitleBarButtons = 6;
+// Room beside the caption, in title-bar heights: a title bar holds an icon and up to three
+// buttons, each about as wide as the bar is high; the rest is for window managers whose
+// caption font is wider than our bold one.
+constexpr int kRoomBesideCaption = 6;
 } // namespace
 
 CProgressReportWindow::CProgressReportWindow(EProgressReport kind, CRovanDoc* source,
@@ -44,7 +44,7 @@ int CProgressReportWindow::CaptionWidth() const {
     QFont bold = font();
     bold.setBold(true);
     const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarButtons * titleBar;
+    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kRoomBesideCaption * titleBar;
 }
 
 void CProgressReportWindow::FitToLines() {
