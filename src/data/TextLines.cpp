@@ -1,10 +1,13 @@
 #include "data/TextLines.h"
 
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/baselib/TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -77,6 +80,29 @@ std::string LineForMessage(const std::string& line) {
     if (line.size() <= kMaxShown)
         return line;
     return line.substr(0, kMaxShown) + " ...";
+}
+
+std::string FormatExactNumber(double value, int decimals) {
+    std::string text = Format("%.*lf", decimals, value);
+    double readBack = 0;
+    if (ParseDouble(text, readBack) && readBack == value)
+        return text;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            escaped += Format("\\x%02X", byte);
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 std::string FolderOf(const std::string& path) {
