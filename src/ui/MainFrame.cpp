@@ -18,6 +18,7 @@
 #include "ui/RovanApp.h"
 #include "ui/ToolBarIcons.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowSize.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -199,7 +200,7 @@ CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolut
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     idle->start(kIdleUpdateMilliseconds);
-    resize(1100, 760);
+    RestoreWindowSize(*this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -485,10 +486,13 @@ void CMainFrame::UpdateMenuBar() {
 }
 
 void CMainFrame::UpdateCaption() {
+    // "[*]" is where the window shows its modified mark.
     if (project)
-        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()));
+        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()) +
+                       QStringLiteral("[*]"));
     else
         setWindowTitle(QStringLiteral("Rovan"));
+    setWindowModified(project && project->IsModified());
 }
 
 // ---------------------------------------------------------------- enabling
@@ -539,6 +543,8 @@ void CMainFrame::UpdateCommandStates() {
     actions[kMap]->setChecked(graph != nullptr && graph->MapShown());
     actions[kToolbar]->setChecked(toolBar != nullptr && !toolBar->isHidden());
     actions[kStatusBar]->setChecked(!statusBar()->isHidden());
+    // The project says nothing when it becomes modified; the idle update shows it.
+    setWindowModified(project && project->IsModified());
     const int level = project ? project->GetReportLevel() : 0;
     for (int l = 1; l <= 5; ++l)
         actions[kReportLevelDatabase + l - 1]->setChecked(project && level == l);
@@ -724,7 +730,8 @@ void CMainFrame::NewProject() {
 void CMainFrame::OpenProjectFromDialog() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), QString(),
-        QStringLiteral("Rovan Project Files (*.rovan);;Data Files (*.dat);;All Files (*)"));
+        QStringLiteral("Rovan Project Files (*.rovan);;TSPLIB Files (*.tsp *.atsp);;"
+                       "Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path);
 }
@@ -1157,6 +1164,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     if (!helpWindow.isNull())
         helpWindow->close();
+    SaveWindowSize(*this);
     event->accept();
 }
 

@@ -54,7 +54,9 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
     QCOMPARE(f.frame->GetRecentFiles().front(),
              QFileInfo(Example("planar.rovan")).absoluteFilePath());
     QCOMPARE(f.frame->windowTitle(),
-             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()));
+             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()) +
+                 QStringLiteral("[*]"));
+    QVERIFY(!f.frame->isWindowModified());
 }
 
 void ProjectFilesTest::savedProjectReopensWithItsRuns() {
