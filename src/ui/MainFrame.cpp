@@ -460,6 +460,9 @@ void CMainFrame::CreateStatusBar() {
     auto* idle = new QLabel(Q(kIdleText), this);
     idle->setObjectName(QStringLiteral("IdleText"));
     statusBar()->addWidget(idle, 1);
+    pointerPosition = new QLabel(this);
+    pointerPosition->setObjectName(QStringLiteral("PointerPosition"));
+    statusBar()->addPermanentWidget(pointerPosition);
     statusBar()->addPermanentWidget(new CElapsedTimeLabel(this));
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(Q(indicator), this);
@@ -468,6 +471,10 @@ void CMainFrame::CreateStatusBar() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addPermanentWidget(label);
     }
+}
+
+void CMainFrame::ShowPointerPosition(const QString& position) {
+    pointerPosition->setText(position);
 }
 
 QAction* CMainFrame::GetAction(int id) const {
