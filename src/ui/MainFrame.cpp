@@ -173,6 +173,7 @@ bool IsProjectFileName(const QString& path) {
 
 CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolution) {
     InitializeResources();
+    PrepareIconTheme();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Rovan"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/rovan.svg")));
@@ -237,7 +238,7 @@ QAction* CMainFrame::CreateAction(const SCommandInfo& command) {
     action->setWhatsThis(PromptText(command.prompt));
     action->setToolTip(ToolTipText(command));
     action->setData(command.id);
-    const QIcon icon = GetToolBarIcon(command.id, style());
+    const QIcon icon = GetToolBarIcon(command.id);
     if (!icon.isNull())
         action->setIcon(icon);
     const int id = command.id;
@@ -442,7 +443,7 @@ void CMainFrame::CreateNoProjectMenus() {
 void CMainFrame::CreateToolBar() {
     toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     toolBar->setObjectName(QStringLiteral("ToolBar"));
-    toolBar->setIconSize(QSize(16, 15));
+    toolBar->setIconSize(QSize(16, 16));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     toolBar->setMovable(true);
     for (int id : kToolBarCommands) {
