@@ -46,14 +46,14 @@ void GraphViewNavigationTest::ctrlWheelZoomsAboutThePointer() {
     SGraphViewFixture f;
     f.Add(500, 500);
     const CViewMapping before = f.view.GetMapping();
-    const QPointF under = before.ToViewPoint(pointer);
+    const SPoint under = before.ToView(pointer);
     Wheel(f.view, pointer, 2, Qt::ControlModifier);
     QVERIFY(f.view.IsZoomed());
     const CViewMapping after = f.view.GetMapping();
     QVERIFY2(after.GetScale() > before.GetScale() * 1.4,
              qPrintable(QString::number(after.GetScale() / before.GetScale())));
     // The view point under the pointer stays there, to a view unit's rounding.
-    const QPointF moved = after.ToDevice(under.x(), under.y()) - pointer;
+    const QPointF moved = after.ToDevice(under) - pointer;
     QVERIFY2(std::abs(moved.x()) <= after.GetScale() && std::abs(moved.y()) <= after.GetScale(),
              qPrintable(QStringLiteral("%1, %2").arg(moved.x()).arg(moved.y())));
     // Nothing new in the zoom history: Zoom Previous is for the dragged rectangles.
@@ -80,7 +80,7 @@ void GraphViewNavigationTest::middleButtonDragsThePicture() {
     f.view.ZoomTo({300, -700, 700, -300});
     const CViewMapping before = f.view.GetMapping();
     const QPointF start(200, 200), end(260, 170);
-    const QPointF under = before.ToViewPoint(start);
+    const SPoint under = before.ToView(start);
     Mouse(f.view, QEvent::MouseButtonPress, start, Qt::MiddleButton, Qt::MiddleButton);
     Mouse(f.view, QEvent::MouseMove, QPointF(230, 190), Qt::NoButton, Qt::MiddleButton);
     Mouse(f.view, QEvent::MouseMove, end, Qt::NoButton, Qt::MiddleButton);
@@ -88,7 +88,7 @@ void GraphViewNavigationTest::middleButtonDragsThePicture() {
     // The view point that was under the pointer went with it.
     const CViewMapping after = f.view.GetMapping();
     QCOMPARE(after.GetScale(), before.GetScale());
-    const QPointF now = after.ToDevice(under.x(), under.y());
+    const QPointF now = after.ToDevice(under);
     QVERIFY2(std::abs(now.x() - end.x()) <= after.GetScale() &&
                  std::abs(now.y() - end.y()) <= after.GetScale(),
              qPrintable(QStringLiteral("%1, %2").arg(now.x()).arg(now.y())));
