@@ -75,14 +75,28 @@ QString GetToolBarPicture(int id) {
     return QStringLiteral(":/icons/toolbar/%1.svg").arg(QLatin1String(icon->picture));
 }
 
+namespace {
+// GNOME's theme keeps its full-colour icons only as small legacy bitmaps; its symbolic
+// icons are the ones drawn from vectors. It answers for a desktop that names no theme of
+// its own, as the fallback.
+bool PrefersSymbolicIcons() {
+    const QString theme = QIcon::themeName();
+    return theme.isEmpty() || theme == QLatin1String("hicolor") ||
+           theme.compare(QLatin1String(kFallbackIconTheme), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 QIcon GetToolBarIcon(int id) {
     const SToolBarIcon* icon = FindIcon(id);
     if (icon == nullptr)
         return {};
-    // A theme of the current desktop may offer only the symbolic variants (GNOME's does).
-    for (const QString& name : icon->themeNames)
-        for (const QString& candidate : {name, name + QStringLiteral("-symbolic")})
+    const bool symbolicFirst = PrefersSymbolicIcons();
+    for (const QString& name : icon->themeNames) {
+        const QString symbolic = name + QStringLiteral("-symbolic");
+        for (const QString& candidate :
+             {symbolicFirst ? symbolic : name, symbolicFirst ? name : symbolic})
             if (QIcon::hasThemeIcon(candidate))
                 return QIcon::fromTheme(candidate);
+    }
     return QIcon(GetToolBarPicture(id));
 }
