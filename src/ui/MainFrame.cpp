@@ -496,8 +496,7 @@ void CMainFrame::UpdateMenuBar() {
 void CMainFrame::UpdateCaption() {
     // "[*]" is where the window shows its modified mark.
     if (project)
-        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()) +
-                       QStringLiteral("[*]"));
+        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()) + QStringLiteral("[*]"));
     else
         setWindowTitle(QStringLiteral("Rovan"));
     setWindowModified(project && project->IsModified());

@@ -68,8 +68,12 @@ void NewProjectWizardTest::nameFieldSaysWhatItRefuses_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("said");
-    QTest::newRow("hyphen") << "Depot-1" << "Depot1" << "cannot contain \"-\"";
-    QTest::newRow("period last") << "a-b.c" << "abc" << "cannot contain \".\"";
+    QTest::newRow("hyphen") << "Depot-1"
+                            << "Depot1"
+                            << "cannot contain \"-\"";
+    QTest::newRow("period last") << "a-b.c"
+                                 << "abc"
+                                 << "cannot contain \".\"";
     QTest::newRow("64 characters") << QString(64, QLatin1Char('x')) << QString(63, QLatin1Char('x'))
                                    << "at most 63 characters";
 }

@@ -53,9 +53,9 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
     QCOMPARE(stats->topLevelItemCount(), static_cast<int>(project->algoStats.size()));
     QCOMPARE(f.frame->GetRecentFiles().front(),
              QFileInfo(Example("planar.rovan")).absoluteFilePath());
-    QCOMPARE(f.frame->windowTitle(),
-             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()) +
-                 QStringLiteral("[*]"));
+    QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - ") +
+                                         QString::fromStdString(project->GetTitle()) +
+                                         QStringLiteral("[*]"));
     QVERIFY(!f.frame->isWindowModified());
 }
 
