@@ -31,6 +31,7 @@ CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project, CMainFrame* frame)
         auto* graph = new CGraphView(project, this);
         connect(graph, &CGraphView::PrintRequested, frame,
                 [frame] { frame->ExecuteCommand(CommandId::kPrint); });
+        connect(graph, &CGraphView::PointerMoved, frame, &CMainFrame::ShowPointerPosition);
         view = graph;
         break;
     }

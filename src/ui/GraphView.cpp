@@ -1,6 +1,7 @@
 #include "ui/GraphView.h"
 
 #include "model/RovanDoc.h"
+#include "model/baselib/Projection.h"
 #include "ui/GraphViewTool.h"
 
 #include <QAction>
@@ -25,6 +26,10 @@
 namespace {
 // The unzoomed view shows the limits and this fraction of their larger side around them.
 constexpr int64_t kMarginDivisor = 50;
+// The deepest zoom shows this many view units across the window's shorter side.
+constexpr double kLeastVisibleUnits = 4;
+// One notch of the wheel with Ctrl zooms by this factor.
+constexpr double kWheelZoomFactor = 1.25;
 const QColor kBackgroundColor = Qt::white;
 } // namespace
 
@@ -32,6 +37,8 @@ CGraphView::CGraphView(CRovanDoc* project, QWidget* parent)
     : QWidget(parent), project(project), tool(std::make_unique<CPointerTool>(*this)) {
     // The view paints every pixel itself; what it does not erase keeps the old picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button show the pointer's coordinates.
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(QStringLiteral("Tour"));
     project->AddObserver(this);
@@ -112,29 +119,82 @@ void CGraphView::ZoomOriginal() {
     InvalidateAll(true);
 }
 
-void CGraphView::ScrollBy(double fractionX, double fractionY) {
-    if (!zoomed)
-        return;
+SRect CGraphView::ShiftedWithinBounds(const SRect& rect, int64_t dx, int64_t dy) const {
     const SRect bounds = GetOriginalRect();
     // The shift along one axis that keeps [low, high] inside [lowBound, highBound].
     auto shift = [](int32_t low, int32_t high, int32_t lowBound, int32_t highBound,
-                    double fraction) {
-        const int64_t size = static_cast<int64_t>(high) - low;
-        const int64_t wanted = std::llround(static_cast<double>(size) * fraction);
+                    int64_t wanted) {
         const int64_t most = std::max<int64_t>(0, static_cast<int64_t>(highBound) - high);
         const int64_t least = std::min<int64_t>(0, static_cast<int64_t>(lowBound) - low);
         return std::clamp(wanted, least, most);
     };
-    const int64_t dx =
-        shift(visibleRect.left, visibleRect.right, bounds.left, bounds.right, fractionX);
-    const int64_t dy =
-        shift(visibleRect.top, visibleRect.bottom, bounds.top, bounds.bottom, fractionY);
-    if (dx == 0 && dy == 0)
+    dx = shift(rect.left, rect.right, bounds.left, bounds.right, dx);
+    dy = shift(rect.top, rect.bottom, bounds.top, bounds.bottom, dy);
+    return {static_cast<int32_t>(rect.left + dx), static_cast<int32_t>(rect.top + dy),
+            static_cast<int32_t>(rect.right + dx), static_cast<int32_t>(rect.bottom + dy)};
+}
+
+void CGraphView::ScrollBy(double fractionX, double fractionY) {
+    if (!zoomed)
         return;
-    visibleRect = {static_cast<int32_t>(visibleRect.left + dx),
-                   static_cast<int32_t>(visibleRect.top + dy),
-                   static_cast<int32_t>(visibleRect.right + dx),
-                   static_cast<int32_t>(visibleRect.bottom + dy)};
+    const double width = static_cast<double>(visibleRect.right) - visibleRect.left;
+    const double height = static_cast<double>(visibleRect.bottom) - visibleRect.top;
+    const SRect shifted = ShiftedWithinBounds(visibleRect, std::llround(width * fractionX),
+                                              std::llround(height * fractionY));
+    if (shifted == visibleRect)
+        return;
+    visibleRect = shifted;
+    InvalidateAll(true);
+}
+
+void CGraphView::ZoomAbout(const QPointF& windowPoint, double factor) {
+    if (!(factor > 0) || width() <= 0 || height() <= 0)
+        return;
+    const CViewMapping mapping = GetMapping();
+    double scale = mapping.GetScale() * factor;
+    if (factor > 1) {
+        const double deepest = std::min(width(), height()) / kLeastVisibleUnits;
+        scale = std::min(scale, std::max(deepest, mapping.GetScale()));
+    }
+    // The view point under the window point stays there.
+    const QPointF fixed = mapping.ToViewPoint(windowPoint);
+    const double left = fixed.x() - windowPoint.x() / scale;
+    const double top = fixed.y() - windowPoint.y() / scale;
+    ShowWindowRect(left, top, left + width() / scale, top + height() / scale);
+}
+
+void CGraphView::ShowWindowRect(double left, double top, double right, double bottom) {
+    const SRect original = GetOriginalRect();
+    if (left <= original.left && top <= original.top && right >= original.right &&
+        bottom >= original.bottom) {
+        if (zoomed) {
+            zoomed = false;
+            visibleRect = SRect{};
+            InvalidateAll(true);
+        }
+        return;
+    }
+    auto unit = [](double value) {
+        return static_cast<int32_t>(
+            std::clamp<double>(std::round(value), INT32_MIN / 2, INT32_MAX / 2));
+    };
+    const SRect shown = {unit(left), unit(top), unit(right), unit(bottom)};
+    if (shown.IsEmpty() || (zoomed && shown == visibleRect))
+        return;
+    visibleRect = shown;
+    zoomed = true;
+    InvalidateAll(true);
+}
+
+void CGraphView::PanBy(const QPoint& pixels) {
+    if (!zoomed)
+        return;
+    const double scale = GetMapping().GetScale();
+    const SRect shifted = ShiftedWithinBounds(visibleRect, -std::llround(pixels.x() / scale),
+                                              -std::llround(pixels.y() / scale));
+    if (shifted == visibleRect)
+        return;
+    visibleRect = shifted;
     InvalidateAll(true);
 }
 
@@ -325,18 +385,41 @@ CNode* CGraphView::FindFacilityAt(const SPoint& point) const {
 }
 
 void CGraphView::mousePressEvent(QMouseEvent* event) {
+    // The middle button drags the picture whatever the tool.
+    if (event->button() == Qt::MiddleButton) {
+        panning = true;
+        panOrigin = event->position().toPoint();
+        panStartRect = visibleRect;
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+        return;
+    }
     if (!tool->MousePress(*event))
         QWidget::mousePressEvent(event);
     RetireFinishedTool();
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event) {
+    emit PointerMoved(FormatPointerPosition(event->position()));
+    if (panning) {
+        // From where the drag started, so that rounding does not add up.
+        if (zoomed) {
+            visibleRect = panStartRect;
+            PanBy(event->position().toPoint() - panOrigin);
+        }
+        return;
+    }
     if (!tool->MouseMove(*event))
         QWidget::mouseMoveEvent(event);
     RetireFinishedTool();
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
+    if (panning && event->button() == Qt::MiddleButton) {
+        panning = false;
+        setCursor(tool->GetCursor());
+        return;
+    }
     const bool handled = tool->MouseRelease(*event);
     RetireFinishedTool();
     if (handled)
@@ -356,8 +439,15 @@ void CGraphView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGraphView::wheelEvent(QWheelEvent* event) {
-    // One notch of the wheel scrolls a tenth of the window.
     const QPoint notches = event->angleDelta();
+    if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        // Up zooms in; a touchpad's smaller steps zoom by a part of a notch.
+        const int delta = notches.y() != 0 ? notches.y() : notches.x();
+        ZoomAbout(event->position(), std::pow(kWheelZoomFactor, delta / 120.0));
+        event->accept();
+        return;
+    }
+    // One notch of the wheel scrolls a tenth of the window.
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) != 0 || notches.y() == 0;
     const double steps =
         -(sideways ? (notches.x() != 0 ? notches.x() : notches.y()) : notches.y()) / 120.0;
@@ -366,6 +456,20 @@ void CGraphView::wheelEvent(QWheelEvent* event) {
     else
         ScrollBy(0, steps / 10);
     event->accept();
+}
+
+void CGraphView::leaveEvent(QEvent* event) {
+    emit PointerMoved(QString());
+    QWidget::leaveEvent(event);
+}
+
+QString CGraphView::FormatPointerPosition(const QPointF& windowPoint) const {
+    const CLonLatPoint world = project->ViewToWorld(GetMapping().ToView(windowPoint));
+    if (IsGeographicProjection(project->GetMapProjectionType()))
+        return QStringLiteral("Longitude %1, Latitude %2")
+            .arg(CLonLatPoint::DegMinSecToFracDeg(world.x), 0, 'f', 4)
+            .arg(CLonLatPoint::DegMinSecToFracDeg(world.y), 0, 'f', 4);
+    return QStringLiteral("X %1, Y %2").arg(world.x).arg(world.y);
 }
 
 void CGraphView::contextMenuEvent(QContextMenuEvent* event) {

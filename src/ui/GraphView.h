@@ -66,6 +66,13 @@ public:
     // and down), as far as the unzoomed view reaches. The wheel scrolls this way
     // (vertically, or horizontally with Shift).
     void ScrollBy(double fractionX, double fractionY);
+    // Zooms in (factor > 1) or out about a window point, which keeps showing the same view
+    // point; the wheel with Ctrl zooms this way. Zooming out stops at the unzoomed view, in
+    // at a few view units across. Like scrolling, it adds nothing to the zoom history.
+    void ZoomAbout(const QPointF& windowPoint, double factor);
+    // Moves a zoomed view by whole pixels (positive: the picture moves right and down),
+    // within the reach of the unzoomed view; the middle button drags the picture this way.
+    void PanBy(const QPoint& pixels);
     // The mapping of the window as it is now drawn.
     CViewMapping GetMapping() const;
 
@@ -99,6 +106,9 @@ public:
 signals:
     // The view menu's Print command, for the window that owns printing.
     void PrintRequested();
+    // The world coordinates under the mouse pointer, as the status bar shows them; empty
+    // when the pointer leaves the view.
+    void PointerMoved(const QString& position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -107,6 +117,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -123,6 +134,13 @@ private:
     void UpdateViewMenu();
     // After every event the tool handled: a tool that finished gives way to the pointer.
     void RetireFinishedTool();
+    // The visible rectangle moved by whole view units, kept within the unzoomed view's
+    // reach along each axis where it fits.
+    SRect ShiftedWithinBounds(const SRect& rect, int64_t dx, int64_t dy) const;
+    // Shows the whole window's rectangle of view units, or the unzoomed view when that
+    // rectangle covers it.
+    void ShowWindowRect(double left, double top, double right, double bottom);
+    QString FormatPointerPosition(const QPointF& windowPoint) const;
 
     CRovanDoc* project;
     unsigned drawStatus = 0;
@@ -133,6 +151,10 @@ private:
     bool dragging = false;
     bool zoomed = false;
     SRect visibleRect;
+    // A middle-button drag: where it started and the visible rectangle then.
+    bool panning = false;
+    QPoint panOrigin;
+    SRect panStartRect;
     // Earlier visible rectangles; an empty one stands for the unzoomed view.
     std::vector<SRect> zoomHistory;
     std::unique_ptr<CGraphViewTool> tool;

@@ -11,6 +11,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+// A symbol takes at most this share of the distance to its nearest neighbour across.
+constexpr double kSpacingShare = 0.7;
+// Symbols drawn smaller keep at least this half size in pixels.
+constexpr double kLeastHalfSymbolPixels = 1.5;
+// The nearest-neighbour distances of this many facilities give the typical spacing.
+constexpr size_t kSpacingSamples = 256;
+
+// Identifies the facilities and their places, so that the spacing is computed once for
+// each layout.
+uint64_t LayoutKey(const std::vector<CNode*>& facilities) {
+    uint64_t key = 1469598103934665603ull ^ facilities.size();
+    for (const CNode* facility : facilities) {
+        key = (key ^ static_cast<uint32_t>(facility->viewPoint.x)) * 1099511628211ull;
+        key = (key ^ static_cast<uint32_t>(facility->viewPoint.y)) * 1099511628211ull;
+    }
+    return key;
+}
+
+// The median, over a sample of facilities spread through the project's order, of the
+// distance to the nearest facility at another place; 0 with fewer than two places.
+double MedianNearestSpacing(const std::vector<CNode*>& facilities) {
+    const size_t count = facilities.size();
+    const size_t stride = std::max<size_t>(1, count / kSpacingSamples);
+    std::vector<double> nearest;
+    nearest.reserve(kSpacingSamples + 1);
+    for (size_t i = 0; i < count; i += stride) {
+        const SPoint a = facilities[i]->viewPoint;
+        int64_t best = INT64_MAX;
+        for (const CNode* other : facilities) {
+            const int64_t dx = static_cast<int64_t>(other->viewPoint.x) - a.x;
+            const int64_t dy = static_cast<int64_t>(other->viewPoint.y) - a.y;
+            const int64_t squared = dx * dx + dy * dy;
+            if (squared > 0 && squared < best)
+                best = squared;
+        }
+        if (best != INT64_MAX)
+            nearest.push_back(std::sqrt(static_cast<double>(best)));
+    }
+    if (nearest.empty())
+        return 0;
+    const auto middle = nearest.begin() + static_cast<std::ptrdiff_t>(nearest.size() / 2);
+    std::nth_element(nearest.begin(), middle, nearest.end());
+    return *middle;
+}
+} // namespace
 
 int64_t CGraphPictureDrawer::FirstMultipleAbove(int64_t value, int64_t step) {
     int64_t quotient = value / step;
@@ -98,6 +146,7 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
 
     const bool labels = options.labels && !options.dragging;
     const double scale = mapping.GetScale();
+    const double symbolLimit = GetSymbolLimit(project);
     if (labelsHeight != labelHeight) {
         this->labels.clear();
         distanceLabels.clear();
@@ -108,8 +157,9 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     for (size_t slot = 0; slot < project.facilities.size(); ++slot) {
         const CNode* facility = project.facilities[slot];
         const QPointF centre = mapping.ToDevice(facility->viewPoint);
+        const double half = std::min(static_cast<double>(facility->symbolSize), symbolLimit);
         // The outline, half a pen width, reaches past the symbol's square.
-        const double reach = facility->symbolSize * scale + penWidth / 2.0 + 2;
+        const double reach = half * scale + penWidth / 2.0 + 2;
         // A label starts at the symbol's top-right corner; no character of it is wider
         // than two label heights.
         const double right =
@@ -118,9 +168,9 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
         const double bottom = labels ? std::max(reach, 2.0 * labelHeight) : reach;
         if (centre.x() + right >= area.left() && centre.x() - reach <= area.right() + 1 &&
             centre.y() + bottom >= area.top() && centre.y() - reach <= area.bottom() + 1) {
-            DrawFacility(painter, *facility);
+            DrawFacility(painter, *facility, half);
             if (labels)
-                DrawLabel(painter, slot, *facility);
+                DrawLabel(painter, slot, *facility, half);
         }
     }
     painter.restore();
@@ -237,11 +287,28 @@ void CGraphPictureDrawer::DrawLinkDistance(QPainter& painter, const CRovanDoc& p
              distanceLabels[distanceCount++]);
 }
 
-void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility) {
+double CGraphPictureDrawer::GetSymbolLimit(const CRovanDoc& project) {
+    const uint64_t key = LayoutKey(project.facilities);
+    if (key != spacingKey) {
+        spacingKey = key;
+        facilitySpacing = MedianNearestSpacing(project.facilities);
+    }
+    if (facilitySpacing <= 0)
+        return std::numeric_limits<double>::infinity();
+    return std::max(kLeastHalfSymbolPixels / mapping.GetScale(),
+                    kSpacingShare * facilitySpacing / 2);
+}
+
+void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility, double half) {
     painter.setPen(LinePen(facility.color));
     painter.setBrush(FillBrush(facility.color));
-    const int32_t x = facility.viewPoint.x, y = facility.viewPoint.y, s = facility.symbolSize;
-    const int32_t w = 2 * s;
+    const double x = facility.viewPoint.x, y = facility.viewPoint.y, s = half;
+    // At its own size the hexagon's corners fall on whole view units (quarters of its
+    // width dropped toward zero); drawn smaller, they are where they fall.
+    const bool ownSize = half == static_cast<double>(facility.symbolSize);
+    const int32_t w = 2 * facility.symbolSize;
+    const double quarter = ownSize ? w / 4 : half / 2;
+    const double threeQuarters = ownSize ? 3 * w / 4 : 1.5 * half;
     const QPoint topLeft = Pixel(x - s, y - s);
     // At least one pixel wide and high, so that every facility shows however far out.
     const QPoint bottomRight = Pixel(x + s, y + s);
@@ -266,9 +333,12 @@ void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility)
         break;
     }
     case kShapeHexagon: {
-        const QPoint corners[] = {
-            Pixel(x - s, y), Pixel(x - s + w / 4, y - s),     Pixel(x - s + 3 * w / 4, y - s),
-            Pixel(x + s, y), Pixel(x - s + 3 * w / 4, y + s), Pixel(x - s + w / 4, y + s)};
+        const QPoint corners[] = {Pixel(x - s, y),
+                                  Pixel(x - s + quarter, y - s),
+                                  Pixel(x - s + threeQuarters, y - s),
+                                  Pixel(x + s, y),
+                                  Pixel(x - s + threeQuarters, y + s),
+                                  Pixel(x - s + quarter, y + s)};
         painter.drawPolygon(corners, 6);
         break;
     }
@@ -277,11 +347,11 @@ void CGraphPictureDrawer::DrawFacility(QPainter& painter, const CNode& facility)
     }
 }
 
-void CGraphPictureDrawer::DrawLabel(QPainter& painter, size_t slot, const CNode& facility) {
+void CGraphPictureDrawer::DrawLabel(QPainter& painter, size_t slot, const CNode& facility,
+                                    double half) {
     // The label's text starts at the symbol's top-right corner, in the facility's colour
     // (the symbol's pen).
-    const int32_t s = facility.symbolSize;
-    DrawText(painter, facility.viewPoint.x + s, facility.viewPoint.y - s, facility.label,
+    DrawText(painter, facility.viewPoint.x + half, facility.viewPoint.y - half, facility.label,
              labels[slot]);
 }
 

@@ -61,11 +61,16 @@ private:
                   bool linkDistances);
     void DrawLinkDistance(QPainter& painter, const CRovanDoc& project, const CNode& from,
                           const CNode& to);
-    void DrawFacility(QPainter& painter, const CNode& facility);
+    // Draws the facility's symbol with the half size given in view units.
+    void DrawFacility(QPainter& painter, const CNode& facility, double half);
     // Draws text with its top-left corner at the view point, laid out once in the entry.
     void DrawText(QPainter& painter, double viewX, double viewY, const std::string& text,
                   SLabel& entry);
-    void DrawLabel(QPainter& painter, size_t slot, const CNode& facility);
+    void DrawLabel(QPainter& painter, size_t slot, const CNode& facility, double half);
+    // The largest half size, in view units, at which the symbols are drawn: symbols that
+    // would overlap their neighbours are drawn smaller (never below a few pixels), so that
+    // the tour between them stays readable; the facilities keep their own size.
+    double GetSymbolLimit(const CRovanDoc& project);
     QPoint Pixel(double viewX, double viewY) const;
     // The nearest pixel of a device point within the painter's range.
     static QPoint Pixel(const QPointF& device);
@@ -90,6 +95,10 @@ private:
     std::vector<SLabel> distanceLabels;
     size_t distanceCount = 0;
     int labelsHeight = 0;
+    // The typical distance between neighbouring facilities (view units; 0 when there is
+    // none), computed again only when the facilities or their places change.
+    double facilitySpacing = 0;
+    uint64_t spacingKey = 0;
     // Pens of the current width for the palette entries, and the last RGB pen and brush.
     std::array<QPen, kPaletteSize + 1> palettePens;
     int penWidth = 0;

@@ -18,6 +18,7 @@
 #include "ui/RovanApp.h"
 #include "ui/ToolBarIcons.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WindowSize.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -172,6 +173,7 @@ bool IsProjectFileName(const QString& path) {
 
 CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolution) {
     InitializeResources();
+    PrepareIconTheme();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Rovan"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/rovan.svg")));
@@ -199,7 +201,7 @@ CMainFrame::CMainFrame(CRovanApp& app) : app(app), printer(QPrinter::HighResolut
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     idle->start(kIdleUpdateMilliseconds);
-    resize(1100, 760);
+    RestoreWindowSize(*this);
 }
 
 CMainFrame::~CMainFrame() {
@@ -236,7 +238,7 @@ QAction* CMainFrame::CreateAction(const SCommandInfo& command) {
     action->setWhatsThis(PromptText(command.prompt));
     action->setToolTip(ToolTipText(command));
     action->setData(command.id);
-    const QIcon icon = GetToolBarIcon(command.id, style());
+    const QIcon icon = GetToolBarIcon(command.id);
     if (!icon.isNull())
         action->setIcon(icon);
     const int id = command.id;
@@ -441,7 +443,7 @@ void CMainFrame::CreateNoProjectMenus() {
 void CMainFrame::CreateToolBar() {
     toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     toolBar->setObjectName(QStringLiteral("ToolBar"));
-    toolBar->setIconSize(QSize(16, 15));
+    toolBar->setIconSize(QSize(16, 16));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     toolBar->setMovable(true);
     for (int id : kToolBarCommands) {
@@ -459,6 +461,9 @@ void CMainFrame::CreateStatusBar() {
     auto* idle = new QLabel(Q(kIdleText), this);
     idle->setObjectName(QStringLiteral("IdleText"));
     statusBar()->addWidget(idle, 1);
+    pointerPosition = new QLabel(this);
+    pointerPosition->setObjectName(QStringLiteral("PointerPosition"));
+    statusBar()->addPermanentWidget(pointerPosition);
     statusBar()->addPermanentWidget(new CElapsedTimeLabel(this));
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(Q(indicator), this);
@@ -467,6 +472,10 @@ void CMainFrame::CreateStatusBar() {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addPermanentWidget(label);
     }
+}
+
+void CMainFrame::ShowPointerPosition(const QString& position) {
+    pointerPosition->setText(position);
 }
 
 QAction* CMainFrame::GetAction(int id) const {
@@ -485,10 +494,12 @@ void CMainFrame::UpdateMenuBar() {
 }
 
 void CMainFrame::UpdateCaption() {
+    // "[*]" is where the window shows its modified mark.
     if (project)
-        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()));
+        setWindowTitle(QStringLiteral("Rovan - ") + Q(project->GetTitle()) + QStringLiteral("[*]"));
     else
         setWindowTitle(QStringLiteral("Rovan"));
+    setWindowModified(project && project->IsModified());
 }
 
 // ---------------------------------------------------------------- enabling
@@ -539,6 +550,8 @@ void CMainFrame::UpdateCommandStates() {
     actions[kMap]->setChecked(graph != nullptr && graph->MapShown());
     actions[kToolbar]->setChecked(toolBar != nullptr && !toolBar->isHidden());
     actions[kStatusBar]->setChecked(!statusBar()->isHidden());
+    // The project says nothing when it becomes modified; the idle update shows it.
+    setWindowModified(project && project->IsModified());
     const int level = project ? project->GetReportLevel() : 0;
     for (int l = 1; l <= 5; ++l)
         actions[kReportLevelDatabase + l - 1]->setChecked(project && level == l);
@@ -724,7 +737,8 @@ void CMainFrame::NewProject() {
 void CMainFrame::OpenProjectFromDialog() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), QString(),
-        QStringLiteral("Rovan Project Files (*.rovan);;Data Files (*.dat);;All Files (*)"));
+        QStringLiteral("Rovan Project Files (*.rovan);;TSPLIB Files (*.tsp *.atsp);;"
+                       "Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path);
 }
@@ -1157,6 +1171,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     if (!helpWindow.isNull())
         helpWindow->close();
+    SaveWindowSize(*this);
     event->accept();
 }
 

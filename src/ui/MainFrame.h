@@ -85,6 +85,9 @@ public:
     CProgressReportWindow* GetReport(EProgressReport kind) const;
     void PauseRun();
 
+    // The status bar's pane of the world coordinates under the mouse pointer.
+    void ShowPointerPosition(const QString& position);
+
     // Files dropped on the window: each opens as the project, in turn.
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
@@ -153,6 +156,7 @@ private:
     std::map<QString, QMenu*> menusByPath;
     bool projectMenuShown = false;
     QToolBar* toolBar = nullptr;
+    QLabel* pointerPosition = nullptr;
     QPrinter printer;
     std::array<CProgressReportWindow*, kProgressReportCount> reports{};
     QEventLoop* pauseLoop = nullptr;

@@ -26,6 +26,44 @@ QString Q(const std::string& text) {
 
 const char* const kNormNames[] = {"Great Circle", "Network", "Rectlinear", "Euclidean",
                                   "Chebyshev"};
+// The name field's validator; it remembers what it last refused, so that the page can say
+// which characters may not be typed rather than drop them silently.
+class CProjectNameValidator : public QRegularExpressionValidator {
+public:
+    explicit CProjectNameValidator(QObject* parent)
+        : QRegularExpressionValidator(
+              QRegularExpression(QStringLiteral("[A-Za-z0-9 _]{0,%1}").arg(kMaxProjectNameLength)),
+              parent) {}
+
+    State validate(QString& text, int& position) const override {
+        const State state = QRegularExpressionValidator::validate(text, position);
+        refused.clear();
+        if (state == Invalid)
+            for (const QChar c : text)
+                if (!IsProjectNameText(std::string(1, c.toLatin1())) && !refused.contains(c))
+                    refused += c;
+        return state;
+    }
+    // The characters of the last refused text that a name may not hold; empty when it was
+    // refused for its length.
+    const QString& GetRefused() const { return refused; }
+
+private:
+    mutable QString refused;
+};
+
+QString RefusalText(const QString& refused) {
+    if (refused.isEmpty())
+        return QStringLiteral("A project name has at most %1 characters.")
+            .arg(kMaxProjectNameLength);
+    QStringList quoted;
+    for (const QChar c : refused)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    return QStringLiteral("A project name cannot contain %1: use letters, digits, blanks "
+                          "and underscores.")
+        .arg(quoted.join(QStringLiteral(" or ")));
+}
+
 const char* const kLimitLabels[] = {"Min X or West Longitude:", "Max X or East Longitude:",
                                     "Min Y or South Latitude:", "Max Y or North Latitude:"};
 } // namespace
@@ -41,9 +79,18 @@ CNewProjectWizard::CNewProjectWizard(CRovanDoc* project, QWidget* parent)
     nameField = new QLineEdit(project->GetTitle().empty() ? QStringLiteral("New Project")
                                                           : Q(project->GetTitle()));
     nameField->setMaxLength(kMaxProjectNameLength);
-    nameField->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[A-Za-z0-9 _]{0,63}")), nameField));
+    auto* nameValidator = new CProjectNameValidator(nameField);
+    nameField->setValidator(nameValidator);
     form->addRow(QStringLiteral("Project Name:"), nameField);
+    nameHint = new QLabel;
+    nameHint->setObjectName(QStringLiteral("NameHint"));
+    nameHint->setWordWrap(true);
+    nameHint->hide();
+    form->addRow(QString(), nameHint);
+    connect(nameField, &QLineEdit::inputRejected, this, [this, nameValidator] {
+        nameHint->setText(RefusalText(nameValidator->GetRefused()));
+        nameHint->show();
+    });
 
     auto* group = new QGroupBox(QStringLiteral("Coordinate Limits and Distances"));
     auto* groupForm = new QFormLayout(group);
@@ -61,7 +108,9 @@ CNewProjectWizard::CNewProjectWizard(CRovanDoc* project, QWidget* parent)
     radiusField->setEditable(true);
     radiusField->addItem(Q(Format("%.1lf", kWorldRadiusKilometres)));
     radiusField->addItem(Q(Format("%.1lf", kWorldRadiusMiles)));
-    radiusField->setCurrentIndex(1);
+    // The project's own radius, the one its distances and files use (kilometres for a
+    // new project).
+    radiusField->setCurrentText(Q(Format("%.1lf", project->GetWorldRadius())));
     groupForm->addRow(QStringLiteral("World Radius:"), radiusField);
     mapField = new QLineEdit;
     auto* browse = new QPushButton(QStringLiteral("Browse..."));

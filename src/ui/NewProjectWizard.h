@@ -44,6 +44,8 @@ private:
     CRovanDoc* project;
     QTabWidget* tabs;
     QLineEdit* nameField;
+    // Says why the name field refused what was typed; hidden until it has.
+    QLabel* nameHint;
     QComboBox* projectionList;
     QLineEdit* limitFields[4];
     QComboBox* radiusField;

@@ -40,7 +40,9 @@ void CRovanApp::DisplayInformationMessage(const std::string& text) {
 }
 
 bool CRovanApp::AskYesNo(const std::string& text) {
-    return AskYesNoWithDefault(text, QMessageBox::Yes);
+    // The questions ask before something is deleted, replaced or started that takes long:
+    // a hurried Enter must leave things as they are.
+    return AskYesNoWithDefault(text, QMessageBox::No);
 }
 
 bool CRovanApp::AskYesNoDefaultNo(const std::string& text) {

@@ -2,126 +2,101 @@
 
 #include "model/CommandTable.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
+#include <QStringList>
 
 using namespace CommandId;
 
 namespace {
-constexpr int kWidth = 16;
-constexpr int kHeight = 15;
+struct SToolBarIcon {
+    int commandId;
+    // Freedesktop names, tried in order; empty for the program's own pictures only.
+    QStringList themeNames;
+    // The program's picture in the resources (src/ui/resources/toolbar).
+    const char* picture;
+};
 
-QIcon Glyph(const QString& text, QColor color, bool frame = false) {
-    QPixmap pixmap(kWidth * 2, kHeight * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (frame) {
-        painter.setPen(QPen(QColor(110, 110, 110), 1));
-        painter.setBrush(QColor(238, 236, 226));
-        painter.drawRoundedRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1), 2, 2);
-    }
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(text.size() > 1 ? 8 : 11);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(QRect(0, 0, kWidth, kHeight), Qt::AlignCenter, text);
-    return QIcon(pixmap);
-}
-
-// A sheet of paper with a folded corner.
-QIcon NewPage() {
-    QPixmap pixmap(kWidth * 2, kHeight * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1));
-    painter.setBrush(Qt::white);
-    const QPointF outline[] = {{3.5, 0.5}, {9.5, 0.5}, {12.5, 3.5}, {12.5, 14.5}, {3.5, 14.5}};
-    painter.drawPolygon(outline, 5);
-    painter.drawPolyline(QPolygonF({{9.5, 0.5}, {9.5, 3.5}, {12.5, 3.5}}));
-    return QIcon(pixmap);
-}
-
-QIcon Abort() {
-    QPixmap pixmap(kWidth * 2, kHeight * 2);
-    pixmap.setDevicePixelRatio(2.0);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(200, 30, 30));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(1, 0.5, 14, 14));
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawLine(QPointF(5, 4.5), QPointF(11, 10.5));
-    painter.drawLine(QPointF(11, 4.5), QPointF(5, 10.5));
-    return QIcon(pixmap);
+const SToolBarIcon* FindIcon(int id) {
+    static const SToolBarIcon kIcons[] = {
+        {kNew, {QStringLiteral("document-new")}, "document-new"},
+        {kOpen, {QStringLiteral("document-open")}, "document-open"},
+        {kSave, {QStringLiteral("document-save")}, "document-save"},
+        {kProperties, {QStringLiteral("document-properties")}, "document-properties"},
+        {kCopy, {QStringLiteral("edit-copy")}, "edit-copy"},
+        {kPrintPreview, {QStringLiteral("document-print-preview")}, "document-print-preview"},
+        {kPrint, {QStringLiteral("document-print")}, "document-print"},
+        {kFacilityLabels, {}, "facility-labels"},
+        {kLinkDistances, {}, "link-distances"},
+        {kGrid, {}, "grid"},
+        {kMap, {}, "map"},
+        {kReportLevelDatabase, {}, "report-level-1"},
+        {kReportLevelSummary, {}, "report-level-2"},
+        {kReportLevelStandard, {}, "report-level-3"},
+        {kReportLevelDetailed, {}, "report-level-4"},
+        {kReportLevelDebug, {}, "report-level-5"},
+        {kEvaluate, {}, "evaluate"},
+        {kRedraw, {QStringLiteral("view-refresh")}, "view-refresh"},
+        {kAbort, {QStringLiteral("process-stop")}, "process-stop"},
+        {kZoom, {QStringLiteral("zoom-in")}, "zoom-in"},
+        // No freedesktop name means "back to the last region"; most often it shows more.
+        {kZoomPrevious,
+         {QStringLiteral("zoom-previous"), QStringLiteral("zoom-out")},
+         "zoom-previous"},
+        // The unzoomed view fits the whole project into the window.
+        {kZoomOriginal,
+         {QStringLiteral("zoom-fit-best"), QStringLiteral("zoom-original")},
+         "zoom-fit-best"},
+        {kTileVertically, {}, "tile-vertically"},
+        {kTileHorizontally, {}, "tile-horizontally"},
+        {kAbout, {QStringLiteral("help-about")}, "help-about"},
+        {kHelpTopics,
+         {QStringLiteral("help-contents"), QStringLiteral("help-browser")},
+         "help-contents"},
+        {kContextHelp,
+         {QStringLiteral("help-contextual"), QStringLiteral("help-whatsthis")},
+         "help-contextual"},
+    };
+    for (const SToolBarIcon& icon : kIcons)
+        if (icon.commandId == id)
+            return &icon;
+    return nullptr;
 }
 } // namespace
 
-QIcon GetToolBarIcon(int id, const QStyle* style) {
-    const QColor blue(20, 60, 160);
-    const QColor green(20, 120, 40);
-    switch (id) {
-    case kNew:
-        return NewPage();
-    case kOpen:
-        return style->standardIcon(QStyle::SP_DirOpenIcon);
-    case kSave:
-        return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case kProperties:
-        return style->standardIcon(QStyle::SP_FileDialogInfoView);
-    case kCopy:
-        return Glyph(QStringLiteral("C"), blue, true);
-    case kPrintPreview:
-        return Glyph(QStringLiteral("Pv"), blue, true);
-    case kPrint:
-        return Glyph(QStringLiteral("P"), blue, true);
-    case kFacilityLabels:
-        return Glyph(QStringLiteral("L"), green);
-    case kLinkDistances:
-        return Glyph(QStringLiteral("D"), green);
-    case kGrid:
-        return Glyph(QStringLiteral("#"), green);
-    case kMap:
-        return Glyph(QStringLiteral("M"), green);
-    case kReportLevelDatabase:
-        return Glyph(QStringLiteral("1"), QColor(120, 40, 120), true);
-    case kReportLevelSummary:
-        return Glyph(QStringLiteral("2"), QColor(120, 40, 120), true);
-    case kReportLevelStandard:
-        return Glyph(QStringLiteral("3"), QColor(120, 40, 120), true);
-    case kReportLevelDetailed:
-        return Glyph(QStringLiteral("4"), QColor(120, 40, 120), true);
-    case kReportLevelDebug:
-        return Glyph(QStringLiteral("5"), QColor(120, 40, 120), true);
-    case kEvaluate:
-        return Glyph(QStringLiteral("E"), QColor(130, 60, 0));
-    case kRedraw:
-        return style->standardIcon(QStyle::SP_BrowserReload);
-    case kAbort:
-        return Abort();
-    case kZoom:
-        return Glyph(QStringLiteral("Z"), blue);
-    case kZoomPrevious:
-        return Glyph(QStringLiteral("Z<"), blue);
-    case kZoomOriginal:
-        return Glyph(QStringLiteral("Z1"), blue);
-    case kTileVertically:
-        return Glyph(QStringLiteral("||"), Qt::darkGray, true);
-    case kTileHorizontally:
-        return Glyph(QStringLiteral("="), Qt::darkGray, true);
-    case kAbout:
-        return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case kHelpTopics:
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case kContextHelp:
-        return Glyph(QStringLiteral("?"), blue);
-    default:
+void PrepareIconTheme() {
+    if (QIcon::fallbackThemeName().isEmpty() ||
+        QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QLatin1String(kFallbackIconTheme));
+}
+
+QString GetToolBarPicture(int id) {
+    const SToolBarIcon* icon = FindIcon(id);
+    if (icon == nullptr)
         return {};
+    return QStringLiteral(":/icons/toolbar/%1.svg").arg(QLatin1String(icon->picture));
+}
+
+namespace {
+// GNOME's theme keeps its full-colour icons only as small legacy bitmaps; its symbolic
+// icons are the ones drawn from vectors. It answers for a desktop that names no theme of
+// its own, as the fallback.
+bool PrefersSymbolicIcons() {
+    const QString theme = QIcon::themeName();
+    return theme.isEmpty() || theme == QLatin1String("hicolor") ||
+           theme.compare(QLatin1String(kFallbackIconTheme), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QIcon GetToolBarIcon(int id) {
+    const SToolBarIcon* icon = FindIcon(id);
+    if (icon == nullptr)
+        return {};
+    const bool symbolicFirst = PrefersSymbolicIcons();
+    for (const QString& name : icon->themeNames) {
+        const QString symbolic = name + QStringLiteral("-symbolic");
+        for (const QString& candidate :
+             {symbolicFirst ? symbolic : name, symbolicFirst ? name : symbolic})
+            if (QIcon::hasThemeIcon(candidate))
+                return QIcon::fromTheme(candidate);
     }
+    return QIcon(GetToolBarPicture(id));
 }

@@ -39,6 +39,10 @@ public:
     QRect ToDevice(const SRect& rect) const;
     // The view point under a device point (rounded to the nearest view unit).
     SPoint ToView(const QPointF& point) const;
+    // The same, unrounded.
+    QPointF ToViewPoint(const QPointF& point) const {
+        return {(point.x() - offsetX) / scale, (point.y() - offsetY) / scale};
+    }
     // The view rectangle that a device rectangle covers.
     SRect ToView(const QRect& rect) const;
     // The painter transform that draws view units onto the device.

@@ -254,7 +254,7 @@ void MainFrameTest::windowCommandsOpenViewsOfTheSameProject() {
     QCOMPARE(f.frame->GetChildren().back()->windowTitle(), QStringLiteral("Algorithm Statistics"));
     f.frame->ExecuteCommand(kNewNotesWindow);
     QCOMPARE(f.frame->GetChildren().back()->windowTitle(), QStringLiteral("Project Notes"));
-    QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - Test Project"));
+    QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - Test Project[*]"));
 }
 
 void MainFrameTest::closingTheLastWindowClosesTheProject() {

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,9 @@ class NewProjectWizardTest : public QObject {
     Q_OBJECT
 private slots:
     void nameFieldTakesOnlyItsCharacters();
+    void nameFieldSaysWhatItRefuses_data();
+    void nameFieldSaysWhatItRefuses();
+    void newProjectKeepsTheWorldRadiusItsFilesCarry();
     void startsPlanarAndEuclidean();
     void projectionSwitchSetsTheNorms();
     void refusals_data();
@@ -60,6 +64,49 @@ void NewProjectWizardTest::nameFieldTakesOnlyItsCharacters() {
     QVERIFY(!IsProjectNameText("a-b"));
 }
 
+void NewProjectWizardTest::nameFieldSaysWhatItRefuses_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("hyphen") << "Depot-1"
+                            << "Depot1"
+                            << "cannot contain \"-\"";
+    QTest::newRow("period last") << "a-b.c"
+                                 << "abc"
+                                 << "cannot contain \".\"";
+    QTest::newRow("64 characters") << QString(64, QLatin1Char('x')) << QString(63, QLatin1Char('x'))
+                                   << "at most 63 characters";
+}
+
+void NewProjectWizardTest::nameFieldSaysWhatItRefuses() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, said);
+    SWizard w;
+    QLineEdit* name = w.wizard.GetNameField();
+    name->clear();
+    auto* hint = w.wizard.findChild<QLabel*>(QStringLiteral("NameHint"));
+    QVERIFY(hint != nullptr);
+    QVERIFY(!hint->isVisibleTo(&w.wizard));
+    QTest::keyClicks(name, typed);
+    QCOMPARE(name->text(), kept);
+    QVERIFY(hint->isVisibleTo(&w.wizard));
+    QVERIFY2(hint->text().contains(said), qPrintable(hint->text()));
+}
+
+void NewProjectWizardTest::newProjectKeepsTheWorldRadiusItsFilesCarry() {
+    // The radius a new project's distances and saved file use is the one every other
+    // project starts with, not the sheet's other entry.
+    SWizard w;
+    const double projectRadius = CRovanDoc().GetWorldRadius();
+    w.wizard.GetProjectionList()->setCurrentIndex(kProjectionEquirectangular);
+    w.SetLimits(QStringLiteral("-10"), QStringLiteral("10"), QStringLiteral("40"),
+                QStringLiteral("50"));
+    QVERIFY(w.wizard.Finish());
+    QCOMPARE(w.project.GetWorldRadius(), projectRadius);
+    QCOMPARE(projectRadius, 6371.0);
+}
+
 void NewProjectWizardTest::startsPlanarAndEuclidean() {
     SWizard w;
     QCOMPARE(w.wizard.GetProjectionList()->currentIndex(), 0);
@@ -68,8 +115,8 @@ void NewProjectWizardTest::startsPlanarAndEuclidean() {
     QVERIFY(!w.Enabled(kNormGreatCirclePosition));
     QVERIFY(!w.Enabled(kNormNetworkPosition));
     QVERIFY(!w.wizard.GetRadiusField()->isEnabled());
-    QCOMPARE(w.wizard.GetRadiusField()->currentText(), QStringLiteral("3958.8"));
-    QCOMPARE(w.wizard.GetRadiusField()->itemText(0), QStringLiteral("6371.0"));
+    QCOMPARE(w.wizard.GetRadiusField()->currentText(), QStringLiteral("6371.0"));
+    QCOMPARE(w.wizard.GetRadiusField()->itemText(1), QStringLiteral("3958.8"));
     QCOMPARE(w.wizard.GetFactorField()->text(), QStringLiteral("1.0"));
     QCOMPARE(w.wizard.GetNameField()->text(), QStringLiteral("New Project"));
 }

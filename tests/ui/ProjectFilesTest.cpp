@@ -53,8 +53,10 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
     QCOMPARE(stats->topLevelItemCount(), static_cast<int>(project->algoStats.size()));
     QCOMPARE(f.frame->GetRecentFiles().front(),
              QFileInfo(Example("planar.rovan")).absoluteFilePath());
-    QCOMPARE(f.frame->windowTitle(),
-             QStringLiteral("Rovan - ") + QString::fromStdString(project->GetTitle()));
+    QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - ") +
+                                         QString::fromStdString(project->GetTitle()) +
+                                         QStringLiteral("[*]"));
+    QVERIFY(!f.frame->isWindowModified());
 }
 
 void ProjectFilesTest::savedProjectReopensWithItsRuns() {
