@@ -73,6 +73,7 @@ void CRovanDoc::InitializeParameters(bool newProject) {
     // Every project starts its random draws from its own seed.
     SetRandomSeed(GetSeed());
     currentRun.bestDistance = kNoBestDistance;
+    currentRun.hasBestDistance = false;
     currentRun.seed = GetSeed();
     currentRun.distance = 0;
     currentRun.penalty = 0;
