@@ -82,7 +82,8 @@ TEST(TsplibWriter, HugeAndInfiniteDistancesBecomeTheLargestWeight) {
     STwoFacilities t;
     t.project.SetDistanceNorm(kNormNetwork);
     ASSERT_TRUE(t.project.SetDistance(0, 1, 1e300));
-    ASSERT_TRUE(t.project.SetDistance(1, 0, std::numeric_limits<double>::infinity()));
+    // No reader or edit lets an infinite distance in any more; the writer still copes.
+    t.project.distances[1][0] = std::numeric_limits<double>::infinity();
     EXPECT_NE(FormatTsplibFormulation(t.project).find(
                   "EDGE_WEIGHT_SECTION\n0\t9223372036854775807\t\n9223372036854775807\t0\t\n"),
               std::string::npos);

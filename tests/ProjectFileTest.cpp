@@ -4,9 +4,11 @@
 #include "DataTestSupport.h"
 #include "TestHost.h"
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -197,6 +199,27 @@ TEST(ProjectFile, RoutedCountOutsideTheFacilitiesIsRefused) {
     STestProject t;
     EXPECT_EQ(OpenBytes(bytes, t),
               "Invalid number of routed facilities 6 outside valid range [0, 5]");
+}
+
+// The text readers refuse such distances; a project file carried them into tours of
+// negative or infinite length.
+TEST(ProjectFile, NegativeInfiniteOrNanDistancesAreRefusedAsTheTextReadersRefuseThem) {
+    struct SCase {
+        double value;
+        const char* text;
+    };
+    for (const SCase c : {SCase{-1e6, "-1e+06"}, SCase{std::nan(""), "nan"}, SCase{HUGE_VAL, "inf"},
+                          SCase{-0.5, "-0.5"}}) {
+        STestProject t;
+        BuildSample(t);
+        t.project.distances[2][3] = c.value;
+        STestProject opened;
+        const std::string error = OpenBytes(SaveProjectToBytes(t.project, "x.rovan"), opened);
+        EXPECT_EQ(error.rfind(Format("Invalid distance %s outside range [0.000000, ", c.text), 0),
+                  0u)
+            << error;
+        EXPECT_NE(error.find("] between nodes F2 and F3"), std::string::npos) << error;
+    }
 }
 
 TEST(ProjectFile, Version20006KeepsTheNormAmongTheProjectFields) {

@@ -324,10 +324,7 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
             const bool isNumber = ParseDouble(word, value);
             const double high = i == j ? 0.0 : DBL_MAX;
             if (!isNumber || !(value >= 0.0 && value <= high))
-                Refuse(
-                    Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
-                           word.c_str(), 0.0, high, from.c_str(), to.c_str()) +
-                    context);
+                Refuse(FormatInvalidDistance(word, 0.0, high, from, to) + context);
             row[j] = value;
         }
     }

@@ -1,6 +1,7 @@
 #include "data/TextLines.h"
 
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,4 +119,10 @@ std::string LowerExtension(const std::string& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
+}
+
+std::string FormatInvalidDistance(const std::string& value, double low, double high,
+                                  const std::string& from, const std::string& to) {
+    return Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
+                  value.c_str(), low, high, from.c_str(), to.c_str());
 }

@@ -5,6 +5,7 @@
 #include "model/baselib/Random.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 
 CRovanDoc* GetCurrentProject() {
@@ -247,7 +248,7 @@ CNode* CRovanDoc::FindFacility(const std::string& label) const {
 
 bool CRovanDoc::SetDistance(int i, int j, double value) {
     const int n = GetFacilityCount();
-    if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0))
+    if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0 && value <= DBL_MAX))
         return false;
     distances[i][j] = value;
     return true;
