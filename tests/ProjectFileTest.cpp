@@ -222,6 +222,22 @@ TEST(ProjectFile, NegativeInfiniteOrNanDistancesAreRefusedAsTheTextReadersRefuse
     }
 }
 
+// The file does not record whether the distances are the norm's; the reopened matrix
+// tells, so that the savings, quad and hull bounds stay recorded only where they hold.
+TEST(ProjectFile, ReopenedDistancesAreTheNormsOnlyWhenTheyEqualIt) {
+    STestProject computed;
+    for (int i = 0; i < 4; ++i)
+        computed.Add(10 * i, 7 * (i % 2));
+    computed.project.ChangeDistanceNorm(kNormRectilinear, 2.5);
+    STestProject edited;
+    BuildSample(edited);
+    for (STestProject* source : {&computed, &edited}) {
+        STestProject opened;
+        ASSERT_EQ(OpenBytes(SaveProjectToBytes(source->project, "x.rovan"), opened), "");
+        EXPECT_EQ(opened.project.HasPlanarNormDistances(), source == &computed);
+    }
+}
+
 TEST(ProjectFile, Version20006KeepsTheNormAmongTheProjectFields) {
     std::string bytes = SampleBytes();
     const size_t normOffset = 34 + std::strlen("Sample Project");

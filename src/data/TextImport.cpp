@@ -285,6 +285,7 @@ void CRovanDoc::ReadFacilityFile(std::istream& file, long count) {
 
 void CRovanDoc::ReadDistanceFile(std::istream& file) {
     const int n = GetFacilityCount();
+    ForgetNormDistances();
     auto checkLabel = [&](const std::vector<std::string>& words, size_t position, int node,
                           const std::string& line) {
         const std::string context = FormatLineContext(LineForMessage(line).c_str());

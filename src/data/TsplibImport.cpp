@@ -557,6 +557,8 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
             false);
     }
     project.distances.SetSize(n, n);
+    // TSPLIB's own distance functions, not the norms.
+    project.ForgetNormDistances();
     if (type == EWeightType::kExplicit) {
         FillExplicitDistances(reader, project);
         return;

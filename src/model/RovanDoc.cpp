@@ -28,6 +28,7 @@ void CRovanDoc::Clear() {
     ResetAlgorithmParameters();
     isBuildingManually = false;
     distances.SetSize(0, 0);
+    NoteNormDistances();
     algoStats.clear();
     currentRun.tourFacilityCount = 0;
     reportFacilityA = reportFacilityB = nullptr;
@@ -106,6 +107,8 @@ void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
     if (facility->label.empty())
         facility->label = std::to_string(facility->index + 1);
     labelMap[facility->label] = facility;
+    if (!computeDistances)
+        ForgetNormDistances();
     if (computeDistances) {
         const int n = GetFacilityCount();
         distances.SetSize(n, n);
@@ -251,6 +254,7 @@ bool CRovanDoc::SetDistance(int i, int j, double value) {
     if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0 && value <= DBL_MAX))
         return false;
     distances[i][j] = value;
+    ForgetNormDistances();
     return true;
 }
 

@@ -83,6 +83,16 @@ public:
     // The distance between two facilities with the current norm and factor; raises
     // CUserException for an unknown norm.
     double ComputeDistance(const CNode& a, const CNode& b) const;
+    // True while every distance is what ComputeAllDistances gives with a planar norm over
+    // the facilities' locations and the current factor, the view points being those of the
+    // locations: no entry edited or read from a file, no facility moved, no other norm or
+    // factor since. Bounds that hold only for such metric, symmetric distances (the savings
+    // triangle, the quad and hull perimeters) are recorded only then.
+    bool HasPlanarNormDistances() const;
+    // Every change of the matrix or of a location that does not recompute the distances.
+    void ForgetNormDistances() { normDistances.valid = false; }
+    // Finds out from the matrix itself, for a project read from its file.
+    void DetectNormDistances();
 
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end. body builds or changes the tours and
@@ -251,9 +261,17 @@ private:
     void TakeAbortPath(COrvWinApp* app);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
+    // The distances are the current norm's, with the current factor.
+    void NoteNormDistances();
 
     double runStartSeconds = 0;
     std::vector<EProgressReport> runReports;
+    // The norm and factor the whole matrix was last computed with, while valid.
+    struct SNormDistances {
+        bool valid = true;
+        int norm = kNormEuclidean;
+        double factor = 1.0;
+    } normDistances;
 };
 
 // The project of the application's current document, or null.
