@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,13 +44,6 @@ bool IsWorldCoordinate(int32_t value) {
     return value >= -kMaxWorldCoordinate && value <= kMaxWorldCoordinate;
 }
 
-// The shortest text that reads back as the value, in the C locale.
-std::string ShortestText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Refuses a matrix with an entry the text readers refuse: negative, infinite or not a
 // number. The diagonal may hold an edited value, as the file may have stored one.
 void CheckDistances(const CRovanDoc& project) {
@@ -63,7 +55,7 @@ void CheckDistances(const CRovanDoc& project) {
                 continue;
             if (COrvWinApp* app = AfxGetOrvApp())
                 app->DisplayErrorMessage(
-                    FormatInvalidDistance(ShortestText(row[j]), 0.0, DBL_MAX,
+                    FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
                                           project.facilities[static_cast<size_t>(i)]->label,
                                           project.facilities[static_cast<size_t>(j)]->label));
             throw CUserException();
