@@ -317,8 +317,7 @@ void CRovanDoc::Serialize(CArchive& archive) {
     if (distances.GetRows() != n || distances.GetColumns() != n)
         archive.Fail("distance matrix size differs from the facility count");
     CheckDistances(*this);
-    // The file does not say whether the distances are the norm's: the matrix does.
-    DetectNormDistances();
+    FindNormDistancesWhenAsked();
     currentRun.tourFacilityCount = tourFacilityCount;
     KeepAlgorithmParametersInRange();
 }

@@ -237,29 +237,38 @@ void CRovanDoc::WriteDistancesToLog() const {
 }
 
 void CRovanDoc::NoteNormDistances() {
-    normDistances = {true, GetDistanceNorm(), distanceFactor};
+    normDistances = {true, true, GetDistanceNorm(), distanceFactor};
+}
+
+void CRovanDoc::ForgetNormDistances() {
+    normDistances.valid = false;
+    normDistances.known = true;
+}
+
+void CRovanDoc::FindNormDistancesWhenAsked() {
+    normDistances = {false, false, GetDistanceNorm(), distanceFactor};
 }
 
 bool CRovanDoc::HasPlanarNormDistances() const {
+    if (!normDistances.known) {
+        normDistances.valid = DistancesFollowNorm(normDistances.norm, normDistances.factor);
+        normDistances.known = true;
+    }
     return normDistances.valid && distanceNorm.IsPlanar() &&
            normDistances.norm == GetDistanceNorm() && normDistances.factor == distanceFactor &&
            mapProjectionType == kProjectionPlanar;
 }
 
-void CRovanDoc::DetectNormDistances() {
-    ForgetNormDistances();
-    if (!distanceNorm.IsPlanar() || mapProjectionType != kProjectionPlanar)
-        return;
+bool CRovanDoc::DistancesFollowNorm(int norm, double factor) const {
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
-        return;
+        return false;
     // The view points, which the quad and the hull walk, must be those of the locations.
     for (const CNode* node : facilities)
         if (node->viewPoint != WorldToView(node->location))
-            return;
-    const double factor = distanceFactor;
+            return false;
     bool computed = false;
-    switch (GetDistanceNorm()) {
+    switch (norm) {
     case kNormRectilinear:
         computed =
             UpperTriangleIs(facilities, distances, factor, SPlanarPairs<SRectilinear>{facilities});
@@ -275,6 +284,5 @@ void CRovanDoc::DetectNormDistances() {
     default:
         break;
     }
-    if (computed && IsMirrored(distances))
-        NoteNormDistances();
+    return computed && IsMirrored(distances);
 }

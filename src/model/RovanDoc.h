@@ -90,9 +90,10 @@ public:
     // triangle, the quad and hull perimeters) are recorded only then.
     bool HasPlanarNormDistances() const;
     // Every change of the matrix or of a location that does not recompute the distances.
-    void ForgetNormDistances() { normDistances.valid = false; }
-    // Finds out from the matrix itself, for a project read from its file.
-    void DetectNormDistances();
+    void ForgetNormDistances();
+    // For a project read from its file, which does not say: the matrix itself tells,
+    // compared with the norm when a bound first asks (so that opening costs nothing more).
+    void FindNormDistancesWhenAsked();
 
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end. body builds or changes the tours and
@@ -263,15 +264,21 @@ private:
     void WriteDistancesToLog() const;
     // The distances are the current norm's, with the current factor.
     void NoteNormDistances();
+    // True when the matrix holds exactly what ComputeAllDistances gives with a planar norm
+    // and factor, and the view points are those of the locations.
+    bool DistancesFollowNorm(int norm, double factor) const;
 
     double runStartSeconds = 0;
     std::vector<EProgressReport> runReports;
-    // The norm and factor the whole matrix was last computed with, while valid.
+    // Whether the whole matrix is what the norm and factor give; while known is false
+    // (a project just read) HasPlanarNormDistances finds out once from the matrix.
     struct SNormDistances {
         bool valid = true;
+        bool known = true;
         int norm = kNormEuclidean;
         double factor = 1.0;
-    } normDistances;
+    };
+    mutable SNormDistances normDistances;
 };
 
 // The project of the application's current document, or null.
