@@ -130,8 +130,8 @@ TEST(ConvexHull, FacilityOnAVerticalSideJoinsThatSide) {
     EXPECT_EQ(t.LastRow().count, 4);
 }
 
-// The hull of an asymmetric matrix's display positions bounds no tour: it recorded 5590
-// on a file whose optimum is 1357, and that best bound stayed with the project.
+// The hull over an asymmetric matrix's display positions bounds no tour: on one ATSP file
+// it was recorded as 5590 against an optimum of 1357, and that best bound stayed.
 TEST(ConvexHull, RecordsNoBoundForAnAsymmetricMatrix) {
     STestProject t;
     ASSERT_TRUE(ImportTsplibText(t.project, "x.atsp",

@@ -85,8 +85,8 @@ TEST(Savings, ThreeFacilitiesAreTheSeedTriangle) {
     EXPECT_DOUBLE_EQ(t.LastRow().distance, 12);
 }
 
-// A triangle bounds every tour only under the triangle inequality: on this matrix it
-// recorded a bound of 1002 for a tour of 12.
+// A triangle bounds every tour only under the triangle inequality: with these edits the
+// seed triangle 0, 2, 3 (104) was recorded as the bound of the tour 0, 2, 3, 1 of 9.
 TEST(Savings, RecordsNoBoundForEditedDistances) {
     SViewProject t;
     t.AddView(0, 0);
@@ -94,8 +94,12 @@ TEST(Savings, RecordsNoBoundForEditedDistances) {
     t.AddView(0, 4);
     t.AddView(3, 4);
     t.ComputeDistances();
-    t.project.StoreEditedDistance(1, 2, 1000);
+    t.project.StoreEditedDistance(0, 1, 1);
+    t.project.StoreEditedDistance(0, 2, 1);
+    t.project.StoreEditedDistance(0, 3, 100);
     t.project.OnSavings();
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_DOUBLE_EQ(t.LastRow().distance, 9);
     EXPECT_EQ(t.LastRow().lowerBound, 0.0);
     EXPECT_EQ(t.LastRow().bestBound, 0.0);
 }
