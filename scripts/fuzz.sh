@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang in build-fuzz and runs each
-# over a seed corpus made from examples/ (and small TSPLIB files when ../shared/tsplib beside
-# the source tree is there) plus the inputs that once failed, kept in tests/fuzz/regressions/.
+# over a seed corpus made from examples/ and tests/data/ (and small TSPLIB files and solver
+# outputs when ../shared/tsplib beside the source tree is there) plus the inputs that once
+# failed, kept in tests/fuzz/regressions/TARGET/.
 #   scripts/fuzz.sh                    a fixed seed and FUZZ_RUNS inputs per target (default
 #                                      50000) from a fresh corpus, so the run does not depend on
 #                                      the machine's speed (temporary names and clock readings
 #                                      still steer the mutations a little)
 #   FUZZ_SECONDS=600 scripts/fuzz.sh   a random seed for that many seconds per target, to hunt
 #                                      for new faults; copy what it finds into regressions/
+#   FUZZ_WORKERS=4                     with FUZZ_SECONDS: that many fuzzing processes per target
+#                                      sharing its corpus (default 1)
+#   FUZZ_TARGETS="ConcordeFuzz"        only these targets (default all)
+#   FUZZ_JOBS=4                        parallel compile jobs (default: ninja's own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
+all_targets=(ProjectFileFuzz TextImportFuzz TsplibFuzz ConcordeFuzz TspsolFuzz)
+targets=(${FUZZ_TARGETS:-${all_targets[*]}})
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   limit=(-max_total_time="$FUZZ_SECONDS")
+  if [ "${FUZZ_WORKERS:-1}" -gt 1 ]; then
+    limit+=(-fork="$FUZZ_WORKERS")
+  fi
 else
   limit=(-seed=1 -runs="${FUZZ_RUNS:-50000}")
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROVAN_FUZZ=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF >/dev/null
-ninja -C "$build" ProjectFileFuzz TextImportFuzz TsplibFuzz
+ninja -C "$build" ${FUZZ_JOBS:+-j "$FUZZ_JOBS"} "${targets[@]}"
 
 # The corpus starts afresh from the seeds on every run.
 corpus=$build/corpus
 rm -rf "$corpus"
-mkdir -p "$corpus/ProjectFileFuzz" "$corpus/TextImportFuzz" "$corpus/TsplibFuzz"
+for target in "${all_targets[@]}"; do mkdir -p "$corpus/$target"; done
 cp examples/*.rovan "$corpus/ProjectFileFuzz/"
 # A text data set is one input: parameter file, facility file and distance file joined by
 # form feeds, with the file names the target writes.
@@ -47,12 +57,23 @@ if [ -d "$tsplib" ]; then
 fi
 printf 'NAME: t\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n1 0 0\n2 3.5 4\n3 10 0\nEOF\n' \
   >"$corpus/TsplibFuzz/tiny.tsp"
+# The solution readers: the reader tests' logs (read against the 300 x 400 rectangle the
+# target makes by default), an edge list an outside solver wrote and small reports of the
+# MIP solver, whose column layout the tspsol reader reads.
+cp tests/data/concorde_*.log "$corpus/ConcordeFuzz/"
+cp tests/data/tspsol_*.log "$corpus/TspsolFuzz/"
+if [ -d "$tsplib/formats" ]; then
+  cp "$tsplib"/formats/edgelist/*.edg "$corpus/ConcordeFuzz/" 2>/dev/null || true
+  for out in "$tsplib"/formats/glpk/*.out; do
+    [ -f "$out" ] && [ "$(stat -c %s "$out")" -le 65536 ] && cp "$out" "$corpus/TspsolFuzz/"
+  done
+fi
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in ProjectFileFuzz TextImportFuzz TsplibFuzz; do
+for target in "${targets[@]}"; do
   echo "== fuzzing $target (${limit[*]})"
-  if [ -d "tests/fuzz/regressions/$target" ]; then
+  if compgen -G "tests/fuzz/regressions/$target/*" >/dev/null; then
     cp "tests/fuzz/regressions/$target"/* "$corpus/$target/"
   fi
   mkdir -p "$build/artifacts/$target"

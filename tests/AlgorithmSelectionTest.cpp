@@ -231,10 +231,10 @@ TEST(AlgorithmParameters, CommandLineSetRefusesOutOfRange) {
         return WEXITSTATUS(std::system(command.c_str()));
     };
     EXPECT_EQ(run("--random 5:3 --set sweepParameter=359"), 0);
-    EXPECT_EQ(run("--random 5:3 --set sweepParameter=360"), 1);
+    EXPECT_EQ(run("--random 5:3 --set sweepParameter=360"), 2);
     EXPECT_EQ(run("--random 5:3 --set nearestNeighborStart=4"), 0);
     EXPECT_EQ(run("--random 5:3 --set nearestNeighborStart=5"), 1);
-    EXPECT_EQ(run("--random 5:3 --set bandParameter=x"), 1);
+    EXPECT_EQ(run("--random 5:3 --set bandParameter=x"), 2);
 }
 
 } // namespace

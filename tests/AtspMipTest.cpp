@@ -172,7 +172,8 @@ TEST_F(AtspMip, LogsTheRunRecordWithoutAHeader) {
     t.project.SetReportLevel(CReportLevel::kStandard);
     t.project.OnAtspMip();
     ASSERT_EQ(t.project.algoStats.size(), 1u);
-    EXPECT_EQ(ReadFileText(folder.File("run.log")).rfind("Algo. No. =         1   Algorithm = ", 0),
+    EXPECT_EQ(LogTextAfterHeading(ReadFileText(folder.File("run.log")))
+                  .rfind("Algo. No. =         1   Algorithm = ", 0),
               0u);
 }
 

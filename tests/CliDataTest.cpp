@@ -62,6 +62,61 @@ TEST(CliData, SaveIntoAMissingFolderFails) {
         << run.out;
 }
 
+// Export replaced FILE.pts beside FILE.dat without asking; the batch front end answers
+// the question No unless --yes is given.
+TEST(CliData, ExportReplacesTheFilesBesideOnlyWithYes) {
+    CTempFolder folder;
+    const std::string old = folder.Write("copy.pts", "old facilities");
+    SCliResult declined =
+        RunCliMerged(Example("planar.dat") + " --export " + folder.File("copy.dat"));
+    EXPECT_EQ(declined.status, 1) << declined.out;
+    EXPECT_NE(declined.out.find("replaces these files:\n" + old + "\nReplace them? No"),
+              std::string::npos)
+        << declined.out;
+    EXPECT_EQ(ReadFileText(old), "old facilities");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("copy.dat")));
+    SCliResult agreed =
+        RunCliMerged(Example("planar.dat") + " --yes --export " + folder.File("copy.dat"));
+    EXPECT_EQ(agreed.status, 0) << agreed.out;
+    EXPECT_NE(ReadFileText(old), "old facilities");
+}
+
+// --save and --json to a symbolic link replaced the link with a plain file.
+TEST(CliData, SaveAndJsonWriteThroughASymbolicLink) {
+    CTempFolder folder;
+    const std::string project = folder.Write("real.rovan", "old");
+    const std::string json = folder.Write("real.json", "old");
+    std::filesystem::create_symlink(project, folder.File("project-link"));
+    std::filesystem::create_symlink("real.json", folder.File("json-link"));
+    SCliResult run = RunCliMerged(Example("planar.dat") + " --save " + folder.File("project-link") +
+                                  " --json " + folder.File("json-link"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("project-link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("json-link")));
+    EXPECT_NE(ReadFileText(project), "old");
+    EXPECT_EQ(ReadFileText(json).rfind("{", 0), 0u);
+    EXPECT_EQ(folder.Names().size(), 4u);
+}
+
+// Under `ulimit -f` a save died from SIGXFSZ without a message and left its temporary file.
+TEST(CliData, SaveBeyondTheFileSizeLimitFailsWithAMessage) {
+    CTempFolder folder;
+    const std::string project = folder.Write("big.rovan", "old");
+    std::FILE* pipe = popen(("ulimit -f 8; " + std::string(ROVAN_CLI_PATH) +
+                             " --random 300:1 --save " + project + " 2>&1")
+                                .c_str(),
+                            "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    AppendWholeStream(pipe, out);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(out, "rovan: Cannot use file " + project + ": File too large\n");
+    EXPECT_EQ(ReadFileText(project), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"big.rovan"});
+}
+
 // The bundled examples open; the saved example project holds the planar data set.
 TEST(Examples, EveryExampleOpens) {
     for (const char* name : {"planar.dat", "geographic.dat", "network.dat", "planar.rovan"}) {

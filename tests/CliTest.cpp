@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -74,18 +75,56 @@ TEST(Cli, UsageErrorsExitTwo) {
     }
 }
 
-TEST(Cli, ParameterErrorsStopTheRemainingActions) {
-    const SCliResult bad = RunCli("--set reportLevel=9 --random 5 --json -");
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, "rovan: invalid value \"9\" for parameter reportLevel\n");
-    EXPECT_EQ(bad.out.find("\"label\""), std::string::npos)
+// A malformed --set value is found before any action runs: the save before it must not
+// happen (it used to save and then fail).
+TEST(Cli, MalformedSetValueIsAUsageErrorBeforeAnyAction) {
+    struct SCase {
+        const char* setting;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"tolerance=nan", "tolerance must be a number in 0..9, not \"nan\""},
+        {"timeLimit=1e400", "timeLimit must be a number in 1..360000, not \"1e400\""},
+        {"reportLevel=9", "reportLevel must be a whole number in 1..5, not \"9\""},
+        {"maxIterations=2.5", "maxIterations must be a whole number in 1..32767, not \"2.5\""},
+        {"sweepParameter=360", "sweepParameter must be a whole number in 0..359, not \"360\""},
+        {"chainExchangeParameter=0",
+         "chainExchangeParameter must be a whole number of at least 1, not \"0\""},
+        {"speed=3", "unknown parameter speed for --set"},
+    };
+    for (const SCase& c : cases) {
+        const CTempFolder folder;
+        const SCliResult r =
+            RunCli("--random 5 --save " + folder.File("s.rovan") + " --set " + c.setting);
+        EXPECT_EQ(r.status, 2) << c.setting;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("rovan: ") + c.message);
+        EXPECT_TRUE(folder.Names().empty()) << c.setting << ": nothing may be saved";
+    }
+}
+
+// A range that follows the project is checked when the action is reached; the message
+// gives the range and what it follows, and the later actions are skipped.
+TEST(Cli, ProjectRangeIsCheckedWhenReachedWithTheReason) {
+    const SCliResult noTour =
+        RunCli("--random 10:1 --set chainExchangeParameter=2 --random 5 --json -");
+    EXPECT_EQ(noTour.status, 1);
+    EXPECT_EQ(noTour.err, "rovan: chainExchangeParameter must lie in 1..N-3 for a tour of N "
+                          "facilities, and the current tour has 0 facilities; run a construction "
+                          "first\n");
+    EXPECT_EQ(noTour.out.find("\"label\":\"11\""), std::string::npos)
         << "the random facilities came after the failure";
-    const SCliResult unknown = RunCli("--set speed=3");
-    EXPECT_EQ(unknown.status, 1);
-    EXPECT_EQ(unknown.err, "rovan: unknown parameter speed\n");
-    // A start facility must exist, so the facilities come first.
+    const SCliResult longer =
+        RunCli("--random 10:1 --run nearest-neighbor --set chainExchangeParameter=8");
+    EXPECT_EQ(longer.status, 1);
+    EXPECT_EQ(longer.err, "rovan: chainExchangeParameter must lie in 1..7 for a tour of 10 "
+                          "facilities\n");
+    const SCliResult start = RunCli("--random 5 --set nearestNeighborStart=5");
+    EXPECT_EQ(start.status, 1);
+    EXPECT_EQ(start.err, "rovan: nearestNeighborStart must lie in 0..4 for a project of 5 "
+                         "facilities\n");
     const SCliResult good =
-        RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 --json -");
+        RunCli("--random 5 --set timeLimit=2.5 --set nearestNeighborStart=3 "
+               "--run nearest-neighbor --set chainExchangeParameter=2 --json -");
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_NE(good.out.find("\"timeLimit\":2.5"), std::string::npos);
 }
@@ -96,13 +135,29 @@ TEST(Cli, NormMustFitTheProjection) {
     EXPECT_EQ(r.err, "rovan: the great-circle norm needs a geographic project\n");
 }
 
-TEST(Cli, QuestionsAreAnsweredNoUnlessYes) {
+// A command declined by a question answered No did not do what was asked: exit 1 with a
+// message saying so (it used to exit 0), the project as it was.
+TEST(Cli, DeclinedCommandExitsOneSayingSo) {
     const SCliResult no = RunCli("--random 4 --run delete-all-facilities --json -");
-    EXPECT_EQ(no.status, 0);
+    EXPECT_EQ(no.status, 1);
+    EXPECT_NE(no.err.find("No (give --yes to answer Yes)\n"
+                          "rovan: --run delete-all-facilities was declined: a question was "
+                          "answered No\n"),
+              std::string::npos)
+        << no.err;
     EXPECT_NE(no.out.find("\"label\":\"4\""), std::string::npos);
     const SCliResult yes = RunCli("--yes --random 4 --run delete-all-facilities --json -");
     EXPECT_EQ(yes.status, 0);
     EXPECT_NE(yes.out.find("\"facilities\":[]"), std::string::npos);
+}
+
+// A command that is not implemented says so and exits 1 (it used to exit 0).
+TEST(Cli, NotImplementedCommandExitsOne) {
+    const SCliResult r = RunCli("--random 8 --run nearest-neighbor --run annealing-exchange "
+                                "--run two-exchange --stats");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rovan: This function has not yet been implemented\n");
+    EXPECT_EQ(r.out.find("Two Exchange"), std::string::npos) << "the later actions are skipped";
 }
 
 TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
@@ -117,6 +172,16 @@ TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.rfind("rovan: Cannot use file /nonexistent/folder/p.json: ", 0), 0u)
         << failed.err;
+}
+
+// A full disk is named as such; the report's cause used to be read before fclose, which
+// is where the buffered write fails, and came out as "Input/output error".
+TEST(Cli, FullDiskSaysNoSpaceLeft) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    const SCliResult r = RunCli("--random 3 --report /dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rovan: Cannot use file /dev/full: No space left on device\n");
 }
 
 TEST(Cli, StatsPrintTheHeadingsAndColumnTitles) {

@@ -113,7 +113,7 @@ TEST(Distances, DebugLevelWritesTheMatrixToTheLog) {
     t.Add(0, 0);
     t.Add(3, 4);
     t.ComputeDistances();
-    const std::string text = ReadFileText(log);
+    const std::string text = LogTextAfterHeading(ReadFileText(log));
     EXPECT_EQ(text.rfind("\n\nDistances\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("    5.00"), std::string::npos) << text;
 }

@@ -24,7 +24,8 @@ TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
     const SCliResult r = RunCli(
         "--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
         "--set chainExchangeParameter=2 --run chain-exchange --run annealing-exchange --json -");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // Annealing comes last: it is not implemented, so the run ends with status 1.
+    ASSERT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "rovan: This function has not yet been implemented\n");
     const auto rows = Rows(r.out.substr(r.out.find("\"stats\":[")));
     ASSERT_EQ(rows.size(), 4u);

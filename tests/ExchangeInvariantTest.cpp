@@ -191,7 +191,7 @@ TEST(ExchangeCommands, TourCheckAtLevelThreeCatchesAWrongRecordedLength) {
         EXPECT_TRUE(t.project.algoStats.empty());
         std::stringstream written;
         written << std::ifstream(log).rdbuf();
-        EXPECT_EQ(written.str(), "");
+        EXPECT_EQ(LogTextAfterHeading(written.str()), "");
         std::remove(log.c_str());
     }
 }
@@ -206,7 +206,8 @@ TEST(ExchangeCommands, LogHeaderFollowsAPassedTourCheck) {
     t.host.CloseOutputLog();
     std::stringstream written;
     written << std::ifstream(log).rdbuf();
-    EXPECT_EQ(written.str().rfind("\n\nTwo Exchange\n\n", 0), 0u) << written.str();
+    EXPECT_EQ(LogTextAfterHeading(written.str()).rfind("\n\nTwo Exchange\n\n", 0), 0u)
+        << written.str();
     std::remove(log.c_str());
 }
 

@@ -252,7 +252,7 @@ TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
         EXPECT_NE(call.what, 's');
     std::stringstream written;
     written << std::ifstream(log).rdbuf();
-    EXPECT_EQ(written.str(), "");
+    EXPECT_EQ(LogTextAfterHeading(written.str()), "");
     EXPECT_FALSE(t.project.HasTour());
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.runStatus, -1);

@@ -225,7 +225,7 @@ TEST(ManualBuildLog, HeaderAtStartRecordAtFinish) {
         std::ifstream in(log);
         std::stringstream content;
         content << in.rdbuf();
-        return content.str();
+        return LogTextAfterHeading(content.str());
     };
     EXPECT_EQ(text(), "\n\nManual Build\n\n");
     Click(t.project, t.project.facilities[0]);

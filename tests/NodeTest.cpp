@@ -104,11 +104,16 @@ TEST_P(NodeNumberValidation, ChecksRanges) {
     }
 }
 
+const std::string kThreeHundredNines(300, '9');
+
 const SNumberCase kNumberCases[] = {
     {"XOnWestLimit", kValidateX, "-100", true, -100, ""},
     {"XOnEastLimit", kValidateX, "100", true, 100, ""},
     {"XPastEast", kValidateX, "101", false, 0, "Invalid x coordinate 101 for facility F7 outside world x range [-100, 100]"},
-    {"XNotANumber", kValidateX, "abc", false, 0, "Invalid x coordinate abc for facility F7 outside world x range [-100, 100]"},
+    {"XNotANumber", kValidateX, "abc", false, 0, "Invalid x coordinate abc for facility F7: not a whole number"},
+    {"XFraction", kValidateX, "1.5", false, 0, "Invalid x coordinate 1.5 for facility F7: not a whole number"},
+    {"XThreeHundredDigits", kValidateX, kThreeHundredNines.c_str(), false, 0, "Invalid x coordinate 999999999999999999999999... (300 characters) for facility F7 outside world x range [-100, 100]"},
+    {"SizeNotANumber", kValidateSize, "big", false, 0, "Invalid size big for facility F7: not a whole number"},
     {"YOnNorthLimit", kValidateY, "50", true, 50, ""},
     {"YPastSouth", kValidateY, "-51", false, 0, "Invalid y coordinate -51 for facility F7 outside world y range [-50, 50]"},
     {"SizeOne", kValidateSize, "1", true, 1, ""},

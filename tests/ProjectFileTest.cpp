@@ -3,6 +3,7 @@
 #include "data/ProjectFile.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
+#include "data/SafeFile.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 
@@ -11,7 +12,10 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,10 +219,9 @@ TEST(ProjectFile, NegativeInfiniteOrNanDistancesAreRefusedAsTheTextReadersRefuse
         t.project.distances[2][3] = c.value;
         STestProject opened;
         const std::string error = OpenBytes(SaveProjectToBytes(t.project, "x.rovan"), opened);
-        EXPECT_EQ(error.rfind(Format("Invalid distance %s outside range [0.000000, ", c.text), 0),
-                  0u)
-            << error;
-        EXPECT_NE(error.find("] between nodes F2 and F3"), std::string::npos) << error;
+        EXPECT_EQ(error, Format("Invalid distance %s outside range [0, 1.79769e+308] between "
+                                "nodes F2 and F3",
+                                c.text));
     }
 }
 
@@ -309,6 +312,84 @@ TEST(ProjectFile, SuccessfulSaveReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(ReadFileText(path), SaveProjectToBytes(t.project, path));
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.rovan"});
+}
+
+// Saving to a symbolic link replaced the link with a plain file and left the file it
+// pointed to as it was.
+TEST(ProjectFile, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
+    CTempFolder folder;
+    std::filesystem::create_directory(folder.File("real"));
+    const std::string real = folder.Write("real/project.rovan", "previous contents");
+    const std::string link = folder.File("link.rovan");
+    std::filesystem::create_symlink("real/project.rovan", link);
+    STestProject t;
+    BuildSample(t);
+    ASSERT_TRUE(t.project.OnSaveDocument(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), "real/project.rovan");
+    EXPECT_EQ(ReadFileText(real), SaveProjectToBytes(t.project, link));
+    EXPECT_EQ(folder.Names().size(), 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("real")),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Runs body in a child process and returns its wait status.
+int StatusOfChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// A signal during a save ended the program and left a hidden partial temporary file.
+TEST(ProjectFile, SignalDuringASaveRemovesTheTemporaryFileAndKeepsTheOldOne) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CTempFolder folder;
+        const std::string path = folder.Write("keep.rovan", "previous contents");
+        const int status = StatusOfChild([&] {
+            InstallSaveSignalHandlers();
+            CSafeFileWriter writer(path);
+            const std::string part(100000, 'x');
+            writer.Write(part.data(), part.size());
+            std::raise(signal);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(ReadFileText(path), "previous contents");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.rovan"});
+    }
+}
+
+// Under a file-size limit a save died from SIGXFSZ without a message.
+TEST(ProjectFile, SaveBeyondTheFileSizeLimitFailsWithAMessage) {
+    CTempFolder folder;
+    const std::string path = folder.Write("keep.rovan", "previous contents");
+    const int status = StatusOfChild([&] {
+        InstallSaveSignalHandlers();
+        STestProject t;
+        for (int i = 0; i < 200; ++i)
+            t.Add(i * 5, i * 5);
+        t.ComputeDistances();
+        struct rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = t.project.OnSaveDocument(path);
+        const bool told = t.host.errors.size() == 1 &&
+                          t.host.errors[0] == "Cannot use file " + path + ": File too large";
+        _exit(!saved && told ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileText(path), "previous contents");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.rovan"});
 }
 
 TEST(ProjectFile, SaveIntoAMissingFolderReportsTheFile) {

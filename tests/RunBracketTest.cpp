@@ -159,7 +159,7 @@ TEST_F(RunTest, LogRecordHasTheFiveLines) {
         "Run Time  =      0.25   Replications  =         7   Count      =      3\n"
         "Delta Obj =     -1.50   Parameter     =         1   Seed       =  12345\n\n"
         "\n";
-    EXPECT_EQ(ReadFileText(log), expected);
+    EXPECT_EQ(LogTextAfterHeading(ReadFileText(log)), expected);
 }
 
 TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
@@ -170,7 +170,7 @@ TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
     t.host.OpenOutputLog(log);
     t.project.SetReportLevel(2);
     Record(100, 4);
-    EXPECT_EQ(ReadFileText(log), "");
+    EXPECT_EQ(ReadFileText(log), kOutputLogHeading);
 }
 
 // A run body that checks for continuation `checks` times, then finishes with the tour.

@@ -77,6 +77,28 @@ TEST(TspsolReader, WalksTheChosenArcsAndRecordsTheObjectiveDifference) {
     EXPECT_DOUBLE_EQ(row.deltaObjective, 1400 - 1399.5);
 }
 
+// A byte-order mark at the start of a log is skipped; lines ended by CR alone are refused
+// with a message that names those line ends.
+TEST(SolutionReaders, SkipAByteOrderMarkAndNameCrOnlyLineEnds) {
+    const std::string log = ReadFileText(TestData("concorde_rectangle.log"));
+    CTempFolder folder;
+    SRectangle marked;
+    ReadConcordeSolutionCommand(marked.project, folder.Write("marked.log", "\xEF\xBB\xBF" + log));
+    EXPECT_TRUE(marked.host.errors.empty()) << marked.host.errors.front();
+    EXPECT_EQ(marked.TourOrder(), (std::vector<int>{0, 1, 2, 3}));
+    std::string crOnly = log;
+    for (char& c : crOnly)
+        if (c == '\n')
+            c = '\r';
+    SRectangle t;
+    const std::string path = folder.Write("cr.log", crOnly);
+    EXPECT_THROW(ReadConcordeSolutionCommand(t.project, path), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Cannot use file " + path +
+                                    ": its lines end in CR alone (no LF was found); only LF and "
+                                    "CR LF line ends can be read");
+}
+
 // Neither reader writes the run's log header; the run record still goes to the log.
 TEST(SolutionReaders, LogTheRunRecordWithoutAHeader) {
     for (const auto& [fixture, command] :
@@ -88,9 +110,9 @@ TEST(SolutionReaders, LogTheRunRecordWithoutAHeader) {
         t.project.SetReportLevel(CReportLevel::kStandard);
         command(t.project, TestData(fixture));
         ASSERT_EQ(t.project.algoStats.size(), 1u) << fixture;
-        EXPECT_EQ(
-            ReadFileText(folder.File("run.log")).rfind("Algo. No. =         1   Algorithm = ", 0),
-            0u)
+        EXPECT_EQ(LogTextAfterHeading(ReadFileText(folder.File("run.log")))
+                      .rfind("Algo. No. =         1   Algorithm = ", 0),
+                  0u)
             << fixture;
     }
 }

@@ -1,20 +1,9 @@
 #include "model/StatisticsListing.h"
+#include "StatisticsRecords.h"
 #include "TestHost.h"
 #include "model/Headings.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-void AddRecord(CRovanDoc& project, const std::string& name, double distance) {
-    auto row = std::make_unique<CAlgoStat>();
-    row->number = static_cast<int32_t>(project.algoStats.size() + 1);
-    row->name = name;
-    row->distance = distance;
-    row->bestBound = 12.5;
-    row->seed = 7;
-    project.algoStats.push_back(std::move(row));
-}
-} // namespace
 
 TEST(StatisticsListing, EmptyTableHasHeadingsAndBothHeaderBlocks) {
     STestProject t;
@@ -33,8 +22,8 @@ TEST(StatisticsListing, EmptyTableHasHeadingsAndBothHeaderBlocks) {
 
 TEST(StatisticsListing, RecordsAppearInBothBlocksInOrder) {
     STestProject t;
-    AddRecord(t.project, "Nearest Neighbor", 1234.5);
-    AddRecord(t.project, std::string(70, 'x'), 99);
+    AddStatisticsRecord(t.project, "Nearest Neighbor", 1234.5);
+    AddStatisticsRecord(t.project, std::string(70, 'x'), 99);
     const auto lines = BuildStatisticsListing(t.project, 0);
     ASSERT_EQ(lines.size(), 12u); // 7 + 2N + 1
     EXPECT_EQ(lines[5], "  1  Nearest Neighbor" + std::string(63 - 16, ' ') +
@@ -49,6 +38,6 @@ TEST(StatisticsListing, RecordsAppearInBothBlocksInOrder) {
 TEST(StatisticsListing, FortyRecordsNeedEightyEightLines) {
     STestProject t;
     for (int i = 0; i < 40; ++i)
-        AddRecord(t.project, "Random", i);
+        AddStatisticsRecord(t.project, "Random", i);
     EXPECT_EQ(BuildStatisticsListing(t.project, 0).size(), 88u);
 }

@@ -56,6 +56,12 @@ public:
     int pauses = 0;
 };
 
+// An output log's text after the heading line every log opens with.
+inline std::string LogTextAfterHeading(const std::string& text) {
+    const std::string heading = kOutputLogHeading;
+    return text.rfind(heading, 0) == 0 ? text.substr(heading.size()) : text;
+}
+
 // A path in the test temporary folder that no other test process uses at the same time.
 inline std::string UniqueTempPath(const std::string& name) {
     static int calls = 0;

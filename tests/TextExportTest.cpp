@@ -3,13 +3,16 @@
 #include "DataTestSupport.h"
 #include "TestHost.h"
 #include "data/DataKeys.h"
+#include "framework/Format.h"
 #include "model/NotesText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +195,129 @@ TEST(TextExport, UnwritableFolderIsReportedAsExportDataError) {
         "Export Data: Cannot use file /nonexistent/folder/set.pts: No such file or directory");
 }
 
+// A network data set of n facilities: a small facility file and a distance file of about
+// 8 n^2 bytes.
+void BuildNetworkProject(STestProject& t, int n) {
+    t.project.SetDistanceNorm(kNormNetwork);
+    for (int i = 0; i < n; ++i)
+        t.Add(500 * i, 500 * (i % 7));
+    t.project.distances.SetSize(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            t.project.distances[i][j] = i == j ? 0 : 1000 + i + j;
+    t.project.SetTitle("Roads");
+}
+
+// The files of an earlier export, by name.
+const std::vector<std::pair<std::string, std::string>> kOldSet = {
+    {"set.dat", "old parameters"}, {"set.pts", "old facilities"}, {"set.dist", "old distances"}};
+
+void WriteOldSet(const CTempFolder& folder) {
+    for (const auto& [name, text] : kOldSet)
+        folder.Write(name, text);
+}
+
+void ExpectOldSet(const CTempFolder& folder) {
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"set.dat", "set.dist", "set.pts"}));
+    for (const auto& [name, text] : kOldSet)
+        EXPECT_EQ(ReadFileText(folder.File(name)), text) << name;
+}
+
+// The disk filled while the distance file was written: the new facility file had already
+// replaced the old one, and the old data set no longer read back.
+TEST(TextExport, FailedExportKeepsEveryOldFile) {
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    BuildNetworkProject(t, 150); // 9 KB of facilities, 180 KB of distances
+    CTempFolder folder;
+    WriteOldSet(folder);
+    bool exported = true;
+    {
+        const CFileSizeLimit limit(64 * 1024);
+        exported = t.project.ExportProject(folder.File("set.dat"));
+    }
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0],
+              "Export Data: Cannot use file " + folder.File("set.dist") + ": File too large");
+    ExpectOldSet(folder);
+}
+
+// When one file cannot take the place of its old version, the ones already renamed get
+// their old contents back.
+TEST(TextExport, ExportThatCannotReplaceOneFilePutsTheOthersBack) {
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    BuildNetworkProject(t, 3);
+    CTempFolder folder;
+    folder.Write("set.pts", "old facilities");
+    std::filesystem::create_directory(folder.File("set.dist"));
+    folder.Write("set.dist/inside", "a folder's file");
+    EXPECT_FALSE(t.project.ExportProject(folder.File("set.dat")));
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0].rfind("Export Data: Cannot use file " + folder.File("set.dist"), 0),
+              0u)
+        << t.host.errors[0];
+    EXPECT_EQ(ReadFileText(folder.File("set.pts")), "old facilities");
+    std::vector<std::string> names = folder.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"set.dist", "set.pts"}));
+}
+
+// Export replaced FILE.pts and FILE.dist beside the chosen FILE.dat without asking.
+TEST(TextExport, ExportAsksOnceBeforeReplacingTheFilesBesideTheParameterFile) {
+    STestProject t(CLonLatRect(0, 0, 100000, 100000), 1);
+    BuildNetworkProject(t, 3);
+    CTempFolder folder;
+    WriteOldSet(folder);
+    t.host.answers = {false};
+    EXPECT_FALSE(t.project.ExportProject(folder.File("set.dat")));
+    ASSERT_EQ(t.host.questions.size(), 1u);
+    EXPECT_EQ(t.host.questions[0], "Exporting to " + folder.File("set.dat") +
+                                       " replaces these files:\n" + folder.File("set.pts") + "\n" +
+                                       folder.File("set.dist") + "\nReplace them?");
+    ExpectOldSet(folder);
+
+    t.host.answers = {true};
+    EXPECT_TRUE(t.project.ExportProject(folder.File("set.dat")));
+    EXPECT_EQ(t.host.questions.size(), 2u);
+    EXPECT_NE(ReadFileText(folder.File("set.pts")), "old facilities");
+    // Nothing to replace, nothing to ask.
+    CTempFolder empty;
+    EXPECT_TRUE(t.project.ExportProject(empty.File("set.dat")));
+    EXPECT_EQ(t.host.questions.size(), 2u);
+}
+
+// An edited (or TSPLIB-rounded) matrix under a computed norm read back as the norm computes
+// it, while the export said it succeeded.
+TEST(TextExport, ExportAsksBeforeWritingDistancesTheNormDoesNotGive) {
+    STestProject t;
+    BuildPlanar(t);
+    CTempFolder folder;
+    EXPECT_TRUE(t.project.ExportProject(folder.File("set.dat")));
+    EXPECT_TRUE(t.host.questions.empty());
+    t.project.SetDistance(0, 1, 1.0);
+    t.host.answers = {false};
+    CTempFolder other;
+    EXPECT_FALSE(t.project.ExportProject(other.File("set.dat")));
+    ASSERT_EQ(t.host.questions.size(), 1u);
+    EXPECT_EQ(t.host.questions[0], Format(kExportRecomputesFormat, "Euclidean"));
+    EXPECT_TRUE(other.Names().empty());
+}
+
+// A file name with a double quote was exported, and the set then did not read back.
+TEST(TextExport, FileNameTheReaderCannotTakeBackIsRefused) {
+    STestProject t;
+    BuildPlanar(t);
+    CTempFolder folder;
+    const std::string parameterFile = folder.File("say\"hi\".dat");
+    EXPECT_FALSE(t.project.ExportProject(parameterFile));
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Export Data: Cannot use file " + folder.File("say\"hi\".pts") +
+                                    ": its name cannot be written in a parameter file");
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 // Sets a decimal-comma locale for the test's duration; skips when none is installed.
 class CDecimalCommaLocale {
 public:
@@ -293,6 +419,19 @@ TEST(TextExport, GeographicReportShowsLimitsAndRadius) {
                   "Number of facilities = 0\n\n"),
         std::string::npos)
         << text;
+}
+
+// A log or report on a pipe without a reader hung the program for ever in its open.
+TEST(TextExport, LogAndReportOnAPipeWithoutAReaderFailAtOnce) {
+    CTempFolder folder;
+    const std::string pipe = folder.File("pipe.log");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    STestProject t;
+    EXPECT_THROW(t.host.OpenOutputLog(pipe), CFileException);
+    EXPECT_FALSE(t.host.HasOutputLogFile());
+    EXPECT_THROW(t.project.WriteReport(pipe), CFileException);
+    // A folder is no log either.
+    EXPECT_THROW(t.host.OpenOutputLog(folder.path.string()), CFileException);
 }
 
 TEST(TextExport, ReportToAnUnwritableFileRaisesAFileError) {

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -157,6 +158,45 @@ TEST(TextImport, CrLfLineEndsReadLikeLf) {
     EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
 }
 
+// Editors that write a UTF-8 byte-order mark made the first key a foreign one.
+TEST(TextImport, ByteOrderMarkAtTheStartOfEveryFileIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    STextImport t;
+    ASSERT_TRUE(
+        t.Import({mark + Parameters("[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n"
+                                    "[random_seed]\t42\n"),
+                  mark + "1 10 20 2 Ellipse 5 Red A\n2 30 40 1 Ellipse 5 Red B\n",
+                  mark + "1\t2\n1\t0\t3\n2\t4\t0\n"}));
+    EXPECT_TRUE(t.host.errors.empty()) << t.host.errors.front();
+    EXPECT_EQ(t.project.GetTitle(), "Test Case");
+    EXPECT_EQ(t.project.facilities[0]->label, "1");
+    EXPECT_DOUBLE_EQ(t.project.distances.At(1, 0), 4.0);
+}
+
+// Lines that end in CR alone ran together into one line and were refused with a message
+// about the first "line"; now the line ends are named.
+TEST(TextImport, CrOnlyLineEndsAreNamed) {
+    auto crOnly = [](std::string text) {
+        for (char& c : text)
+            if (c == '\n')
+                c = '\r';
+        return text;
+    };
+    const std::string cause = "its lines end in CR alone (no LF was found); only LF and CR LF "
+                              "line ends can be read";
+    STextImport parameters;
+    EXPECT_FALSE(parameters.Import({crOnly(Parameters("")), kTwoPoints}));
+    ASSERT_FALSE(parameters.host.errors.empty());
+    EXPECT_EQ(parameters.host.errors[0],
+              "Import Data: Cannot use file " + parameters.folder.File("case.dat") + ": " + cause);
+    STextImport points;
+    EXPECT_FALSE(points.Import({Parameters(""), crOnly(kTwoPoints)}));
+    ASSERT_FALSE(points.host.errors.empty());
+    EXPECT_EQ(points.host.errors[0],
+              "Import Node Data: Cannot use file " + points.folder.File("case.pts") + ": " + cause);
+    points.ExpectEmptyProject();
+}
+
 TEST(TextImport, WithoutCountEveryFacilityLineIsRead) {
     STextImport t;
     ASSERT_TRUE(t.Import({"[project_name]\tX\n[points_file_name]\tcase.pts\n",
@@ -185,12 +225,99 @@ TEST(TextImport, ForeignKeyAnsweredYesIsSkipped) {
         "Unknown key [colour] in parameter line\n[colour]\tred\nIgnore this line and continue?");
 }
 
-TEST(TextImport, LogFileInsideTheDataSetFolderIsUsed) {
+// A data set is outside input: the log it names is used only after the user agreed.
+TEST(TextImport, DataSetLogIsUsedOnlyAfterTheUserAgrees) {
+    const std::string set = Parameters("[output_log_file]\t\"run log.log\"\n");
+    STextImport declined;
+    declined.host.answers = {false};
+    ASSERT_TRUE(declined.Import({set, kTwoPoints}));
+    ASSERT_EQ(declined.host.questions.size(), 1u);
+    EXPECT_EQ(declined.host.questions[0],
+              Format(kDataSetLogQuestionFormat, declined.folder.File("run log.log").c_str()));
+    EXPECT_FALSE(declined.host.HasOutputLogFile());
+    EXPECT_FALSE(std::filesystem::exists(declined.folder.File("run log.log")));
+
+    STextImport agreed;
+    agreed.host.answers = {true};
+    ASSERT_TRUE(agreed.Import({set, kTwoPoints}));
+    EXPECT_EQ(agreed.host.GetOutputLogFileName(), agreed.folder.File("run log.log"));
+    const std::string log = ReadFileText(agreed.folder.File("run log.log"));
+    EXPECT_EQ(log.rfind(kOutputLogHeading, 0), 0u) << log;
+    EXPECT_NE(log.find("Project Name = Test Case"), std::string::npos);
+    // A log this program wrote is appended to, never emptied.
+    STextImport again;
+    again.host.answers = {true};
+    again.folder.Write("run log.log", log);
+    ASSERT_TRUE(again.Import({set, kTwoPoints}));
+    const std::string appended = ReadFileText(again.folder.File("run log.log"));
+    EXPECT_EQ(appended.rfind(log, 0), 0u);
+    EXPECT_GT(appended.size(), log.size());
+}
+
+struct SForeignLogCase {
+    const char* name;
+    const char* fileName;
+    // Makes the file in the folder; empty for none.
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+void MakeShellStartup(const std::string& path) {
+    std::ofstream(path) << "export PATH=$HOME/bin:$PATH\n";
+}
+void MakeForeignLog(const std::string& path) {
+    std::ofstream(path) << "a log of another program\n";
+}
+void MakeFifo(const std::string& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+void MakeFolder(const std::string& path) {
+    std::filesystem::create_directory(path);
+}
+
+const char* const kNoLogName = "its name does not end in .log";
+const char* const kNotOurLog = "it is not an output log written by this program";
+const SForeignLogCase kForeignLogs[] = {
+    {"ShellStartupFile", ".bashrc", MakeShellStartup, kNoLogName},
+    {"ProjectFileBeside", "case.rovan", MakeForeignLog, kNoLogName},
+    {"LogOfAnotherProgram", "other.log", MakeForeignLog, kNotOurLog},
+    {"Fifo", "pipe.log", MakeFifo, kNotOurLog},
+    {"Folder", "folder.log", MakeFolder, kNotOurLog},
+};
+
+// A data set at report level 5 naming .bashrc appended its log, project name verbatim, to
+// the file; a FIFO hung the import for ever. Now such a file is left alone, unasked.
+TEST(TextImport, DataSetCannotWriteToAFileThatIsNoLogOfOurs) {
+    for (const SForeignLogCase& c : kForeignLogs) {
+        SCOPED_TRACE(c.name);
+        STextImport t;
+        const std::string path = t.folder.File(c.fileName);
+        c.make(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? ReadFileText(path) : "";
+        ASSERT_TRUE(t.Import({Parameters(std::string("[report_level]\t5\n[output_log_file]\t") +
+                                         c.fileName + "\n[project_name]\t$(touch\tpwned)\n"),
+                              kTwoPoints}));
+        EXPECT_FALSE(t.host.HasOutputLogFile());
+        EXPECT_TRUE(t.host.questions.empty());
+        ASSERT_FALSE(t.host.errors.empty());
+        EXPECT_EQ(t.host.errors[0], Format(kDataSetLogRefusedFormat, path.c_str(), c.reason));
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(ReadFileText(path), before);
+        }
+    }
+}
+
+// An escape sequence or a line end in a name from outside reaches the log escaped.
+TEST(TextImport, ControlCharactersFromTheDataSetAreEscapedInTheLog) {
     STextImport t;
-    ASSERT_TRUE(t.Import({Parameters("[output_log_file]\t\"run log.txt\"\n"), kTwoPoints}));
-    EXPECT_EQ(t.host.GetOutputLogFileName(), t.folder.File("run log.txt"));
-    EXPECT_NE(ReadFileText(t.folder.File("run log.txt")).find("Project Name = Test Case"),
-              std::string::npos);
+    t.host.OpenOutputLog(t.folder.File("session.log"));
+    ASSERT_TRUE(t.Import({"[project_name]\t\"Red\x1b[31m\rTitle\"\n[number_of_points]\t2\n"
+                          "[points_file_name]\tcase.pts\n",
+                          kTwoPoints}));
+    const std::string log = ReadFileText(t.folder.File("session.log"));
+    EXPECT_NE(log.find("Project Name = Red\\x1B[31m\\x0DTitle\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
 }
 
 TEST(TextImport, LogFileOutsideTheDataSetFolderIsRefused) {
@@ -223,7 +350,10 @@ std::string Context(const std::string& line) {
 const std::string kNetwork =
     "[map_projection]\t1\n[west_limit]\t0\n[east_limit]\t1000\n[south_limit]\t0\n"
     "[north_limit]\t1000\n[distance_norm]\tNetwork\n[distance_file_name]\tcase.dist\n";
-const std::string kMax = Format("%lf", DBL_MAX);
+// A number too long to show whole (parameter words are cut at 126 characters) and one
+// beyond the largest double.
+const std::string kLongNumber = std::string(100, '9');
+const std::string kTooLargeNumber = std::string(400, '9');
 
 const SRefusalCase kRefusals[] = {
     {"NegativeCount",
@@ -252,9 +382,21 @@ const SRefusalCase kRefusals[] = {
     {"MissingProjectName",
      {"[number_of_points]\t2\n[points_file_name]\tcase.pts\n", kTwoPoints},
      "Invalid empty (null) project name"},
-    {"BadSeed",
+    // A word that is no number is not "outside" a range; a 300-digit one is shown cut.
+    {"SeedNotANumber",
      {Parameters("[random_seed]\tabc\n"), kTwoPoints},
-     "Invalid seed abc outside range [0, 32767]" + Context("[random_seed]\tabc")},
+     "Invalid seed abc: not a whole number" + Context("[random_seed]\tabc")},
+    {"TimeLimitNotANumber",
+     {Parameters("[time_limit]\tnan\n"), kTwoPoints},
+     "Invalid time limit nan: not a number" + Context("[time_limit]\tnan")},
+    {"LimitWithAHundredDigits",
+     {Parameters("[maximum_x]\t" + kLongNumber + "\n"), kTwoPoints},
+     "Invalid maximum x " + std::string(24, '9') +
+         "... (100 characters) outside range [-1073741823, 1073741823]" +
+         Context("[maximum_x]\t" + kLongNumber)},
+    {"CountNotANumber",
+     {"[project_name]\tX\n[number_of_points]\tmany\n", ""},
+     "Invalid number of facilities many: not a whole number" + Context("[number_of_points]\tmany")},
     {"InvertedWorld",
      {Parameters("[minimum_x]\t500\n[maximum_x]\t100\n"), kTwoPoints},
      "Invalid world width -400 outside range [1, 2147483647]"},
@@ -272,6 +414,10 @@ const SRefusalCase kRefusals[] = {
      {Parameters("", 1), "1 2000 20 0 Ellipse 5 Red A\n"},
      "Invalid x coordinate 2000 for facility 1 outside world x range [0, 1000]" +
          Context("1 2000 20 0 Ellipse 5 Red A")},
+    {"XNotANumber",
+     {Parameters("", 1), "1 ten 20 0 Ellipse 5 Red A\n"},
+     "Invalid x coordinate ten for facility 1: not a whole number" +
+         Context("1 ten 20 0 Ellipse 5 Red A")},
     {"DuplicateLabel",
      {Parameters("", 2), "1 10 20 0 Ellipse 5 Red A\n1 30 40 0 Ellipse 5 Red B\n"},
      "Invalid duplicate facility label \"1\"" + Context("1 30 40 0 Ellipse 5 Red B")},
@@ -312,16 +458,19 @@ const SRefusalCase kRefusals[] = {
      "Invalid empty distance (null) between nodes 1 and 2" + Context("1\t0")},
     {"DistanceNegative",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t-5\n2\t1\t0\n"},
-     "Invalid distance -5 outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
+     "Invalid distance -5 outside range [0, 1.79769e+308] between nodes 1 and 2" +
          Context("1\t0\t-5")},
     {"DistanceNotANumber",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\tfar\n2\t1\t0\n"},
-     "Invalid distance far outside range [0.000000, " + kMax + "] between nodes 1 and 2" +
-         Context("1\t0\tfar")},
+     "Invalid distance far between nodes 1 and 2: not a number" + Context("1\t0\tfar")},
+    {"DistanceWithFourHundredDigits",
+     {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t" + kTooLargeNumber + "\n2\t1\t0\n"},
+     "Invalid distance " + std::string(24, '9') +
+         "... (400 characters) outside range [0, 1.79769e+308] between nodes 1 and 2" +
+         Context("1\t0\t" + std::string(196, '9') + " ...")},
     {"DiagonalNotZero",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t3\t1\n2\t1\t0\n"},
-     "Invalid distance 3 outside range [0.000000, 0.000000] between nodes 1 and 1" +
-         Context("1\t3\t1")},
+     "Invalid distance 3 outside range [0, 0] between nodes 1 and 1" + Context("1\t3\t1")},
     {"DistanceLineMissing",
      {Parameters(kNetwork), kTwoPoints, " \t1\t2\n1\t0\t1\n"},
      "Missing distance data line for node 2"},

@@ -161,6 +161,11 @@ TEST(TsplibImportTitle, ComesFromNameOrElseTheFileName) {
         "b.atsp", "TYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nNODE_COORD_SECTION\n" +
                       std::string(kTriangle))));
     EXPECT_EQ(unnamed.project.GetTitle(), "b");
+    // A UTF-8 byte-order mark before NAME hid the keyword, and the name was lost.
+    STestProject marked;
+    ASSERT_TRUE(marked.project.OnOpenDocument(
+        folder.Write("c.tsp", "\xEF\xBB\xBF" + Coordinates("EUC_2D", kTriangle))));
+    EXPECT_EQ(marked.project.GetTitle(), "case");
 }
 
 TEST(TsplibImportCoordinates, FractionsAreScaledByThePowerOfTenThatKeepsThemExact) {
@@ -241,12 +246,10 @@ const SRefusal kRefusals[] = {
      "line 8: invalid or repeated node number \"1\" in NODE_COORD_SECTION"},
     {"NotANumber", Coordinates("EUC_2D", "1 0 0\n2 x 4\n3 1 1\n"), "line 7: invalid number \"x\""},
     {"NegativeWeight", Explicit("TSP", "UPPER_ROW", "1 -2\n3\n"),
-     "line 7: Invalid distance -2 outside range [0.000000, 3002399751580330.500000] between "
-     "nodes 1 and 3"},
+     "line 7: Invalid distance -2 outside range [0, 3.0024e+15] between nodes 1 and 3"},
     // Weights whose tours could sum beyond 2^53 (here 3 x 1e308 overflowed to infinity).
     {"HugeWeight", Explicit("TSP", "UPPER_ROW", "1 1e308\n3\n"),
-     "line 7: Invalid distance 1e308 outside range [0.000000, 3002399751580330.500000] between "
-     "nodes 1 and 3"},
+     "line 7: Invalid distance 1e308 outside range [0, 3.0024e+15] between nodes 1 and 3"},
     // Found by fuzzing: a second DIMENSION after the matrix was read overran it.
     {"DimensionGivenTwice",
      "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\n"
@@ -255,6 +258,9 @@ const SRefusal kRefusals[] = {
     {"NoCoordinates", "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EUC_2D\nEOF\n",
      "line 5: the file has no NODE_COORD_SECTION"},
     {"UnknownLine", "NAME: x\nhello world\n", "line 2: unknown line \"hello world\""},
+    {"CrOnlyLineEnds", "NAME: x\rTYPE: TSP\rDIMENSION: 3\r",
+     "line 1: its lines end in CR alone (no LF was found); only LF and CR LF line ends can be "
+     "read"},
     {"GeoLatitudePastPole", Coordinates("GEO", "1 0 0\n2 90.01 0\n3 1 1\n"),
      "line 9: GEO coordinates 90.01 0 lie outside the globe"},
     // Found by fuzzing: a huge angle overflowed its conversion to seconds.

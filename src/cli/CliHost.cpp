@@ -14,6 +14,7 @@ std::string ToTerminalText(const std::string& text) {
 }
 
 void CCliHost::DisplayErrorMessage(const std::string& text) {
+    ++tally.errorsShown;
     std::fprintf(stderr, "rovan: %s\n", ToTerminalText(text).c_str());
 }
 
@@ -25,5 +26,7 @@ void CCliHost::DisplayInformationMessage(const std::string& text) {
 bool CCliHost::AskYesNo(const std::string& text) {
     std::fprintf(stderr, "rovan: %s %s\n", ToTerminalText(text).c_str(),
                  answerYes ? "Yes (--yes)" : "No (give --yes to answer Yes)");
+    if (!answerYes)
+        ++tally.questionsDeclined;
     return answerYes;
 }

@@ -14,6 +14,12 @@ public:
     void WriteExecutionMessage(const std::string&) override {}
 
     bool answerYes = false;
+    // What the host has been through, so that the caller can tell how a command ended.
+    struct STally {
+        long errorsShown = 0;
+        long questionsDeclined = 0;
+    };
+    STally tally;
 };
 
 // Terminal text of a message: CR LF becomes LF and trailing line ends go.

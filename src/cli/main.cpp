@@ -11,6 +11,7 @@
 #include "model/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/StatisticsText.h"
+#include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
@@ -45,6 +46,7 @@ constexpr const char* kUsage =
     "  --run COMMAND                  run a project command (see --list-commands)\n"
     "  --save FILE.rovan              save the project file\n"
     "  --export FILE.dat              export the project as a text data set beside FILE\n"
+    "                                 (replacing FILE.pts or FILE.dist needs --yes)\n"
     "  --report FILE                  append the project report to FILE\n"
     "Reports, after all actions:\n"
     "  --stats                        print the statistics table\n"
@@ -53,7 +55,8 @@ constexpr const char* kUsage =
     "  --list-commands                list the command names for --run\n"
     "  --help                         show this text\n"
     "\n"
-    "Exit status: 0 on success, 1 when a command failed or was refused, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when a command failed, was refused or declined (a question\n"
+    "answered No) or is not implemented, 2 on a usage error.\n";
 
 class CUsageError : public std::runtime_error {
 public:
@@ -62,9 +65,15 @@ public:
 
 using Action = std::function<void(CRovanDoc&, CCliHost&)>;
 
+// An action with the option that asked for it, as messages name it ("--run sweep").
+struct SAction {
+    std::string option;
+    Action run;
+};
+
 struct SOptions {
     std::optional<std::string> input;
-    std::vector<Action> actions;
+    std::vector<SAction> actions;
     CLonLatRect world{0, 0, 1000, 1000};
     std::string title = "New Project";
     bool yes = false;
@@ -157,41 +166,92 @@ Action FactorAction(const std::string& value) {
     return [factor](CRovanDoc& p, CCliHost&) { p.ChangeDistanceNorm(p.GetDistanceNorm(), factor); };
 }
 
-// Sets one parameter; false when the value lies outside its range.
-bool SetParameter(CRovanDoc& p, const std::string& name, const std::string& text, bool& known) {
-    known = true;
-    double real = 0;
-    long whole = 0;
-    const bool isWhole = ParseLong(TrimBlanks(text), whole);
+// The range of a --set parameter that holds for every project; upper is the largest the
+// member holds when the range follows the project. None for an unknown name.
+struct SParameterRange {
+    double lower;
+    double upper;
+    bool whole;
+    bool followsProject;
+};
+
+std::optional<SParameterRange> ParameterRange(const std::string& name) {
+    // The base parameters' bounds are the same in every project; a new one holds them.
+    const CRovanDoc fresh;
     if (name == "timeLimit")
-        return ParseDouble(TrimBlanks(text), real) && p.timeLimitParam.Set(real);
+        return SParameterRange{fresh.timeLimitParam.GetLowerBound(),
+                               fresh.timeLimitParam.GetUpperBound(), false, false};
     if (name == "tolerance")
-        return ParseDouble(TrimBlanks(text), real) && p.toleranceParam.Set(real);
+        return SParameterRange{fresh.toleranceParam.GetLowerBound(),
+                               fresh.toleranceParam.GetUpperBound(), false, false};
     if (name == "maxIterations")
-        return isWhole && p.maxIterationsParam.Set(whole);
+        return SParameterRange{static_cast<double>(fresh.maxIterationsParam.GetLowerBound()),
+                               static_cast<double>(fresh.maxIterationsParam.GetUpperBound()), true,
+                               false};
     if (name == "seed")
-        return isWhole && p.SetSeed(whole);
+        return SParameterRange{0, CSeed::kMaximum, true, false};
     if (name == "reportLevel")
-        return isWhole && p.SetReportLevel(static_cast<int>(whole));
-    long lower = 0, upper = 0;
-    if (!GetAlgorithmParameterRange(p, name, lower, upper)) {
-        known = false;
-        return false;
-    }
-    return isWhole && SetAlgorithmParameter(p, name, whole);
+        return SParameterRange{CReportLevel::kDatabase, CReportLevel::kDebug, true, false};
+    if (const auto algorithm = GetFixedAlgorithmParameterRange(name))
+        return SParameterRange{static_cast<double>(algorithm->lower),
+                               static_cast<double>(algorithm->upper), true,
+                               algorithm->followsProject};
+    return std::nullopt;
 }
 
-Action SetAction(const std::string& value) {
-    const size_t equals = value.find('=');
+// Parses and checks a --set value against the range every project has; a usage error
+// when it is malformed or outside that range, before any action runs.
+double ParseParameterValue(const std::string& name, const std::string& text) {
+    const std::optional<SParameterRange> range = ParameterRange(name);
+    if (!range)
+        throw CUsageError("unknown parameter " + name + " for --set");
+    const std::string trimmed = TrimBlanks(text);
+    double value = 0;
+    long whole = 0;
+    bool valid = false;
+    if (range->whole) {
+        valid = ParseLong(trimmed, whole);
+        value = static_cast<double>(whole);
+    } else {
+        valid = ParseDouble(trimmed, value);
+    }
+    if (valid && value >= range->lower && value <= range->upper)
+        return value;
+    const std::string shown = ValueForMessage(text);
+    if (range->followsProject)
+        throw CUsageError(Format("%s must be a whole number of at least %.0f, not \"%s\"",
+                                 name.c_str(), range->lower, shown.c_str()));
+    throw CUsageError(Format("%s must be %s in %.15g..%.15g, not \"%s\"", name.c_str(),
+                             range->whole ? "a whole number" : "a number", range->lower,
+                             range->upper, shown.c_str()));
+}
+
+// Stores a value checked by ParseParameterValue; false when it lies outside a range that
+// follows the project.
+bool SetParameter(CRovanDoc& p, const std::string& name, double value) {
+    const auto whole = static_cast<long>(value);
+    if (name == "timeLimit")
+        return p.timeLimitParam.Set(value);
+    if (name == "tolerance")
+        return p.toleranceParam.Set(value);
+    if (name == "maxIterations")
+        return p.maxIterationsParam.Set(whole);
+    if (name == "seed")
+        return p.SetSeed(whole);
+    if (name == "reportLevel")
+        return p.SetReportLevel(static_cast<int>(whole));
+    return SetAlgorithmParameter(p, name, whole);
+}
+
+Action SetAction(const std::string& setting) {
+    const size_t equals = setting.find('=');
     if (equals == std::string::npos)
         throw CUsageError("--set takes NAME=VALUE");
-    const std::string name = value.substr(0, equals);
-    const std::string text = value.substr(equals + 1);
-    return [name, text](CRovanDoc& p, CCliHost& host) {
-        bool known = false;
-        if (!SetParameter(p, name, text, known))
-            Fail(host, known ? Format("invalid value \"%s\" for parameter %s", text.c_str(), name.c_str())
-                             : Format("unknown parameter %s", name.c_str()));
+    const std::string name = setting.substr(0, equals);
+    const double value = ParseParameterValue(name, setting.substr(equals + 1));
+    return [name, value](CRovanDoc& p, CCliHost& host) {
+        if (!SetParameter(p, name, value))
+            Fail(host, FormatAlgorithmParameterRangeMessage(p, name));
         p.SetModifiedFlag();
     };
 }
@@ -292,9 +352,10 @@ SOptions ParseArguments(int argc, char** argv) {
                 throw CUsageError(arg + " needs a value");
             return argv[++i];
         };
-        if (const auto found = ActionOptions().find(arg); found != ActionOptions().end())
-            options.actions.push_back(found->second(value()));
-        else if (arg == "--world")
+        if (const auto found = ActionOptions().find(arg); found != ActionOptions().end()) {
+            const std::string given = value();
+            options.actions.push_back({arg + " " + given, found->second(given)});
+        } else if (arg == "--world")
             options.world = ParseWorld(value());
         else if (arg == "--title")
             options.title = value();
@@ -345,6 +406,29 @@ void ListCommands() {
             std::printf("%s\n", command.cliName);
 }
 
+// Runs one action; 1 when it failed, was refused or was declined. A command that answers
+// a question No, or shows an error and returns as if it had done its work (one that is
+// not implemented), did not do what the command line asked.
+int RunAction(const SAction& action, CRovanDoc& project, CCliHost& host) {
+    const CCliHost::STally before = host.tally;
+    try {
+        action.run(project, host);
+    } catch (const CUserException&) {
+        return 1;
+    } catch (const CInvalidArgException& error) {
+        host.DisplayErrorMessage(std::string("internal error: ") + error.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        host.DisplayErrorMessage("not enough memory");
+        return 1;
+    }
+    if (host.tally.questionsDeclined != before.questionsDeclined) {
+        host.DisplayErrorMessage(action.option + " was declined: a question was answered No");
+        return 1;
+    }
+    return host.tally.errorsShown != before.errorsShown ? 1 : 0;
+}
+
 int Run(const SOptions& options) {
     CCliHost host;
     host.answerYes = options.yes;
@@ -361,18 +445,8 @@ int Run(const SOptions& options) {
         project.InitializeParameters(true);
         project.SetTitle(options.title);
     }
-    for (const Action& action : options.actions) {
-        try {
-            action(project, host);
-        } catch (const CUserException&) {
-            status = 1;
-        } catch (const CInvalidArgException& error) {
-            host.DisplayErrorMessage(std::string("internal error: ") + error.what());
-            status = 1;
-        } catch (const std::bad_alloc&) {
-            host.DisplayErrorMessage("not enough memory");
-            status = 1;
-        }
+    for (const SAction& action : options.actions) {
+        status = RunAction(action, project, host);
         if (status != 0)
             break;
     }
@@ -386,6 +460,7 @@ int Run(const SOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    InstallSaveSignalHandlers();
     SOptions options;
     try {
         options = ParseArguments(argc, argv);

@@ -252,28 +252,48 @@ std::string FormatRealRangeMessage(double lower, double upper) {
 
 namespace {
 
+// An upper bound that follows the project: its size less a fixed number.
+struct SSizeBound {
+    long (*size)(const CRovanDoc&);
+    long less;
+    const char* sizeName; // what N counts, after "for": "a tour of N facilities"
+    const char* holder;   // what has the size now
+    const char* remedy;   // how the project gets a size with a valid value
+};
+
+long FacilityCount(const CRovanDoc& p) {
+    return p.GetFacilityCount();
+}
+
+long TourFacilityCount(const CRovanDoc& p) {
+    return p.currentRun.tourFacilityCount;
+}
+
+const SSizeBound kFacilityBound{FacilityCount, 1, "a project of %s facilities", "the project",
+                                "add facilities first"};
+const SSizeBound kTourBound{TourFacilityCount, kLinksBesideChain, "a tour of %s facilities",
+                            "the current tour", "run a construction first"};
+
 struct SAlgorithmParameter {
     const char* name;
     int32_t CRovanDoc::*member;
     long lower;
-    long (*upper)(const CRovanDoc&);
+    long upper;                // the fixed upper bound, without a size bound
+    const SSizeBound* follows; // or null
+
+    long Upper(const CRovanDoc& project) const {
+        return follows != nullptr ? follows->size(project) - follows->less : upper;
+    }
 };
 
-long LastFacilityIndex(const CRovanDoc& p) {
-    return p.GetFacilityCount() - 1;
-}
-
 const SAlgorithmParameter kAlgorithmParameters[] = {
-    {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart, 0, LastFacilityIndex},
-    {"savingsBase", &CRovanDoc::savingsBase, 0, LastFacilityIndex},
-    {"sweepParameter", &CRovanDoc::sweepParameter, 0,
-     [](const CRovanDoc&) { return kMaxSweepAngle; }},
-    {"bandParameter", &CRovanDoc::bandParameter, 0, [](const CRovanDoc&) { return kMaxBandIndex; }},
-    {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter, 1, MaxChainLength},
-    {"annealingParameter", &CRovanDoc::annealingParameter, 1,
-     [](const CRovanDoc&) { return kMaxTemperatureSteps; }},
-    {"oneTreeParameter", &CRovanDoc::oneTreeParameter, 1,
-     [](const CRovanDoc&) { return kMaxAscentTrees; }},
+    {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart, 0, 0, &kFacilityBound},
+    {"savingsBase", &CRovanDoc::savingsBase, 0, 0, &kFacilityBound},
+    {"sweepParameter", &CRovanDoc::sweepParameter, 0, kMaxSweepAngle, nullptr},
+    {"bandParameter", &CRovanDoc::bandParameter, 0, kMaxBandIndex, nullptr},
+    {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter, 1, 0, &kTourBound},
+    {"annealingParameter", &CRovanDoc::annealingParameter, 1, kMaxTemperatureSteps, nullptr},
+    {"oneTreeParameter", &CRovanDoc::oneTreeParameter, 1, kMaxAscentTrees, nullptr},
 };
 
 const SAlgorithmParameter* FindAlgorithmParameter(const std::string& name) {
@@ -291,14 +311,42 @@ bool GetAlgorithmParameterRange(const CRovanDoc& project, const std::string& nam
     if (parameter == nullptr)
         return false;
     lower = parameter->lower;
-    upper = parameter->upper(project);
+    upper = parameter->Upper(project);
     return true;
+}
+
+std::optional<SFixedParameterRange> GetFixedAlgorithmParameterRange(const std::string& name) {
+    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
+    if (parameter == nullptr)
+        return std::nullopt;
+    if (parameter->follows != nullptr)
+        return SFixedParameterRange{parameter->lower, INT32_MAX, true};
+    return SFixedParameterRange{parameter->lower, parameter->upper, false};
 }
 
 bool SetAlgorithmParameter(CRovanDoc& project, const std::string& name, long value) {
     const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
-    if (parameter == nullptr || value < parameter->lower || value > parameter->upper(project))
+    if (parameter == nullptr || value < parameter->lower || value > parameter->Upper(project))
         return false;
     project.*(parameter->member) = static_cast<int32_t>(value);
     return true;
+}
+
+std::string FormatAlgorithmParameterRangeMessage(const CRovanDoc& project,
+                                                 const std::string& name) {
+    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
+    if (parameter == nullptr)
+        throw CInvalidArgException("unknown algorithm parameter " + name);
+    const SSizeBound* bound = parameter->follows;
+    if (bound == nullptr)
+        return Format("%s must lie in %ld..%ld", name.c_str(), parameter->lower, parameter->upper);
+    const long size = bound->size(project);
+    const long upper = parameter->Upper(project);
+    if (upper >= parameter->lower)
+        return Format("%s must lie in %ld..%ld for ", name.c_str(), parameter->lower, upper) +
+               Format(bound->sizeName, std::to_string(size).c_str());
+    // No value fits the project as it is: the rule, what the project has, and the way out.
+    return Format("%s must lie in %ld..N-%ld for ", name.c_str(), parameter->lower, bound->less) +
+           Format(bound->sizeName, "N") +
+           Format(", and %s has %ld facilities; %s", bound->holder, size, bound->remedy);
 }

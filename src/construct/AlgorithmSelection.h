@@ -109,3 +109,17 @@ bool GetAlgorithmParameterRange(const CRovanDoc& project, const std::string& nam
                                 long& upper);
 // Stores the parameter when the name is known and the value lies in its range.
 bool SetAlgorithmParameter(CRovanDoc& project, const std::string& name, long value);
+
+// The part of an algorithm parameter's range that holds for every project, so that a
+// value can be checked before there is a project; when the upper bound follows the
+// project (a facility index, the chain length), upper is the largest the member holds.
+struct SFixedParameterRange {
+    long lower;
+    long upper;
+    bool followsProject;
+};
+std::optional<SFixedParameterRange> GetFixedAlgorithmParameterRange(const std::string& name);
+// Why a value outside the range is refused, with the range for this project and, when
+// it follows the project, what it follows: "chainExchangeParameter must lie in 1..7 for
+// a tour of 10 facilities"; when no value fits, the rule with N and what to do first.
+std::string FormatAlgorithmParameterRangeMessage(const CRovanDoc& project, const std::string& name);

@@ -1,6 +1,7 @@
 // The base document's decoder of parameter-file items and the projection and norm names.
 #include "data/DataKeys.h"
 #include "data/TextLines.h"
+#include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/OrvDocument.h"
@@ -9,6 +10,7 @@
 #include "model/baselib/TextUtil.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -76,6 +78,44 @@ int Refuse(const std::string& message, const char* line) {
     Report(message, line);
     return 0;
 }
+
+// Why a log named by a data set cannot be used, or null when it can.
+const char* DataSetLogRefusal(const std::string& name) {
+    if (LowerExtension(name) != ".log")
+        return "its name does not end in .log";
+    std::error_code code;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(name, code));
+    if (exists && !IsOutputLogFile(name))
+        return "it is not an output log written by this program";
+    return nullptr;
+}
+
+// A data set is outside input: it must not make us write to a file of the user's. The log
+// it names is used only when it lies inside the data set's own folder, is a new file or
+// a log this program wrote, and the user agrees.
+void UseDataSetLog(const std::string& name, const std::string& folder) {
+    COrvWinApp* app = AfxGetOrvApp();
+    if (app == nullptr)
+        return;
+    if (!IsInsideFolder(name, folder)) {
+        app->DisplayErrorMessage(Format(kLogOutsideFolderFormat, name.c_str(), folder.c_str()));
+        return;
+    }
+    if (const char* refusal = DataSetLogRefusal(name)) {
+        app->DisplayErrorMessage(Format(kDataSetLogRefusedFormat, name.c_str(), refusal));
+        return;
+    }
+    if (!app->AskYesNoDefaultNo(Format(kDataSetLogQuestionFormat, name.c_str())))
+        return;
+    try {
+        if (IsOutputLogFile(name))
+            app->AttachOutputLog(name);
+        else
+            app->OpenOutputLog(name);
+    } catch (const CFileException& error) {
+        app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+    }
+}
 } // namespace
 
 int DecodeMapProjection(const char* text) {
@@ -142,9 +182,13 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, lon
         return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     long parsed = 0;
-    if (!ParseLong(TrimBlanks(text), parsed) || parsed < low || parsed > high)
-        return Refuse(Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
-                             text.c_str(), low, high),
+    const std::string trimmed = TrimBlanks(text);
+    if (!ParseLong(trimmed, parsed) || parsed < low || parsed > high)
+        return Refuse(IsDecimalNumeral(trimmed, true)
+                          ? Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
+                                   ValueForMessage(text).c_str(), low, high)
+                          : Format("Invalid %s %s: not a whole number", ItemDescription(id),
+                                   ValueForMessage(text).c_str()),
                       line);
     *value = parsed;
     return 1;
@@ -171,10 +215,15 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, dou
         return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     double parsed = 0;
-    const bool isNumber = ParseDouble(TrimBlanks(text), parsed);
+    const std::string trimmed = TrimBlanks(text);
+    const bool isNumber = ParseDouble(trimmed, parsed);
     if (!isNumber || !(parsed <= high) || !(lowIncluded ? parsed >= low : parsed > low))
-        return Refuse(Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
-                             text.c_str(), lowIncluded ? "[" : "(", low, high),
+        return Refuse(IsDecimalNumeral(trimmed, false)
+                          ? Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
+                                   ValueForMessage(text).c_str(), lowIncluded ? "[" : "(", low,
+                                   high)
+                          : Format("Invalid %s %s: not a number", ItemDescription(id),
+                                   ValueForMessage(text).c_str()),
                       line);
     *value = parsed;
     return 1;
@@ -212,28 +261,11 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
             return 0;
         SetTitle(name);
         return 1;
-    case kItemOutputLogFile: {
+    case kItemOutputLogFile:
         if (!DecodeAttribute(id, text, &name, line))
             return 0;
-        // A data set from someone else must not make us append to any file of the user's:
-        // its log is used only when it lies inside the data set's own folder.
-        COrvWinApp* app = AfxGetOrvApp();
-        if (!IsInsideFolder(name, GetDataFolder())) {
-            if (app != nullptr)
-                app->DisplayErrorMessage(
-                    Format(kLogOutsideFolderFormat, name.c_str(), GetDataFolder().c_str()));
-            return 1;
-        }
-        if (std::FILE* file = std::fopen(name.c_str(), "a")) {
-            std::fclose(file);
-            if (app != nullptr)
-                app->AttachOutputLog(name);
-            return 1;
-        }
-        return Refuse(Format("Invalid %s %s: the file cannot be opened for appending",
-                             ItemDescription(id), name.c_str()),
-                      line);
-    }
+        UseDataSetLog(name, GetDataFolder());
+        return 1;
     case kItemReportLevel:
         if (!DecodeAttribute(id, text, &number, line))
             return 0;

@@ -87,6 +87,21 @@ inline constexpr const char* kParameterFileFailure =
 inline constexpr const char* kLogOutsideFolderFormat =
     "The output log file %s named by the data set lies outside the data set's folder %s; "
     "it is not used.";
+// A data set's output log that cannot be used: the name, the reason.
+inline constexpr const char* kDataSetLogRefusedFormat =
+    "The output log file %s named by the data set is not used: %s.";
+// The question before a data set's output log is used: the name.
+inline constexpr const char* kDataSetLogQuestionFormat =
+    "The data set names the output log file %s.\nWrite the output log to this file?";
+
+// Export: the parameter file, the existing files beside it (one a line).
+inline constexpr const char* kExportReplacesFormat =
+    "Exporting to %s replaces these files:\n%sReplace them?";
+// Export of distances that the norm does not give: the norm's name.
+inline constexpr const char* kExportRecomputesFormat =
+    "The distances of this project are not all those the %s norm computes (rounded or "
+    "edited entries). A data set keeps only the norm, so the distances will read back as "
+    "the norm computes them.\nExport anyway?";
 
 // A projection name (any letter case) or number 0..2; -1 otherwise.
 int DecodeMapProjection(const char* text);

@@ -7,6 +7,8 @@
 #include "model/baselib/Shape.h"
 #include "model/baselib/TextUtil.h"
 
+#include <algorithm>
+
 namespace {
 constexpr size_t kFullFormWords = 8;
 constexpr size_t kShortFormWords = 3;
@@ -87,8 +89,12 @@ bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
 void CNode::WriteDataLine(std::ostream& file, const std::string& successorLabel) const {
     // An empty name would drop a word from the line; the short form's name stands in.
     const std::string& shownName = name.empty() ? std::string("None") : name;
-    WriteText(file, Format("%*s\t%5d\t%5d\t%*s\t%8s\t%5d\t%16s\t%s\n", kMaxLabelLength,
-                           label.c_str(), location.x, location.y, kMaxLabelLength,
-                           successorLabel.c_str(), GetShapeName(shape), symbolSize,
-                           GetColorName(color).c_str(), shownName.c_str()));
+    // A size the reader refuses (the default size of a very large or very small world)
+    // is written as the nearest one it accepts.
+    const auto size =
+        static_cast<int>(std::clamp<long>(symbolSize, kMinSymbolSize, kMaxSymbolSize));
+    WriteText(file,
+              Format("%*s\t%5d\t%5d\t%*s\t%8s\t%5d\t%16s\t%s\n", kMaxLabelLength, label.c_str(),
+                     location.x, location.y, kMaxLabelLength, successorLabel.c_str(),
+                     GetShapeName(shape), size, GetColorName(color).c_str(), shownName.c_str()));
 }

@@ -19,11 +19,90 @@
 
 namespace {
 // "%s\t\"%s\"\n" for a text with a blank, "%s\t%s\n" otherwise. The reader splits words at
-// tabs, vertical tabs and form feeds as well as at spaces, so each of them counts as a blank.
+// tabs, vertical tabs and form feeds as well as at spaces, so each of them counts as a blank;
+// it cuts a plain word after kMaxWordLength characters, so a longer text is quoted too.
 std::string TextLine(const char* key, const std::string& value) {
-    if (value.find_first_of(" \t\v\f") != std::string::npos)
+    if (value.find_first_of(" \t\v\f") != std::string::npos || value.size() > kMaxWordLength)
         return Format("%s\t\"%s\"\n", key, value.c_str());
     return Format("%s\t%s\n", key, value.c_str());
+}
+
+// The line naming a data file, by its bare name when it lies in folder. A name the reader
+// could not take back whole (a double quote or a line end in it, or longer than a line)
+// raises CFileException for the file.
+std::string FileNameLine(const char* key, const std::string& path, const std::string& folder) {
+    const std::string name = DataFileNameFor(path, folder);
+    const std::string line = TextLine(key, name);
+    if (name.find_first_of("\"\r\n") != std::string::npos ||
+        line.size() - 1 > kMaxParameterLineLength)
+        throw CFileException(path, "its name cannot be written in a parameter file");
+    return line;
+}
+
+// The project name as one quoted parameter line can hold it: line ends (they would end the
+// line) and NUL become blanks, a double quote (it would end the value) becomes a single one,
+// and the text is cut, at a character boundary, to what a line may hold.
+std::string TitleForParameterFile(const std::string& title) {
+    const size_t limit = kMaxParameterLineLength - std::strlen(ParameterKey::kProjectName) - 3;
+    std::string clean;
+    for (const char c : title)
+        clean += c == '\n' || c == '\r' || c == '\0' ? ' ' : c == '"' ? '\'' : c;
+    if (clean.size() > limit) {
+        size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        clean.resize(cut);
+    }
+    return clean.empty() ? std::string("Untitled") : clean;
+}
+
+// True when every distance is the one the norm computes, so the import, which computes
+// them again, reads back the same matrix (TSPLIB rounding or edited entries it would not).
+bool DistancesFollowTheNorm(const CRovanDoc& project) {
+    if (project.GetDistanceNorm() == kNormNetwork)
+        return true;
+    // Each pair is computed once, from the lower index to the higher, as the import does.
+    const int n = project.GetFacilityCount();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double computed =
+                project.ComputeDistance(*project.facilities[static_cast<size_t>(i)],
+                                        *project.facilities[static_cast<size_t>(j)]);
+            if (project.distances.At(i, j) != computed || project.distances.At(j, i) != computed)
+                return false;
+        }
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code code;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, code));
+}
+
+// Asks before the export replaces files the user did not choose, and before it writes a data
+// set that will read back with other distances; false when the user declined.
+bool ConfirmExport(const CRovanDoc& project, const std::string& parameterFileName,
+                   const std::string& pointsFile, const std::string& distanceFile) {
+    COrvWinApp* app = AfxGetOrvApp();
+    // The parameter file was chosen (its dialog asks before replacing it); the files beside
+    // it were not.
+    std::string replaced;
+    for (const std::string& file : {pointsFile, distanceFile})
+        if (!file.empty() && Exists(file))
+            replaced += file + "\n";
+    if (!replaced.empty() && (app == nullptr || !app->AskYesNoDefaultNo(Format(
+                                                    kExportReplacesFormat,
+                                                    parameterFileName.c_str(), replaced.c_str()))))
+        return false;
+    if (!DistancesFollowTheNorm(project) &&
+        (app == nullptr ||
+         !app->AskYesNoDefaultNo(Format(kExportRecomputesFormat, project.GetDistanceNormName()))))
+        return false;
+    return true;
+}
+
+void WriteInto(CSafeFileWriter& file, const std::string& text) {
+    file.Write(text.data(), text.size());
 }
 } // namespace
 
@@ -34,7 +113,7 @@ void CRovanDoc::WriteParameters(std::ostream& file) const {
     const COrvWinApp* app = AfxGetOrvApp();
     std::string text;
     text += Format("%s\t%lu\n", K::kDataVersion, static_cast<unsigned long>(GetDocDataVersion()));
-    text += TextLine(K::kProjectName, GetTitle().empty() ? std::string("Untitled") : GetTitle());
+    text += TextLine(K::kProjectName, TitleForParameterFile(GetTitle()));
     text += Format("%s\t%s\n", K::kMapProjection, GetMapProjectionName(mapProjectionType));
     text += Format("%s\t%d\n", K::kMinimumX, w.west);
     text += Format("%s\t%d\n", K::kMaximumX, w.east);
@@ -46,22 +125,23 @@ void CRovanDoc::WriteParameters(std::ostream& file) const {
     text += Format("%s\t%d\n", K::kNorthLimit, w.north);
     // A norm name may hold a blank ("Great Circle"): it is quoted like a text.
     text += TextLine(K::kDistanceNorm, GetDistanceNormName());
-    text += Format("%s\t%.1lf\n", K::kWorldRadius, GetWorldRadius());
-    text += Format("%s\t%.3lf\n", K::kDistanceFactor, distanceFactor);
+    // Numbers in their usual form when it reads back to the same double, else in full.
+    text += Format("%s\t%s\n", K::kWorldRadius, FormatExactNumber(GetWorldRadius(), 1).c_str());
+    text += Format("%s\t%s\n", K::kDistanceFactor, FormatExactNumber(distanceFactor, 3).c_str());
     text += Format("%s\t%d\n", K::kNumberOfPoints, GetFacilityCount());
     if (GetFacilityCount() > 0)
-        text += TextLine(K::kPointsFileName, DataFileNameFor(pointsFileName, folder));
+        text += FileNameLine(K::kPointsFileName, pointsFileName, folder);
     if (!mapFileName.empty())
-        text += TextLine(K::kMapFile, DataFileNameFor(mapFileName, folder));
+        text += FileNameLine(K::kMapFile, mapFileName, folder);
     if (!distanceFileName.empty())
-        text += TextLine(K::kDistanceFileName, DataFileNameFor(distanceFileName, folder));
+        text += FileNameLine(K::kDistanceFileName, distanceFileName, folder);
     if (app != nullptr && app->HasOutputLogFile())
-        text += TextLine(K::kOutputLogFile, DataFileNameFor(app->GetOutputLogFileName(), folder));
+        text += FileNameLine(K::kOutputLogFile, app->GetOutputLogFileName(), folder);
     text += Format("%s\t%d\n", K::kReportLevel, GetReportLevel());
     text += Format("%s\t%u\n", K::kSeed, GetSeed());
     text += Format("%s\t%ld\n", K::kMaxIterations, GetMaxIterations());
-    text += Format("%s\t%lf\n", K::kTimeLimit, GetTimeLimit());
-    text += Format("%s\t%lf\n", K::kTolerance, GetTolerance());
+    text += Format("%s\t%s\n", K::kTimeLimit, FormatExactNumber(GetTimeLimit(), 6).c_str());
+    text += Format("%s\t%s\n", K::kTolerance, FormatExactNumber(GetTolerance(), 6).c_str());
     WriteText(file, text);
 }
 
@@ -92,7 +172,7 @@ void CRovanDoc::WriteDistanceMatrix(std::ostream& file) const {
         text = facilities[static_cast<size_t>(i)]->label;
         const double* row = distances[i];
         for (int j = 0; j < n; ++j)
-            text += Format("\t%.3lf", row[j]);
+            text += "\t" + FormatExactNumber(row[j], 3);
         text += "\n";
         WriteText(file, text);
     }
@@ -101,35 +181,41 @@ void CRovanDoc::WriteDistanceMatrix(std::ostream& file) const {
 bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
     COrvWinApp* app = AfxGetOrvApp();
     const CWaitCursor waitCursor;
-    docDataVersion = kDocDataVersion;
     const std::string base = GetBaseDataFileName(parameterFileName);
-    std::string currentFile = parameterFileName;
+    const bool withFacilities = GetFacilityCount() > 0;
+    const bool withDistances = GetDistanceNorm() == kNormNetwork;
+    const std::string pointsFile = base + ".pts";
+    const std::string distanceFile = base + ".dist";
+    if (!ConfirmExport(*this, parameterFileName, withFacilities ? pointsFile : "",
+                       withDistances ? distanceFile : ""))
+        return false;
+    docDataVersion = kDocDataVersion;
     try {
         SetDataFolder(FolderOf(parameterFileName));
-        if (GetFacilityCount() > 0) {
-            pointsFileName = base + ".pts";
-            currentFile = pointsFileName;
+        // All files are complete before any old one is replaced: a failure keeps them all.
+        CSafeFileGroup files;
+        if (withFacilities) {
+            pointsFileName = pointsFile;
             std::ostringstream text;
             WriteFacilities(text);
-            WriteFileSafely(pointsFileName, text.str());
+            WriteInto(files.Add(pointsFileName), text.str());
         }
-        if (GetDistanceNorm() == kNormNetwork) {
-            distanceFileName = base + ".dist";
-            currentFile = distanceFileName;
+        if (withDistances) {
+            distanceFileName = distanceFile;
             std::ostringstream text;
             WriteDistanceMatrix(text);
-            WriteFileSafely(distanceFileName, text.str());
+            WriteInto(files.Add(distanceFileName), text.str());
         } else {
             distanceFileName.clear();
         }
-        currentFile = parameterFileName;
         std::ostringstream text;
         WriteParameters(text);
-        WriteFileSafely(parameterFileName, text.str());
+        WriteInto(files.Add(parameterFileName), text.str());
+        files.Commit();
     } catch (const CFileException& error) {
         if (app != nullptr) {
-            const CFileException charged(error.fileName.empty() ? currentFile : error.fileName,
-                                         error.cause);
+            const CFileException charged(
+                error.fileName.empty() ? parameterFileName : error.fileName, error.cause);
             app->DisplayErrorMessage(
                 Format("Export Data: %s", COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
         }
@@ -144,10 +230,14 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
     const CLonLatRect& w = worldLimits;
     const bool planar = mapProjectionType == kProjectionPlanar;
     const char* projection = GetMapProjectionName(mapProjectionType);
+    // Names come from outside input (a data set, a project file): a control character in
+    // them is written escaped, so that it cannot end a line or steer a terminal.
+    auto safe = [](const std::string& name) { return EscapeControlCharacters(name); };
+    const std::string title = safe(GetTitle());
     // The lines the notes also show use the notes' texts, so that both read the same.
-    std::string text = FormatProjectHeading(GetTitle(), std::time(nullptr)) + "\n";
+    std::string text = FormatProjectHeading(title, std::time(nullptr)) + "\n";
     auto add = [&text](const std::string& line) { text += line + "\n"; };
-    add(Format(L::kProjectName, GetTitle().c_str()));
+    add(Format(L::kProjectName, title.c_str()));
     add(Format(L::kMapProjection, projection));
     if (planar) {
         add(Format(L::kMinimumX, w.west));
@@ -165,26 +255,19 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
         add(Format(L::kWorldRadius, GetWorldRadius()));
     add(Format(L::kFacilityCount, GetFacilityCount()));
     if (GetFacilityCount() > 0)
-        add(Format("Facility File Name = %s", BareFileName(pointsFileName).c_str()));
+        add(Format("Facility File Name = %s", safe(BareFileName(pointsFileName)).c_str()));
     add("");
-    add(Format(L::kProjectFile, GetPathName().c_str()));
+    add(Format(L::kProjectFile, safe(GetPathName()).c_str()));
     add(Format(L::kDataVersion, GetDocDataVersion()));
     add(Format(L::kMapProjection, projection));
-    add(Format(L::kMapFile, BareFileName(mapFileName).c_str()));
-    add(Format(L::kDistanceFile, BareFileName(distanceFileName).c_str()));
-    add(Format(L::kOutputLogFile, app != nullptr ? app->GetOutputLogFileName().c_str() : ""));
+    add(Format(L::kMapFile, safe(BareFileName(mapFileName)).c_str()));
+    add(Format(L::kDistanceFile, safe(BareFileName(distanceFileName)).c_str()));
+    add(Format(L::kOutputLogFile, app != nullptr ? safe(app->GetOutputLogFileName()).c_str() : ""));
     add(Format(L::kReportLevel, GetReportLevel()));
     add(Format(L::kMaxReplications, GetMaxIterations()));
     add(Format(L::kSeed, GetSeed()));
     add(Format(L::kTimeLimit, GetTimeLimit()));
     add(Format(L::kTolerance, GetTolerance()));
 
-    errno = 0;
-    std::FILE* file = std::fopen(fileName.c_str(), "a");
-    if (file == nullptr)
-        throw CFileException(fileName, std::strerror(errno != 0 ? errno : EIO));
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written)
-        throw CFileException(fileName, std::strerror(error != 0 ? error : EIO));
+    AppendTextToFile(fileName, text);
 }

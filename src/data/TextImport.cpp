@@ -91,6 +91,14 @@ std::ifstream OpenForReading(const std::string& path) {
     return file;
 }
 
+// A text file of the data set, past a byte-order mark; refused when its line ends cannot
+// be read.
+std::ifstream OpenTextForReading(const std::string& path) {
+    std::ifstream file = OpenForReading(path);
+    StartTextFile(file, path);
+    return file;
+}
+
 // The value of a text key: the text between double quotes when it starts with one.
 std::string TextValue(const std::string& line, const std::string& word) {
     if (word.empty() || word[0] != '"')
@@ -133,11 +141,17 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, long* 
     long count = 0;
     // At most the facilities a project may hold: a larger count could only end in a
     // distance matrix too large to allocate.
-    if (!ParseLong(TrimBlanks(text), count) || count < 0 || count > kMaxFacilities) {
+    const std::string trimmed = TrimBlanks(text);
+    if (!ParseLong(trimmed, count) || count < 0 || count > kMaxFacilities) {
+        const std::string shown = ValueForMessage(text);
         if (COrvWinApp* app = App())
-            app->DisplayErrorMessage(Format("Invalid number of facilities %s outside range [%d,%d]",
-                                            text.c_str(), 0, kMaxFacilities) +
-                                     FormatLineContext(line));
+            app->DisplayErrorMessage(
+                (IsDecimalNumeral(trimmed, true)
+                     ? Format("Invalid number of facilities %s outside range [%d,%d]",
+                              shown.c_str(), 0, kMaxFacilities)
+                     : Format("Invalid number of facilities %s: not a whole number",
+                              shown.c_str())) +
+                FormatLineContext(line));
         return 0;
     }
     *value = count;
@@ -324,6 +338,10 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
             double value = 0;
             const bool isNumber = ParseDouble(word, value);
             const double high = i == j ? 0.0 : DBL_MAX;
+            if (!isNumber && !IsDecimalNumeral(word, false))
+                Refuse(Format("Invalid distance %s between nodes %s and %s: not a number",
+                              ValueForMessage(word).c_str(), from.c_str(), to.c_str()) +
+                       context);
             if (!isNumber || !(value >= 0.0 && value <= high))
                 Refuse(FormatInvalidDistance(word, 0.0, high, from, to) + context);
             row[j] = value;
@@ -342,7 +360,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         return false;
     };
     try {
-        std::ifstream parameterFile = OpenForReading(path);
+        std::ifstream parameterFile = OpenTextForReading(path);
         SetDataFolder(FolderOf(path));
         const int32_t halfSide = GetMaxCoord() / 2;
         logicalViewLimits = {-halfSide, -halfSide, halfSide, halfSide};
@@ -361,7 +379,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
         // A data set without facilities names no facility file.
         if (!pointsFileName.empty() || numberOfPoints > 0) {
             currentFile = pointsFileName;
-            std::ifstream pointsFile = OpenForReading(pointsFileName);
+            std::ifstream pointsFile = OpenTextForReading(pointsFileName);
             ReadFacilityFile(pointsFile, numberOfPoints);
         }
         const int n = GetFacilityCount();
@@ -374,7 +392,7 @@ bool CRovanDoc::ImportProject(const std::string& path) {
                     Format("Distance norm is set to %s but the distance file name is not defined",
                            GetDistanceNormName()));
             currentFile = distanceFileName;
-            std::ifstream distanceFile = OpenForReading(distanceFileName);
+            std::ifstream distanceFile = OpenTextForReading(distanceFileName);
             ReadDistanceFile(distanceFile);
         } else {
             ComputeAllDistances();

@@ -2,10 +2,13 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/baselib/BaseMessages.h"
+#include "model/baselib/TextUtil.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -80,6 +83,29 @@ std::string LineForMessage(const std::string& line) {
     return line.substr(0, kMaxShown) + " ...";
 }
 
+std::string FormatExactNumber(double value, int decimals) {
+    std::string text = Format("%.*lf", decimals, value);
+    double readBack = 0;
+    if (ParseDouble(text, readBack) && readBack == value)
+        return text;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            escaped += Format("\\x%02X", byte);
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
@@ -123,6 +149,7 @@ std::string LowerExtension(const std::string& path) {
 
 std::string FormatInvalidDistance(const std::string& value, double low, double high,
                                   const std::string& from, const std::string& to) {
-    return Format("Invalid distance %s outside range [%lf, %lf] between nodes %s and %s",
-                  value.c_str(), low, high, from.c_str(), to.c_str());
+    // The limits in %g form: the largest double has 309 digits.
+    return Format("Invalid distance %s outside range [%g, %g] between nodes %s and %s",
+                  ValueForMessage(value).c_str(), low, high, from.c_str(), to.c_str());
 }

@@ -25,6 +25,12 @@ std::vector<std::string> SplitWords(const std::string& text, const char* delimit
 // Writes text; raises CFileException without a file name (the caller knows which file)
 // when the stream failed.
 void WriteText(std::ostream& file, const std::string& text);
+// value with the given number of decimals when that reads back to the same double, else in
+// the shortest form that does (C locale either way).
+std::string FormatExactNumber(double value, int decimals);
+// Text from outside input made safe for a log line: every control character (line ends,
+// escape sequences, ...) is written as \xNN.
+std::string EscapeControlCharacters(const std::string& text);
 // A line shortened for a message's line context.
 std::string LineForMessage(const std::string& line);
 // The folder of a path ("" for a bare file name).

@@ -6,6 +6,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
+#include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
@@ -193,7 +194,8 @@ private:
 
 class CTsplibReader {
 public:
-    explicit CTsplibReader(const std::string& text) {
+    // The lines are views into text, which must outlive the reader.
+    explicit CTsplibReader(std::string_view text) {
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find('\n', start);
@@ -448,7 +450,7 @@ SPlanarLayout PlanarLayout(const CTsplibReader& reader) {
     for (const std::string& text : reader.coordinateTexts)
         decimals = std::max(decimals, DecimalsOf(text));
     if (largest > kMaxScaledCoordinate)
-        reader.Fail(Format("coordinates up to %.0lf exceed the world's range of %.0lf", largest,
+        reader.Fail(Format("coordinates up to %.15g exceed the world's range of %.15g", largest,
                            kMaxScaledCoordinate));
     decimals = std::min(decimals, kMaxDecimals);
     while (decimals > 0 && largest * std::pow(10.0, decimals) > kMaxScaledCoordinate)
@@ -580,7 +582,9 @@ bool IsTsplibExtension(const std::string& lowerExtension) {
 bool ImportTsplibText(CRovanDoc& project, const std::string& fileName, const std::string& text) {
     COrvWinApp* app = AfxGetOrvApp();
     try {
-        CTsplibReader reader(text);
+        if (const std::string problem = DescribeUnreadableLineEnds(text); !problem.empty())
+            throw CTsplibError(1, problem);
+        CTsplibReader reader(WithoutByteOrderMark(text));
         reader.Read();
         BuildProject(reader, project, fileName);
     } catch (const CTsplibError& error) {

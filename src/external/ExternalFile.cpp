@@ -1,6 +1,7 @@
 #include "external/ExternalFile.h"
 
 #include "framework/Exceptions.h"
+#include "model/baselib/TextUtil.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +68,7 @@ std::vector<std::string> ReadTextLines(const std::string& fileName) {
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
         throw CFileException(fileName, std::strerror(errno));
+    StartTextFile(file, fileName);
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(file, line)) {

@@ -151,12 +151,22 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
     const std::string trimmed = TrimBlanks(text);
     long value = 0;
     const bool isNumber = ParseLong(trimmed, value);
-    const char* valueText = text.c_str();
+    const std::string shown = ValueForMessage(text);
+    const char* valueText = shown.c_str();
     const char* labelText = label.c_str();
+    // A word that is no whole number at all is not "outside" a range.
+    auto refuseNonNumber = [&](const char* what) {
+        ReportInvalid(
+            Format("Invalid %s %s for facility %s: not a whole number", what, valueText, labelText),
+            line);
+        return false;
+    };
     switch (kind) {
     case kValidateX:
         if (isNumber && value >= limits.west && value <= limits.east)
             break;
+        if (!IsDecimalNumeral(trimmed, true))
+            return refuseNonNumber("x coordinate");
         ReportInvalid(Format("Invalid x coordinate %s for facility %s outside world x range [%d, %d]",
                              valueText, labelText, limits.west, limits.east),
                       line);
@@ -164,6 +174,8 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
     case kValidateY:
         if (isNumber && value >= limits.south && value <= limits.north)
             break;
+        if (!IsDecimalNumeral(trimmed, true))
+            return refuseNonNumber("y coordinate");
         ReportInvalid(Format("Invalid y coordinate %s for facility %s outside world y range [%d, %d]",
                              valueText, labelText, limits.south, limits.north),
                       line);
@@ -187,6 +199,8 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
     case kValidateSize:
         if (isNumber && value >= kMinSymbolSize && value <= kMaxSymbolSize)
             break;
+        if (!IsDecimalNumeral(trimmed, true))
+            return refuseNonNumber("size");
         ReportInvalid(Format("Invalid size %s for facility %s outside range [%d, %d]", valueText,
                              labelText, static_cast<int>(kMinSymbolSize),
                              static_cast<int>(kMaxSymbolSize)),

@@ -99,6 +99,11 @@ void CChildFrame::Redraw() {
         stats->Redraw();
 }
 
+void CChildFrame::PreparePrinter(QPrinter& printer) {
+    if (CRovanStatsView* stats = GetStatsView())
+        stats->PreparePrinter(printer);
+}
+
 void CChildFrame::PrintPage(QPainter& painter, QPrinter& printer) {
     if (CGraphView* graph = GetGraphView()) {
         const QRect page(QPoint(0, 0),

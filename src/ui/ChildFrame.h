@@ -31,6 +31,9 @@ public:
 
     void CopyToClipboard();
     void Redraw();
+    // Sets up the printer for the view's page (the statistics listing may need landscape);
+    // call before painting starts.
+    void PreparePrinter(QPrinter& printer);
     void PrintPage(QPainter& painter, QPrinter& printer);
     // Stops the view listening to the project and deletes it; the project may go next.
     void DetachView();

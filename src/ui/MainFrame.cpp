@@ -9,6 +9,7 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "ui/ChildFrame.h"
+#include "ui/ElapsedTimeLabel.h"
 #include "ui/GraphView.h"
 #include "ui/HelpWindow.h"
 #include "ui/NewProjectWizard.h"
@@ -16,6 +17,7 @@
 #include "ui/ProgressReportWindow.h"
 #include "ui/RovanApp.h"
 #include "ui/ToolBarIcons.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,6 +38,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -456,6 +459,7 @@ void CMainFrame::CreateStatusBar() {
     auto* idle = new QLabel(Q(kIdleText), this);
     idle->setObjectName(QStringLiteral("IdleText"));
     statusBar()->addWidget(idle, 1);
+    statusBar()->addPermanentWidget(new CElapsedTimeLabel(this));
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(Q(indicator), this);
         label->setObjectName(Q(indicator));
@@ -821,7 +825,7 @@ CChildFrame* CMainFrame::OpenWindow(EViewKind kind) {
     auto* child = new CChildFrame(kind, project.get(), this);
     children.push_back(child);
     mdiArea->addSubWindow(child);
-    child->resize(520, 380);
+    child->resize(child->sizeHint().expandedTo(QSize(520, 380)));
     child->show();
     mdiArea->setActiveSubWindow(child);
     if (CGraphView* graph = child->GetGraphView())
@@ -840,11 +844,15 @@ void CMainFrame::OpenProjectWindows() {
 }
 
 void CMainFrame::ArrangeProjectWindows() {
-    // The tour on the left, statistics and notes above each other on the right.
+    // The tour on the left, statistics and notes above each other on the right. The right
+    // column is wide enough for the statistics' main columns, but leaves the tour at least
+    // half of the area.
     if (children.size() != 3)
         return;
     const QSize area = mdiArea->viewport()->size();
-    const int left = area.width() * 3 / 5;
+    const int right =
+        std::clamp(children[1]->sizeHint().width(), area.width() * 2 / 5, area.width() / 2);
+    const int left = area.width() - right;
     const int half = area.height() / 2;
     children[0]->setGeometry(0, 0, left, area.height());
     children[1]->setGeometry(left, 0, area.width() - left, half);
@@ -955,15 +963,21 @@ bool CMainFrame::PrintActiveView(QPrinter& target) {
     CChildFrame* child = GetActiveChild();
     if (child == nullptr)
         return false;
-    // Every view prints exactly one page.
+    // Every view prints exactly one page. A view may turn the page for itself; the
+    // orientation the user chose is given back afterwards.
     target.setFromTo(1, 1);
+    const QPageLayout::Orientation chosen = target.pageLayout().orientation();
+    child->PreparePrinter(target);
     QPainter painter;
-    if (!painter.begin(&target)) {
+    bool printed = painter.begin(&target);
+    if (printed) {
+        child->PrintPage(painter, target);
+        printed = painter.end();
+    } else {
         app.DisplayErrorMessage("The printer could not be started.");
-        return false;
     }
-    child->PrintPage(painter, target);
-    return painter.end();
+    target.setPageOrientation(chosen);
+    return printed;
 }
 
 bool CMainFrame::PrintActiveViewToPdf(const QString& fileName) {
@@ -1005,15 +1019,34 @@ void CMainFrame::ShowReport(EProgressReport kind) {
     }
     CloseReport(kind);
     auto* report = new CProgressReportWindow(kind, project.get(), this);
-    // Placed along the right edge of the window area, below the reports already shown.
-    const QPoint origin = mdiArea->mapToGlobal(QPoint(mdiArea->width(), 0));
-    int y = origin.y() + 4;
-    for (CProgressReportWindow* shown : reports)
-        if (shown != nullptr)
-            y = std::max(y, shown->frameGeometry().bottom() + 4);
-    report->move(origin.x() - report->width() - 24, y + 24);
+    report->move(FindReportPlace(report->size()));
     reports[static_cast<size_t>(kind)] = report;
     report->show();
+}
+
+QPoint CMainFrame::FindReportPlace(const QSize& size) const {
+    // Reports keep clear of the tour and statistics windows, the bars and each other, and
+    // go as near the bottom-right corner of the window area as they can: over the notes,
+    // where the windows are arranged as they open. Their frames are taken to be as wide
+    // as the main window's.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    std::vector<QRect> keepClear;
+    for (const CChildFrame* child : children)
+        if (child->GetKind() != EViewKind::kNotes && child->isVisible() && !child->isMinimized())
+            keepClear.push_back(onScreen(child));
+    for (const QWidget* bar : {static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(toolBar),
+                               static_cast<QWidget*>(statusBar())})
+        if (bar != nullptr && bar->isVisible())
+            keepClear.push_back(onScreen(bar));
+    for (const CProgressReportWindow* shown : reports)
+        if (shown != nullptr)
+            keepClear.emplace_back(shown->pos(), shown->size() + frameExtra);
+    const QRect area = onScreen(mdiArea);
+    const QRect bounds = screen() != nullptr ? screen()->availableGeometry() : area;
+    return FindPlaceAwayFrom(bounds, size + frameExtra, keepClear, area.bottomRight());
 }
 
 void CMainFrame::RefreshReport(EProgressReport kind) {

@@ -112,6 +112,8 @@ private:
     void UpdateCaption();
     void OpenProjectWindows();
     void ArrangeProjectWindows();
+    // Where a report window of the given size goes on the screen.
+    QPoint FindReportPlace(const QSize& size) const;
     void RunTableCommand(const SCommandInfo& command);
     bool IsAvailableForView(int id) const;
     bool IsBlockedWhileRunning(int id) const;

@@ -4,26 +4,20 @@
 #include "model/RovanDoc.h"
 
 #include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-// Dialog units of the window's font: a quarter of the average character width
-// horizontally, an eighth of the character height vertically.
-struct SDialogUnits {
-    explicit SDialogUnits(const QFontMetrics& metrics)
-        : x(metrics.averageCharWidth() / 4.0), y(metrics.height() / 8.0) {}
-    int X(int units) const { return static_cast<int>(units * x + 0.5); }
-    int Y(int units) const { return static_cast<int>(units * y + 0.5); }
-    double x, y;
-};
-
-constexpr int kWidthUnits = 100;
-constexpr int kLineWidthUnits = 96;
-constexpr int kLineHeightUnits = 8;
-constexpr int kLinePitchUnits = 10;
-constexpr int kFirstLineUnits = 2;
 constexpr int kRaiseIntervalMilliseconds = 250;
+// Room for this many more digits than the first values take, so that the window does not
+// grow at every step of a run.
+constexpr const char* kRoomToGrow = "000000";
+// Room beside the caption, in title-bar heights: a title bar holds an icon and up to three
+// buttons, each about as wide as the bar is high; the rest is for window managers whose
+// caption font is wider than our bold one.
+constexpr int kRoomBesideCaption = 6;
 } // namespace
 
 CProgressReportWindow::CProgressReportWindow(EProgressReport kind, CRovanDoc* source,
@@ -33,34 +27,46 @@ CProgressReportWindow::CProgressReportWindow(EProgressReport kind, CRovanDoc* so
     const SProgressReportText text = GetProgressReportText(kind, *source);
     setWindowTitle(QString::fromStdString(text.caption));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    const SDialogUnits units(fontMetrics());
-    setFixedSize(units.X(kWidthUnits), units.Y(text.height));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 8);
+    layout->setSpacing(2);
     for (size_t row = 0; row < text.lines.size(); ++row) {
         auto* label = new QLabel(this);
-        label->setGeometry(units.X((kWidthUnits - kLineWidthUnits) / 2),
-                           units.Y(kFirstLineUnits + kLinePitchUnits * static_cast<int>(row)),
-                           units.X(kLineWidthUnits), units.Y(kLineHeightUnits) + 2);
+        label->setMinimumHeight(label->fontMetrics().height()); // a blank line keeps its place
+        layout->addWidget(label);
         lines.push_back(label);
     }
     FillLines();
 }
 
+int CProgressReportWindow::CaptionWidth() const {
+    // Window managers write captions in a bold face; ours stands in for theirs.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kRoomBesideCaption * titleBar;
+}
+
+void CProgressReportWindow::FitToLines() {
+    int widest = 0;
+    for (const QLabel* label : lines)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(label->text()));
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = widest + margins.left() + margins.right();
+    // The window only grows, and then with room to spare: one that changes its width at
+    // every step jumps about.
+    if (needed <= fittedWidth)
+        return;
+    const int room = fontMetrics().horizontalAdvance(QString::fromLatin1(kRoomToGrow));
+    fittedWidth = std::max(needed + room, CaptionWidth());
+    setFixedSize(fittedWidth, layout()->sizeHint().height());
+}
+
 void CProgressReportWindow::FillLines() {
     const SProgressReportText text = GetProgressReportText(kind, *source);
-    int widest = 0;
-    for (size_t row = 0; row < lines.size() && row < text.lines.size(); ++row) {
-        const QString line = QString::fromStdString(text.lines[row]);
-        lines[row]->setText(line);
-        widest = std::max(widest, lines[row]->fontMetrics().horizontalAdvance(line));
-    }
-    // The window is 100 dialog units wide unless a line needs more: it then grows, so
-    // that no value is cut off in fonts wider than the units assume.
-    if (!lines.empty() && widest > lines.front()->width()) {
-        const int margin = lines.front()->x();
-        for (QLabel* label : lines)
-            label->resize(widest + margin, label->height());
-        setFixedWidth(widest + 3 * margin);
-    }
+    for (size_t row = 0; row < lines.size() && row < text.lines.size(); ++row)
+        lines[row]->setText(QString::fromStdString(text.lines[row]));
+    FitToLines();
 }
 
 void CProgressReportWindow::Refresh() {

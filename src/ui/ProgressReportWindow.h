@@ -1,6 +1,6 @@
 // One progress report window: a small captioned tool window without a close box that
 // shows the lines of its report kind (GetProgressReportText) for the project it was
-// opened on.
+// opened on. It is as wide as its caption and its lines need, and grows when a value does.
 #pragma once
 
 #include "model/baselib/OrvWinApp.h"
@@ -26,9 +26,12 @@ public:
 
 private:
     void FillLines();
+    void FitToLines();
+    int CaptionWidth() const;
 
     EProgressReport kind;
     CRovanDoc* source;
     std::vector<QLabel*> lines;
+    int fittedWidth = 0;
     QElapsedTimer sinceRaised;
 };

@@ -40,11 +40,19 @@ void CRovanApp::DisplayInformationMessage(const std::string& text) {
 }
 
 bool CRovanApp::AskYesNo(const std::string& text) {
+    return AskYesNoWithDefault(text, QMessageBox::Yes);
+}
+
+bool CRovanApp::AskYesNoDefaultNo(const std::string& text) {
+    return AskYesNoWithDefault(text, QMessageBox::No);
+}
+
+bool CRovanApp::AskYesNoWithDefault(const std::string& text, int defaultButton) {
     if (script != nullptr)
         return script->Answer(text) == 1;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovan"), Q(text),
                     QMessageBox::Yes | QMessageBox::No, mainFrame);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -45,6 +45,7 @@ public:
     void DisplayErrorMessage(const std::string& text) override;
     void DisplayInformationMessage(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    bool AskYesNoDefaultNo(const std::string& text) override;
     // The save prompt: 1 Yes, 0 No, -1 Cancel.
     int AskYesNoCancel(const std::string& text);
     void WriteExecutionMessage(const std::string& text) override;
@@ -69,6 +70,7 @@ public:
     void ProbeRoutePlanner();
 
 private:
+    bool AskYesNoWithDefault(const std::string& text, int defaultButton);
     CMainFrame* mainFrame = nullptr;
     SScript* script = nullptr;
     int waitCursorDepth = 0;

@@ -1,5 +1,7 @@
 // CRovanStatsView: the project's run records as a list with one row per record. Rows are
 // built at first showing and then appended, one per update, as the project records runs.
+// Clicking a column header sorts the list by that column; the records themselves stay in
+// run order.
 #pragma once
 
 #include "model/baselib/OrvDocument.h"
@@ -15,19 +17,25 @@ class CRovanStatsView : public QTreeWidget, public IDocumentObserver {
     Q_OBJECT
 public:
     static constexpr int kColumnCount = 15;
+    // The columns that compare the tours of the runs, from "No." to "Penalty": the window
+    // opens wide enough to show them.
+    static constexpr int kMainColumnCount = 5;
 
     CRovanStatsView(CRovanDoc* project, QWidget* parent = nullptr);
 
     void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
     void CopyToClipboard() const;
     void Redraw();
+    // Turns the printer to landscape when the listing's first block is wider than the
+    // portrait page; call before painting starts.
+    void PreparePrinter(QPrinter& printer) const;
     // The one-page listing in two blocks of columns.
     void PrintPage(QPainter& painter, QPrinter& printer) const;
 
     // The cell texts of one record, in column order.
     static QStringList FormatRow(const CAlgoStat& record);
-    // The width of a column requested as n characters: n + 1 letters "w" (n at most 126).
-    static int ColumnWidth(const QFontMetrics& metrics, int characters);
+    // Wide enough for the main columns, their vertical scroll bar and the frame.
+    QSize sizeHint() const override;
 
 signals:
     void ContextMenuRequested(const QPoint& globalPosition);
@@ -38,7 +46,10 @@ protected:
 private:
     void AppendRow(const CAlgoStat& record);
     void RebuildRows();
-    void ScrollToLastRow();
+    void ScrollToNewestRow();
+    void SetLeastColumnWidths();
+    void WidenColumnsToContents();
 
     CRovanDoc* project;
+    QTreeWidgetItem* newestRow = nullptr;
 };

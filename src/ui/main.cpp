@@ -1,4 +1,5 @@
 // rovan: the desktop program. Opens the project named on the command line, if any.
+#include "data/SafeFile.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "ui/MainFrame.h"
@@ -34,6 +35,7 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    InstallSaveSignalHandlers();
     CRovanApplication application(argc, argv);
     // Numbers in files, logs and texts are written and read in the C locale.
     std::setlocale(LC_NUMERIC, "C");

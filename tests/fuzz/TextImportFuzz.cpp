@@ -3,35 +3,9 @@
 // case.pts and case.dist into a private folder and imported.
 #include "FuzzHost.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
-
-namespace {
-std::string Folder() {
-    static const std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rovan-fuzz-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr)
-            std::abort();
-        return std::string(name.data());
-    }();
-    return folder;
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        std::abort();
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SFuzzProject fuzz;
@@ -44,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? input.size() : end + 1;
     }
-    const std::string folder = Folder();
-    WriteFile(folder + "/case.pts", parts[1]);
-    WriteFile(folder + "/case.dist", parts[2]);
-    WriteFile(folder + "/case.dat", parts[0]);
+    const std::string& folder = FuzzFolder();
+    WriteFuzzFile(folder + "/case.pts", parts[1]);
+    WriteFuzzFile(folder + "/case.dist", parts[2]);
+    WriteFuzzFile(folder + "/case.dat", parts[0]);
     fuzz.host.CloseOutputLog();
     fuzz.project.OnOpenDocument(folder + "/case.dat");
     fuzz.host.CloseOutputLog();

@@ -3,9 +3,14 @@
 #include "UiFixture.h"
 #include "framework/Exceptions.h"
 #include "model/ProgressReportText.h"
+#include "ui/ElapsedTimeLabel.h"
 #include "ui/ProgressReportWindow.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +27,45 @@ QStringList ModelLines(EProgressReport kind, const CRovanDoc& project) {
         lines << QString::fromStdString(line);
     return lines;
 }
+void AddReportKindRows() {
+    QTest::addColumn<int>("kind");
+    for (int kind = 0; kind < kProgressReportCount; ++kind)
+        QTest::newRow(GetProgressReportLayout(static_cast<EProgressReport>(kind)).caption.c_str())
+            << kind;
+}
+
+// A project of six facilities with the report of one kind shown on it.
+struct SShownReport {
+    explicit SShownReport(int kind) : report(static_cast<EProgressReport>(kind)) {
+        project = f.MakeProject(6);
+        f.host.ShowProgressReport(report);
+        window = f.frame->GetReport(report);
+    }
+    SUiFixture f;
+    EProgressReport report;
+    CRovanDoc* project = nullptr;
+    CProgressReportWindow* window = nullptr;
+};
+
+// The window's rectangle on the screen, with its title bar.
+QRect ScreenRect(const QWidget& window) {
+    return QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+}
+
+// A run that goes on until it is stopped, with a tour of one facility and one report open.
+void RunEndlessly(SUiFixture& f, CRovanDoc& project, EProgressReport report) {
+    f.frame->Guard([&] {
+        project.RunAlgorithm("Endless Test Loop", {report}, [&] {
+            auto* tour = new CTour();
+            tour->Append(project.facilities[0], true);
+            project.AddTour(tour);
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                project.CheckAlgorithmContinuation();
+            }
+        });
+    });
+}
 } // namespace
 
 class RunTest : public QObject {
@@ -29,6 +73,13 @@ class RunTest : public QObject {
 private slots:
     void reportWindowsShowTheModelLines_data();
     void reportWindowsShowTheModelLines();
+    void reportWindowsFitTheirCaptionAndLines_data();
+    void reportWindowsFitTheirCaptionAndLines();
+    void reportsLeaveTheGraphAndTheStatisticsInView_data();
+    void reportsLeaveTheGraphAndTheStatisticsInView();
+    void reportsCloseBeforeTheTimeLimitMessage();
+    void noReportStaysOpenAfterAnyRun();
+    void statusBarShowsTheElapsedTimeWhileARunGoesOn();
     void reportWithoutProjectWindowFails();
     void runAtStandardLevelClosesItsReport();
     void abortButtonStopsARunningAlgorithm();
@@ -38,19 +89,13 @@ private slots:
 };
 
 void RunTest::reportWindowsShowTheModelLines_data() {
-    QTest::addColumn<int>("kind");
-    for (int kind = 0; kind < kProgressReportCount; ++kind)
-        QTest::newRow(GetProgressReportLayout(static_cast<EProgressReport>(kind)).caption.c_str())
-            << kind;
+    AddReportKindRows();
 }
 
 void RunTest::reportWindowsShowTheModelLines() {
     QFETCH(int, kind);
-    const auto report = static_cast<EProgressReport>(kind);
-    SUiFixture f;
-    CRovanDoc* project = f.MakeProject(6);
-    f.host.ShowProgressReport(report);
-    CProgressReportWindow* window = f.frame->GetReport(report);
+    SShownReport shown(kind);
+    auto& [f, report, project, window] = shown;
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(),
@@ -67,6 +112,150 @@ void RunTest::reportWindowsShowTheModelLines() {
     QCOMPARE(window->GetLineTexts(), ModelLines(report, *project));
     f.host.CloseProgressReport(report);
     QVERIFY(f.frame->GetReport(report) == nullptr);
+}
+
+void RunTest::reportWindowsFitTheirCaptionAndLines_data() {
+    AddReportKindRows();
+}
+
+void RunTest::reportWindowsFitTheirCaptionAndLines() {
+    QFETCH(int, kind);
+    SShownReport shown(kind);
+    auto& [f, report, project, window] = shown;
+    QVERIFY(window != nullptr);
+    // The caption in the bold face window managers use, beside an icon and three buttons
+    // as high as a title bar.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int caption = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    QVERIFY2(window->width() >= caption + 4 * titleBar,
+             qPrintable(
+                 QStringLiteral("%1 wide for a caption of %2").arg(window->width()).arg(caption)));
+    // Every line is whole, before and after the values grow long.
+    const auto checkLines = [&] {
+        const QList<QLabel*> labels = window->findChildren<QLabel*>();
+        QCOMPARE(labels.size(),
+                 static_cast<qsizetype>(GetProgressReportText(report, *project).lines.size()));
+        for (const QLabel* label : labels) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->width() >= needed, qPrintable(label->text()));
+            QVERIFY2(label->geometry().right() < window->width() &&
+                         label->geometry().bottom() < window->height() && label->height() > 0,
+                     qPrintable(label->text()));
+        }
+    };
+    checkLines();
+    for (CNode* node : project->facilities)
+        node->label = "LONGLABEL";
+    project->reportFacilityA = project->facilities[0];
+    project->reportFacilityB = project->facilities[1];
+    project->reportFields = {project->facilities[2], project->facilities[3], project->facilities[4],
+                             project->facilities[5]};
+    project->currentRun.distance = 123456789.25;
+    project->currentRun.stepDistance = 98765432.5;
+    project->currentRun.exchangeCount = project->currentRun.moveCount = 1234567;
+    f.host.RefreshProgressReport(report);
+    checkLines();
+}
+
+void RunTest::reportsLeaveTheGraphAndTheStatisticsInView_data() {
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::newRow("2-Opt") << QList<int>{kReportTwoExchange};
+    QTest::newRow("3-Opt") << QList<int>{kReportThreeExchange, kReportTwoExchange};
+    QTest::newRow("1-Tree") << QList<int>{kReportAddNode, kReportOneTreeBound};
+    QTest::newRow("Convex Hull") << QList<int>{kReportAddNode, kReportInsertNode,
+                                               kReportRemoveNode};
+}
+
+void RunTest::reportsLeaveTheGraphAndTheStatisticsInView() {
+    QFETCH(QList<int>, kinds);
+    SUiFixture f;
+    f.frame->setGeometry(0, 0, 800, 800); // the whole of the test screen
+    f.MakeProject(6);
+    QCoreApplication::processEvents();
+    std::vector<QRect> shown;
+    for (int kind : kinds) {
+        f.host.ShowProgressReport(static_cast<EProgressReport>(kind));
+        shown.push_back(ScreenRect(*f.frame->GetReport(static_cast<EProgressReport>(kind))));
+    }
+    for (EViewKind kept : {EViewKind::kGraph, EViewKind::kStatistics}) {
+        const QRect view = ScreenRect(*f.Child(kept));
+        for (const QRect& report : shown)
+            QVERIFY2(!report.intersects(view),
+                     qPrintable(QStringLiteral("report at %1,%2 %3x%4 over %5")
+                                    .arg(report.x())
+                                    .arg(report.y())
+                                    .arg(report.width())
+                                    .arg(report.height())
+                                    .arg(f.Child(kept)->windowTitle())));
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            QVERIFY(!shown[i].intersects(shown[j]));
+}
+
+void RunTest::reportsCloseBeforeTheTimeLimitMessage() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(10);
+    project->SetReportLevel(CReportLevel::kStandard);
+    QVERIFY(project->timeLimitParam.Set(1.0));
+    // The real message box, answered by the user once it shows.
+    f.host.SetScript(nullptr);
+    QString message;
+    bool reportOpenAtMessage = true;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            reportOpenAtMessage = f.frame->GetReport(kReportAddNode) != nullptr;
+            box->accept();
+        }
+    });
+    watch.start(20);
+    RunEndlessly(f, *project, kReportAddNode);
+    watch.stop();
+    QVERIFY2(message.contains(QStringLiteral("time limit")), qPrintable(message));
+    QVERIFY(!reportOpenAtMessage);
+    QVERIFY(f.frame->GetReport(kReportAddNode) == nullptr);
+}
+
+void RunTest::noReportStaysOpenAfterAnyRun() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(12);
+    project->SetReportLevel(CReportLevel::kStandard);
+    for (const SCommandInfo& command : GetCommandTable()) {
+        const bool algorithm = std::string(command.menu).rfind("&Algorithms", 0) == 0;
+        if (!algorithm || command.run == nullptr || !IsCommandEnabled(command, *project) ||
+            command.id == kAllAlgorithms || command.id == kManual)
+            continue;
+        f.frame->ExecuteCommand(command.id);
+        for (int kind = 0; kind < kProgressReportCount; ++kind)
+            QVERIFY2(f.frame->GetReport(static_cast<EProgressReport>(kind)) == nullptr,
+                     command.text);
+    }
+}
+
+void RunTest::statusBarShowsTheElapsedTimeWhileARunGoesOn() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(10);
+    auto* elapsed = f.frame->statusBar()->findChild<QLabel*>(QStringLiteral("ElapsedTime"));
+    QVERIFY(elapsed != nullptr);
+    QVERIFY(!elapsed->isVisible());
+    QString during;
+    bool shownDuring = false;
+    QTimer::singleShot(1300, this, [&] {
+        shownDuring = elapsed->isVisible();
+        during = elapsed->text();
+        f.frame->ExecuteCommand(kAbort);
+    });
+    RunEndlessly(f, *project, kReportAddNode);
+    QVERIFY(shownDuring);
+    QCOMPARE(during, QStringLiteral("Elapsed 0:01"));
+    // The clock goes at its next tick after the run.
+    QTRY_VERIFY_WITH_TIMEOUT(!elapsed->isVisible(), 1000);
+    QCOMPARE(CElapsedTimeLabel::FormatElapsed(3 * 3600 + 4 * 60 + 5.9),
+             QStringLiteral("Elapsed 3:04:05"));
 }
 
 void RunTest::reportWithoutProjectWindowFails() {

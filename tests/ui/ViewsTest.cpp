@@ -1,6 +1,7 @@
 // The statistics and notes views: rows and clipboard texts after runs, the update rules,
 // and the printed one-page listings read back from PDF files.
 #include "UiFixture.h"
+#include "framework/Format.h"
 #include "model/NotesText.h"
 #include "model/StatisticsListing.h"
 #include "model/StatisticsText.h"
@@ -11,10 +12,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +43,22 @@ QString PdfText(const QString& pdf) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The size in points of the PDF's first page, as pdftotext's bounding-box output gives it.
+QSizeF PdfPageSize(const QString& pdf) {
+    QProcess process;
+    process.start(QString::fromUtf8(ROVAN_PDFTOTEXT),
+                  {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""))
+            .match(html);
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
 QString Simplified(const QString& line) {
     return line.simplified();
 }
@@ -50,6 +69,32 @@ QStringList NonBlankLines(const QString& text) {
         if (!line.simplified().isEmpty())
             lines << line.simplified();
     return lines;
+}
+
+// Records of the given names and distances, appended as runs append them.
+void AddRecords(CRovanDoc& project, const std::vector<std::pair<std::string, double>>& runs) {
+    for (const auto& [name, distance] : runs) {
+        auto record = std::make_unique<CAlgoStat>();
+        record->number = static_cast<int32_t>(project.algoStats.size() + 1);
+        record->name = name;
+        record->distance = distance;
+        project.algoStats.push_back(std::move(record));
+        project.UpdateAllViews(nullptr, 0);
+    }
+}
+
+QStringList ColumnTexts(const CRovanStatsView& view, int column) {
+    QStringList texts;
+    for (int row = 0; row < view.topLevelItemCount(); ++row)
+        texts << view.topLevelItem(row)->text(column);
+    return texts;
+}
+
+void ClickHeader(CRovanStatsView& view, int column) {
+    QHeaderView* header = view.header();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }
 
 void RunEvaluateAndNearestNeighbor(SUiFixture& f) {
@@ -65,9 +110,13 @@ private slots:
     void openedProjectShowsItsLastRecordRow();
     void eachRunAppendsOneRowToEveryStatisticsView();
     void otherHintsAddNoRow();
+    void statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns_data();
+    void statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns();
+    void clickingAHeaderSortsTheViewByValueButNotTheRecords();
     void copiedStatisticsAreTheTableText();
     void copiedNotesAreTheNotesText();
-    void statisticsListingPrintsToPdf();
+    void statisticsListingPrintsEveryColumn_data();
+    void statisticsListingPrintsEveryColumn();
     void notesPagePrintsToPdfWithHeadings();
     void graphViewPrintsAPage();
     void popUpMenusOfferPrintCopyRedraw_data();
@@ -86,11 +135,7 @@ void ViewsTest::statisticsViewStartsWithHeadersAndNoRows() {
     QCOMPARE(headers, QStringList({"No.", "Algorithm", "Distance", "Best Distance", "Penalty",
                                    "# On Tour", "Lower Bound", "Best Bound", "Gap", "Run Time",
                                    "Iterations", "Count", "Delta Objective", "Parameter", "Seed"}));
-    const QFontMetrics metrics(view->font());
-    QCOMPARE(view->columnWidth(1), metrics.horizontalAdvance(QString(33, QLatin1Char('w'))));
-    QCOMPARE(view->columnWidth(0), metrics.horizontalAdvance(QString(5, QLatin1Char('w'))));
-    QCOMPARE(CRovanStatsView::ColumnWidth(metrics, 200),
-             metrics.horizontalAdvance(QString(127, QLatin1Char('w'))));
+    QVERIFY(view->header()->isVisible());
 }
 
 void ViewsTest::openedProjectShowsItsLastRecordRow() {
@@ -116,6 +161,9 @@ void ViewsTest::openedProjectShowsItsLastRecordRow() {
              qPrintable(QStringLiteral("last row at %1, view %2 high")
                             .arg(last.top())
                             .arg(view->viewport()->height())));
+    // The column header stays above the scrolled rows.
+    QVERIFY(view->header()->isVisible());
+    QVERIFY(view->header()->geometry().bottom() < view->viewport()->geometry().top());
 }
 
 void ViewsTest::eachRunAppendsOneRowToEveryStatisticsView() {
@@ -135,7 +183,7 @@ void ViewsTest::eachRunAppendsOneRowToEveryStatisticsView() {
             QCOMPARE(RowTexts(*view, row), CRovanStatsView::FormatRow(*project->algoStats[row]));
         QCOMPARE(view->topLevelItem(0)->text(1), QStringLiteral("Nearest Neighbor"));
         QCOMPARE(view->topLevelItem(1)->text(1), QStringLiteral("Evaluate"));
-        QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("  1"));
+        QCOMPARE(view->topLevelItem(0)->text(0), QStringLiteral("1"));
         QCOMPARE(view->topLevelItem(0)->textAlignment(2), int(Qt::AlignRight | Qt::AlignVCenter));
     }
     QCOMPARE(views, 2);
@@ -161,6 +209,84 @@ void ViewsTest::otherHintsAddNoRow() {
     QCOMPARE(view->topLevelItemCount(), 0);
 }
 
+void ViewsTest::statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns_data() {
+    QTest::addColumn<bool>("newWindow");
+    QTest::newRow("window of the opened project") << false;
+    QTest::newRow("New Statistics Window") << true;
+}
+
+void ViewsTest::statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns() {
+    QFETCH(bool, newWindow);
+    SUiFixture f;
+    f.frame->resize(1280, 800);
+    CRovanDoc* project = f.MakeProject(12);
+    if (newWindow)
+        f.frame->ExecuteCommand(kNewStatisticsWindow);
+    CRovanStatsView* view = f.frame->GetActiveChild()->GetStatsView();
+    if (!newWindow)
+        view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    QVERIFY(view != nullptr);
+    RunEvaluateAndNearestNeighbor(f);
+    AddRecords(*project, {{"Minimum Ratio Insertion", 123456789.25}});
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(view->font());
+    for (int c = 0; c < CRovanStatsView::kColumnCount; ++c) {
+        const QString title = view->headerItem()->text(c);
+        QVERIFY2(view->header()->sectionSizeHint(c) <= view->columnWidth(c), qPrintable(title));
+        for (const QString& text : ColumnTexts(*view, c))
+            QVERIFY2(metrics.horizontalAdvance(text) < view->columnWidth(c),
+                     qPrintable(title + QStringLiteral(": ") + text));
+    }
+    // Names read from the left, numbers line up on the right, in the cells and the header.
+    const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(view->topLevelItem(0)->textAlignment(1), left);
+    QCOMPARE(view->headerItem()->textAlignment(1), left);
+    for (int c : {0, 2, 6, 14}) {
+        QCOMPARE(view->topLevelItem(0)->textAlignment(c), right);
+        QCOMPARE(view->headerItem()->textAlignment(c), right);
+    }
+    QCOMPARE(view->topLevelItem(0)->text(2),
+             QString::fromStdString(Format("%.2lf", project->algoStats[0]->distance)));
+    // The columns from "No." to "Penalty" are in view without scrolling.
+    const int lastMain = CRovanStatsView::kMainColumnCount - 1;
+    QCOMPARE(view->headerItem()->text(lastMain), QStringLiteral("Penalty"));
+    QVERIFY2(view->header()->sectionViewportPosition(lastMain) + view->columnWidth(lastMain) <=
+                 view->viewport()->width(),
+             qPrintable(QStringLiteral("main columns end at %1, view %2 wide")
+                            .arg(view->header()->sectionViewportPosition(lastMain) +
+                                 view->columnWidth(lastMain))
+                            .arg(view->viewport()->width())));
+}
+
+void ViewsTest::clickingAHeaderSortsTheViewByValueButNotTheRecords() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(5);
+    CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    AddRecords(*project, {{"Sweep", 1234.5}, {"band", 99}, {"Random", 100000}});
+    QCOMPARE(ColumnTexts(*view, 0), QStringList({"1", "2", "3"}));
+    ClickHeader(*view, 2);
+    QCOMPARE(ColumnTexts(*view, 2), QStringList({"99.00", "1234.50", "100000.00"}));
+    ClickHeader(*view, 2);
+    QCOMPARE(ColumnTexts(*view, 2), QStringList({"100000.00", "1234.50", "99.00"}));
+    // A run recorded now takes its place in the sorted list and is scrolled into view.
+    AddRecords(*project, {{"Quad", 5000}});
+    QCOMPARE(ColumnTexts(*view, 0), QStringList({"3", "4", "1", "2"}));
+    QCOMPARE(view->currentItem() == nullptr || view->currentItem()->text(0) == "4", true);
+    ClickHeader(*view, 1);
+    QCOMPARE(ColumnTexts(*view, 1), QStringList({"band", "Quad", "Random", "Sweep"}));
+    ClickHeader(*view, 0);
+    QCOMPARE(ColumnTexts(*view, 0), QStringList({"1", "2", "3", "4"}));
+    // The project's table keeps the run order; so do its copied text and listing.
+    ClickHeader(*view, 2);
+    for (size_t i = 0; i < project->algoStats.size(); ++i)
+        QCOMPARE(project->algoStats[i]->number, static_cast<int32_t>(i + 1));
+    QCOMPARE(project->algoStats[0]->name, std::string("Sweep"));
+    const std::string text = FormatStatisticsText(*project, std::time(nullptr));
+    QVERIFY(text.find("Sweep") < text.find("band"));
+    QVERIFY(text.find("band") < text.find("Random"));
+}
+
 void ViewsTest::copiedStatisticsAreTheTableText() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(10);
@@ -169,7 +295,9 @@ void ViewsTest::copiedStatisticsAreTheTableText() {
     f.frame->ExecuteCommand(kCopy);
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied, QString::fromStdString(FormatStatisticsText(*project, std::time(nullptr))));
-    QCOMPARE(copied.count(QStringLiteral("\n\r\n")), 4); // header, underline, two rows
+    // Two headings, the header, the underline and two rows, each ended once.
+    QCOMPARE(copied.count(QStringLiteral("\r\n")), 6);
+    QCOMPARE(copied.count(QLatin1Char('\n')), 6);
 }
 
 void ViewsTest::copiedNotesAreTheNotesText() {
@@ -184,33 +312,46 @@ void ViewsTest::copiedNotesAreTheNotesText() {
     QVERIFY(copied.contains(QStringLiteral("Number of Nodes on Tour = 7\r\n")));
 }
 
-void ViewsTest::statisticsListingPrintsToPdf() {
+void ViewsTest::statisticsListingPrintsEveryColumn_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("A4") << int(QPageSize::A4);
+    QTest::newRow("Letter") << int(QPageSize::Letter);
+    QTest::newRow("A5, too narrow even in landscape") << int(QPageSize::A5);
+}
+
+void ViewsTest::statisticsListingPrintsEveryColumn() {
+    QFETCH(int, page);
     SUiFixture f;
     f.MakeProject(9);
     RunEvaluateAndNearestNeighbor(f);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
+    QPrinter& printer = f.frame->GetPrinter();
+    printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(page)));
+    printer.setPageOrientation(QPageLayout::Portrait);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("stats.pdf"));
     QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    // The user's printer keeps the orientation chosen for it.
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     const QString text = PdfText(pdf);
     if (text.isNull())
         QSKIP("pdftotext is not installed");
-    // Every printed line is the listing's line, cut where the page ends on the right.
+    // Every printed line is the listing's line, whole: no column is cut off at the right.
     const QStringList printed = NonBlankLines(text);
     QStringList expected;
     for (const std::string& line :
          BuildStatisticsListing(*f.frame->GetProject(), std::time(nullptr)))
         if (!Simplified(QString::fromStdString(line)).isEmpty())
             expected << Simplified(QString::fromStdString(line));
-    QCOMPARE(printed.size(), expected.size());
-    for (qsizetype i = 0; i < printed.size(); ++i)
-        QVERIFY2(expected[i].startsWith(printed[i]) &&
-                     printed[i].size() >= std::min<qsizetype>(20, expected[i].size()),
-                 qPrintable(printed[i] + QStringLiteral(" | ") + expected[i]));
-    QVERIFY(printed[0].startsWith(QStringLiteral("Rovan Version")));
+    QCOMPARE(printed, expected);
+    QVERIFY(printed[2].endsWith(QStringLiteral("Penalty Facils Lower Bound")));
     QVERIFY(printed[4].startsWith(QStringLiteral("1 Nearest Neighbor")));
     QVERIFY(printed[5].startsWith(QStringLiteral("2 Evaluate")));
     QVERIFY(printed[6].startsWith(QStringLiteral("Best Bound Gap Run Time")));
+    // The page is turned: it is wider than high.
+    const QSizeF size = PdfPageSize(pdf);
+    QVERIFY2(size.width() > size.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void ViewsTest::notesPagePrintsToPdfWithHeadings() {
@@ -262,8 +403,7 @@ void ViewsTest::popUpMenusOfferPrintCopyRedraw() {
     QTimer::singleShot(100, this, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* action : menu->actions())
-                entries << action->text() + QLatin1Char('\t') +
-                               action->shortcut().toString() +
+                entries << action->text() + QLatin1Char('\t') + action->shortcut().toString() +
                                (action->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
             menu->close();
         }
@@ -271,7 +411,8 @@ void ViewsTest::popUpMenusOfferPrintCopyRedraw() {
     QWidget* target = kind == int(EViewKind::kNotes)
                           ? static_cast<QWidget*>(child->GetNotesView()->viewport())
                           : static_cast<QWidget*>(child->GetStatsView()->viewport());
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            target->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(target, &event);
     QCOMPARE(entries, QStringList({"&Print...\tCtrl+P", "&Copy\tCtrl+C", "&Redraw\tCtrl+R"}));
     // The pop-up first makes its window the active one.

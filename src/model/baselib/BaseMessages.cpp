@@ -17,3 +17,10 @@ std::string FormatLineContext(const char* line) {
 std::string FormatFileErrorMessage(const std::string& fileName, const std::string& cause) {
     return Format("Cannot use file %s: %s", fileName.c_str(), cause.c_str());
 }
+
+std::string ValueForMessage(const std::string& text) {
+    constexpr size_t kMaxShown = 24;
+    if (text.size() <= kMaxShown + 8)
+        return text;
+    return Format("%s... (%zu characters)", text.substr(0, kMaxShown).c_str(), text.size());
+}

@@ -12,6 +12,9 @@ std::string FormatOutOfLimitsMessage(const CLonLatPoint& point, const CLonLatRec
 std::string FormatInvalidItemMessage(int kind);
 // "\nin data line:\n%s" appended to a validation message read from a file.
 std::string FormatLineContext(const char* line);
+// A value as the user wrote it, for a message: a long one is cut to its first characters,
+// followed by "... (N characters)", so that a 300-digit number does not fill the screen.
+std::string ValueForMessage(const std::string& text);
 // "Cannot use file %s: %s"
 std::string FormatFileErrorMessage(const std::string& fileName, const std::string& cause);
 

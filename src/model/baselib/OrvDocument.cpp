@@ -102,8 +102,11 @@ void COrvDocument::CheckAlgorithmContinuation() {
     if (!algorithmRunning || (app != nullptr && app->IsAlgorithmAborting()))
         throw CUserException();
     if (GetClockSeconds() > stopTime) {
-        if (app != nullptr)
+        // The run is over: its reports go before the message says why.
+        if (app != nullptr) {
+            app->CloseAllProgressReports();
             app->DisplayErrorMessage(Format(kTimeLimitReachedFormat, GetTimeLimit()));
+        }
         throw CUserException();
     }
 }

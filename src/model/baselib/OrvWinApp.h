@@ -41,6 +41,9 @@ public:
     virtual void DisplayInformationMessage(const std::string& text) = 0;
     // A Yes/No question with the exclamation icon; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // The same question with No as the default answer, for what outside input asks of
+    // the user's files; hosts with a default button override it.
+    virtual bool AskYesNoDefaultNo(const std::string& text) { return AskYesNo(text); }
     // The status-bar text while a command runs ("Executing ... algorithm\n").
     virtual void WriteExecutionMessage(const std::string& text) = 0;
     virtual void BeginWaitCursor() {}
@@ -75,14 +78,15 @@ public:
     // --- the output log: "Output Log..." creates the file, "Close Log" forgets it
     bool HasOutputLogFile() const { return !outputLogFileName.empty(); }
     const std::string& GetOutputLogFileName() const { return outputLogFileName; }
-    // Creates (or empties) the log file; a file that cannot be created raises
-    // CFileException and leaves the previous log in place.
+    // Creates (or empties) the log file and writes its heading line; a file that cannot
+    // be created, or is no regular file, raises CFileException and leaves the previous
+    // log in place.
     void OpenOutputLog(const std::string& fileName);
     void CloseOutputLog() { outputLogFileName.clear(); }
     // Uses an existing file as the log without emptying it (a data set's log file).
     void AttachOutputLog(const std::string& fileName) { outputLogFileName = fileName; }
     // Appends text to the log when one is open: opens, writes, closes. Raises
-    // CFileException when the log cannot take the text.
+    // CFileException when the log cannot take the text or is no regular file.
     void AppendToOutputLog(const std::string& text) const;
 
     // The base library's file error text for a failed file operation.
@@ -105,6 +109,17 @@ private:
     bool mapPointAvailable = false;
     IRoutePlanner* routePlanner = nullptr;
 };
+
+// The first line of every output log this program creates. A log named by a data set is
+// used only when it starts with this line, so that a data set cannot make the program
+// append to any other file.
+inline constexpr char kOutputLogHeading[] = "Rovan Output Log\n";
+// True when the file at path is a regular file that starts with kOutputLogHeading.
+// Pipes, devices and folders are never opened in a way that could wait.
+bool IsOutputLogFile(const std::string& path);
+// Appends text to a file, creating it when it is missing; CFileException when it cannot be
+// written, is a folder or a pipe without a reader (never waits for one).
+void AppendTextToFile(const std::string& path, const std::string& text);
 
 // The application object of this process (the latest host constructed), or null.
 COrvWinApp* AfxGetOrvApp();

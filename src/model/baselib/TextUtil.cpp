@@ -1,10 +1,13 @@
 #include "model/baselib/TextUtil.h"
 
+#include "framework/Exceptions.h"
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -60,6 +63,33 @@ bool ParseDouble(const std::string& text, double& value) {
     return true;
 }
 
+bool IsDecimalNumeral(const std::string& text, bool whole) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t mantissa = digits();
+    if (!whole && i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (!whole && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
 std::string ExtractStringFromInsideQuotes(const std::string& text) {
     const auto open = text.find('"');
     if (open == std::string::npos)
@@ -72,4 +102,36 @@ std::string ExtractStringFromInsideQuotes(const std::string& text) {
 
 bool IsAsciiAlnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    return text;
+}
+
+std::string DescribeUnreadableLineEnds(std::string_view start) {
+    if (start.find('\n') != std::string_view::npos)
+        return {};
+    // A CR at the very end may be the first half of a CR LF cut off by the sample.
+    const size_t cr = start.find('\r');
+    if (cr == std::string_view::npos || cr + 1 == start.size())
+        return {};
+    return "its lines end in CR alone (no LF was found); only LF and CR LF line ends can be read";
+}
+
+void StartTextFile(std::istream& file, const std::string& fileName) {
+    // The first line ends within the first 64 KiB of any file of ours but a distance file
+    // of thousands of facilities, whose line ends are then not checked.
+    constexpr std::streamsize kSampleSize = 65536;
+    const std::streampos start = file.tellg();
+    std::string sample(static_cast<size_t>(kSampleSize), '\0');
+    file.read(sample.data(), kSampleSize);
+    sample.resize(static_cast<size_t>(file.gcount()));
+    file.clear();
+    const std::string_view text = WithoutByteOrderMark(sample);
+    const std::string problem = DescribeUnreadableLineEnds(text);
+    if (!problem.empty())
+        throw CFileException(fileName, problem);
+    file.seekg(start + static_cast<std::streamoff>(sample.size() - text.size()));
 }
