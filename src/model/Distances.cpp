@@ -251,7 +251,8 @@ void CRovanDoc::FindNormDistancesWhenAsked() {
 
 bool CRovanDoc::HasPlanarNormDistances() const {
     if (!normDistances.known) {
-        normDistances.valid = DistancesFollowNorm(normDistances.norm, normDistances.factor);
+        normDistances.valid = ViewPointsFollowLocations() &&
+                              DistancesFollowNorm(normDistances.norm, normDistances.factor);
         normDistances.known = true;
     }
     return normDistances.valid && distanceNorm.IsPlanar() &&
@@ -259,16 +260,24 @@ bool CRovanDoc::HasPlanarNormDistances() const {
            mapProjectionType == kProjectionPlanar;
 }
 
+// The quad and the hull walk the view points.
+bool CRovanDoc::ViewPointsFollowLocations() const {
+    for (const CNode* node : facilities)
+        if (node->viewPoint != WorldToView(node->location))
+            return false;
+    return true;
+}
+
 bool CRovanDoc::DistancesFollowNorm(int norm, double factor) const {
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
         return false;
-    // The view points, which the quad and the hull walk, must be those of the locations.
-    for (const CNode* node : facilities)
-        if (node->viewPoint != WorldToView(node->location))
-            return false;
     bool computed = false;
     switch (norm) {
+    case kNormGreatCircle:
+        computed = UpperTriangleIs(facilities, distances, factor,
+                                   CGreatCirclePairs(facilities, GetWorldRadius()));
+        break;
     case kNormRectilinear:
         computed =
             UpperTriangleIs(facilities, distances, factor, SPlanarPairs<SRectilinear>{facilities});

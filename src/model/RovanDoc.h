@@ -89,6 +89,9 @@ public:
     // factor since. Bounds that hold only for such metric, symmetric distances (the savings
     // triangle, the quad and hull perimeters) are recorded only then.
     bool HasPlanarNormDistances() const;
+    // True when the matrix holds exactly what ComputeAllDistances gives with the norm and
+    // factor (the network norm, whose routes only the service knows, never).
+    bool DistancesFollowNorm(int norm, double factor) const;
     // Every change of the matrix or of a location that does not recompute the distances.
     void ForgetNormDistances();
     // For a project read from its file, which does not say: the matrix itself tells,
@@ -264,9 +267,7 @@ private:
     void WriteDistancesToLog() const;
     // The distances are the current norm's, with the current factor.
     void NoteNormDistances();
-    // True when the matrix holds exactly what ComputeAllDistances gives with a planar norm
-    // and factor, and the view points are those of the locations.
-    bool DistancesFollowNorm(int norm, double factor) const;
+    bool ViewPointsFollowLocations() const;
 
     double runStartSeconds = 0;
     std::vector<EProgressReport> runReports;
