@@ -177,10 +177,11 @@ TEST_F(AtspMip, LogsTheRunRecordWithoutAHeader) {
               0u);
 }
 
-TEST_F(AtspMip, TheTimeLimitEndsTheRunWithItsMessageAndNoTour) {
+TEST_F(AtspMip, TheTimeLimitEndsTheRunWithItsMessageAndTheEarlierTour) {
     SRandomProject t(25, 2); // takes the solver well over 30 seconds
     t.project.timeLimitParam.Set(2.0);
     t.MakeTour({0, 1, 2});
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     const double start = GetClockSeconds();
     EXPECT_THROW(t.project.OnAtspMip(), CUserException);
     const double elapsed = GetClockSeconds() - start;
@@ -188,7 +189,7 @@ TEST_F(AtspMip, TheTimeLimitEndsTheRunWithItsMessageAndNoTour) {
     EXPECT_EQ(t.host.errors.back(),
               "The MIP solver could not find the optimal solution within the 2.000000 seconds "
               "time limit");
-    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
     EXPECT_FALSE(t.project.IsAlgorithmRunning());

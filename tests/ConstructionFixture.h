@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 // A planar project whose view area is left..right x top..bottom (view y grows downward,
@@ -89,18 +90,24 @@ inline bool AllReportsClosed(const std::vector<CTestHost::SReportCall>& calls) {
     return open.empty();
 }
 
-// What an aborted run leaves: no tour, no statistics row, no facility marked, the run
-// state cleared and the run's reports closed.
+// What an aborted run leaves: the tours, marks, length and count from before it (no tour
+// and no facility marked when before is not given), no statistics row, the run state
+// cleared and the run's reports closed.
 inline void ExpectAbortedRun(const CRovanDoc& project,
                              const std::vector<CTestHost::SReportCall>& calls,
-                             std::initializer_list<EProgressReport> reports) {
-    EXPECT_TRUE(project.tours.empty());
+                             std::initializer_list<EProgressReport> reports,
+                             const std::optional<STourSnapshot>& before = std::nullopt) {
+    if (before) {
+        EXPECT_EQ(TakeTourSnapshot(project), *before);
+    } else {
+        EXPECT_TRUE(project.tours.empty());
+        for (const CNode* node : project.facilities)
+            EXPECT_EQ(node->tourVisits, 0);
+    }
     EXPECT_TRUE(project.algoStats.empty());
     EXPECT_EQ(project.currentRun.runStatus, -1);
     EXPECT_FALSE(project.IsAlgorithmRunning());
     EXPECT_FALSE(project.IsAbortEnabled());
-    for (const CNode* node : project.facilities)
-        EXPECT_EQ(node->tourVisits, 0);
     for (EProgressReport kind : reports)
         EXPECT_TRUE(ReportClosed(calls, kind)) << "report " << kind;
 }

@@ -38,6 +38,34 @@ TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
     EXPECT_LT(rows[1].second, rows[0].second);
 }
 
+// The text of the JSON report from the key first up to the key last.
+std::string Between(const std::string& json, const std::string& first, const std::string& last) {
+    const size_t from = json.find(first);
+    return from == std::string::npos ? "" : json.substr(from, json.find(last, from) - from);
+}
+
+// A three-exchange that the time limit stops leaves the nearest-neighbour tour it started
+// from: the same facility marks, tour and recorded length in the report, and no row.
+TEST(ExchangeCli, TimeLimitedImprovementKeepsTheEarlierTourInTheJson) {
+    const std::string project = "--random 2500:5 --run nearest-neighbor";
+    const SCliResult before = RunCli(project + " --json -");
+    ASSERT_EQ(before.status, 0) << before.err;
+    const SCliResult stopped = RunCli(project + " --set timeLimit=1 --run three-exchange --json -");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.err, "rovan: The algorithm was stopped because its time limit of 1.00 "
+                           "seconds was reached.\n");
+    const std::string tours = Between(before.out, "\"facilities\":[", "\"currentRun\":");
+    ASSERT_NE(tours.find("\"tourVisits\":1"), std::string::npos);
+    EXPECT_EQ(Between(stopped.out, "\"facilities\":[", "\"currentRun\":"), tours);
+    const auto rows = Rows(stopped.out.substr(stopped.out.find("\"stats\":[")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].first, "Nearest Neighbor");
+    const std::string run = Between(stopped.out, "\"currentRun\":", "\"stats\":");
+    EXPECT_NE(run.find("\"tourFacilityCount\":2500,"), std::string::npos) << run;
+    const size_t distance = run.find("\"distance\":") + 11;
+    EXPECT_EQ(std::stod(run.substr(distance)), rows[0].second);
+}
+
 TEST(ExchangeCli, ExchangesNeedATour) {
     for (const char* command :
          {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {

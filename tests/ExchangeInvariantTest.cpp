@@ -1,7 +1,7 @@
 // What every exchange command must keep, over seeded instances of every matrix kind: each
 // facility once on the tour, the tracked length equal to the tour's (the tour checks at
 // report level 3 pass), no lengthening, no improving exchange of its neighbourhood left;
-// and a stopped run (Abort, time limit) takes the abort path.
+// and a stopped run (Abort, time limit) takes the abort path and puts back its tour.
 #include "ConstructionFixture.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
@@ -129,24 +129,23 @@ struct SStopCase {
 
 class ExchangeStop : public ::testing::TestWithParam<SStopCase> {};
 
-TEST_P(ExchangeStop, StoppedRunTakesTheAbortPath) {
+TEST_P(ExchangeStop, StoppedRunPutsBackTheTourItStartedFrom) {
     const SStopCase& c = GetParam();
     STestProject t;
     FillInstance(t, EMatrix::kEuclidean, 40, 9);
     t.project.SetReportLevel(c.reportLevel);
     t.MakeTour(CDraws(2).Permutation(40));
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     if (c.abortAfterChecks >= 0)
         t.host.abortAfterChecks = c.abortAfterChecks;
     else
         t.project.timeLimitParam.Initialize(0.0, 0.0, 360000.0, 120.0, "Time Limit", 147183);
     EXPECT_THROW(RunCommand(t.project, c.command), CUserException);
     EXPECT_TRUE(t.project.algoStats.empty());
-    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
     EXPECT_FALSE(t.project.IsAlgorithmRunning());
     EXPECT_FALSE(t.project.IsAbortEnabled());
-    for (const CNode* node : t.project.facilities)
-        EXPECT_EQ(node->tourVisits, 0);
     EXPECT_EQ(t.host.errors.size(), 1u) << "the abort or time-limit message only";
     if (c.reportLevel >= 3) {
         ASSERT_FALSE(t.host.reportCalls.empty());
@@ -254,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(All, ExchangeDebugSteps,
                          ::testing::Values(ECommand::kTwo, ECommand::kThree, ECommand::kChain2),
                          [](const auto& info) { return std::string(CommandName(info.param)); });
 
-// The user aborts while a step is shown: the Abort command deletes every tour, the step
-// tours included, and the run leaves through the abort path without touching them again.
+// The user aborts while a step is shown: the step tours go and the run leaves through the
+// abort path, putting back the tour it started from.
 TEST_P(ExchangeDebugSteps, AbortDuringAStepPauseTakesTheAbortPath) {
     SInterruptedProject t(0, -1000, 1000, 0); // the world 0 .. 1000 squared
     t.interrupting.abortAtPause = 2;
@@ -265,9 +264,10 @@ TEST_P(ExchangeDebugSteps, AbortDuringAStepPauseTakesTheAbortPath) {
     t.ComputeDistances();
     t.project.SetReportLevel(5);
     t.MakeTour(draws.Permutation(25));
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     EXPECT_THROW(RunCommand(t.project, GetParam()), CUserException);
     EXPECT_EQ(t.interrupting.pauses, 2);
-    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
 }

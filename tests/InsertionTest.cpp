@@ -206,8 +206,9 @@ TEST_P(InsertionRules, DebugLevelPausesOncePerInsertion) {
     EXPECT_EQ(t.project.GetCurrentTour()->GetCount(), 6);
 }
 
-// Abort at each continuation check: the run leaves no tour and no statistics row.
-TEST_P(InsertionRules, AbortLeavesNoTourAndNoRow) {
+// Abort at each continuation check: the run puts back the partial tour it found and
+// records no statistics row.
+TEST_P(InsertionRules, AbortPutsBackThePartialTourAndRecordsNoRow) {
     for (int checks : {1, 2, 4}) {
         for (int level : {CReportLevel::kSummary, CReportLevel::kDebug}) {
             STestProject t;
@@ -216,21 +217,20 @@ TEST_P(InsertionRules, AbortLeavesNoTourAndNoRow) {
             t.ComputeDistances();
             t.MakeTour({0, 6});
             t.project.SetReportLevel(level);
+            const STourSnapshot before = TakeTourSnapshot(t.project);
             t.host.abortAfterChecks = checks;
             EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
-            EXPECT_FALSE(t.project.HasTour());
+            EXPECT_EQ(TakeTourSnapshot(t.project), before);
             EXPECT_TRUE(t.project.algoStats.empty());
             EXPECT_EQ(t.project.currentRun.runStatus, -1);
             EXPECT_FALSE(t.project.IsAlgorithmRunning());
-            for (const CNode* node : t.project.facilities)
-                EXPECT_EQ(node->tourVisits, 0);
         }
     }
 }
 
 // At the standard level the tour is checked before the run is named: a failed check
 // shows its message and takes the abort path without announcing the run, writing its log
-// header or opening its report.
+// header or opening its report, and leaves the tour as it was.
 TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
     STestProject t;
     for (int i = 0; i < 4; ++i)
@@ -242,6 +242,7 @@ TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
     t.project.SetReportLevel(CReportLevel::kStandard);
     const std::string log = UniqueTempPath("insertion-check.log");
     t.host.OpenOutputLog(log);
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
     EXPECT_EQ(t.host.errors, (std::vector<std::string>{
                                  "Computed number of times on tour 1 different from recorded "
@@ -253,7 +254,7 @@ TEST_P(InsertionRules, FailedTourCheckStopsBeforeTheRunIsNamed) {
     std::stringstream written;
     written << std::ifstream(log).rdbuf();
     EXPECT_EQ(LogTextAfterHeading(written.str()), "");
-    EXPECT_FALSE(t.project.HasTour());
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
     EXPECT_TRUE(t.project.algoStats.empty());
     EXPECT_EQ(t.project.currentRun.runStatus, -1);
     EXPECT_FALSE(t.project.IsAlgorithmRunning());
@@ -460,9 +461,10 @@ TEST_P(InsertionStops, TimeLimitTakesAbortPath) {
         SInterruptedProject t;
         FillStopProject(t);
         t.project.SetReportLevel(CReportLevel::kStandard);
+        const STourSnapshot before = TakeTourSnapshot(t.project);
         t.interrupting.stopTimeAtCheck = check;
         EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
-        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode});
+        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode}, before);
         ASSERT_EQ(t.interrupting.errors.size(), 1u);
         EXPECT_NE(t.interrupting.errors[0].find("time limit"), std::string::npos);
     }
@@ -474,9 +476,10 @@ TEST_P(InsertionStops, AbortAtPauseTakesAbortPath) {
         SInterruptedProject t;
         FillStopProject(t);
         t.project.SetReportLevel(CReportLevel::kDebug);
+        const STourSnapshot before = TakeTourSnapshot(t.project);
         t.interrupting.abortAtPause = pause;
         EXPECT_THROW(RunInsertion(t.project, GetParam()), CUserException);
-        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode});
+        ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportInsertNode}, before);
         EXPECT_EQ(t.interrupting.pauses, pause);
     }
 }

@@ -206,6 +206,53 @@ TEST(ManualBuildAbort, AbortDuringPauseOfEachStep) {
     }
 }
 
+// A build that is stopped puts back the tour from before it: the Abort command between
+// clicks or at a pause of a step, and Escape before any facility is on the manual tour.
+TEST(ManualBuildAbort, StoppedBuildPutsBackTheTourFromBeforeIt) {
+    struct {
+        const char* name;
+        const char* clicks; // '!' is Escape
+        int abortAtPause;   // -1: the Abort command after the clicks, 0: no abort
+    } cases[] = {
+        {"AbortBetweenClicks", "AB", -1},
+        {"AbortAtTheStartPause", "A", 1},
+        {"AbortAtAnAppendPause", "ABC", 3},
+        {"EscapeBeforeTheFirstFacility", "!", 0},
+        {"EscapeAfterTakingBackTheOnlyFacility", "AA!", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        STestProject t;
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{300, 0}, std::pair{300, 400}, std::pair{0, 400}})
+            t.Add(x, y, std::string(1, static_cast<char>('A' + t.project.GetFacilityCount())));
+        t.ComputeDistances();
+        t.MakeTour({0, 2, 1, 3});
+        CAbortAtPauseHost host;
+        host.SetDocument(&t.project);
+        host.abortAtPause = c.abortAtPause;
+        t.project.SetReportLevel(c.abortAtPause > 0 ? CReportLevel::kDetailed
+                                                    : CReportLevel::kSummary);
+        const STourSnapshot before = TakeTourSnapshot(t.project);
+        t.project.OnManualBuild();
+        try {
+            for (char key : std::string(c.clicks))
+                if (key == '!')
+                    t.project.FinishManualTour();
+                else
+                    Click(t.project, t.project.FindFacility(std::string(1, key)));
+        } catch (const CUserException&) {
+        }
+        if (c.abortAtPause < 0)
+            t.project.OnAbort();
+        EXPECT_EQ(TakeTourSnapshot(t.project), before);
+        EXPECT_TRUE(t.project.algoStats.empty());
+        EXPECT_EQ(t.project.currentRun.runStatus, -1);
+        EXPECT_FALSE(t.project.IsAlgorithmRunning());
+        EXPECT_FALSE(t.project.isBuildingManually);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -186,7 +186,7 @@ TEST(OneTree, StopsWithThe21stHalvingWhenNothingElseStopsIt) {
 // tree edge shown as a step tour of the project, and at the end of an iteration.
 class OneTreeAbortAtPause : public ::testing::TestWithParam<std::pair<bool, int>> {};
 
-TEST_P(OneTreeAbortAtPause, LeavesNoTourNoRowAndTheReportLevel) {
+TEST_P(OneTreeAbortAtPause, PutsBackTheTourAndTheReportLevelAndRecordsNoRow) {
     const auto [withTour, pause] = GetParam();
     SInterruptedProject t;
     for (int i = 0; i < 8; ++i)
@@ -195,10 +195,12 @@ TEST_P(OneTreeAbortAtPause, LeavesNoTourNoRowAndTheReportLevel) {
     if (withTour)
         t.MakeTour({0, 1, 2, 3, 4, 5, 6, 7});
     t.project.SetReportLevel(CReportLevel::kDebug);
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     t.interrupting.abortAtPause = pause;
     EXPECT_THROW(t.project.OnOneTree(), CUserException);
     EXPECT_EQ(t.project.GetReportLevel(), CReportLevel::kDebug);
-    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportAddNode, kReportOneTreeBound});
+    ExpectAbortedRun(t.project, t.interrupting.reportCalls, {kReportAddNode, kReportOneTreeBound},
+                     before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, OneTreeAbortAtPause,

@@ -14,7 +14,7 @@ struct SRectangle : STestProject {
              {std::pair{0, 0}, std::pair{300, 0}, std::pair{300, 400}, std::pair{0, 400}})
             Add(x, y);
         ComputeDistances();
-        MakeTour({0, 2, 1, 3}); // any earlier tour goes
+        MakeTour({0, 2, 1, 3}); // a file read whole replaces it
     }
 };
 
@@ -130,21 +130,18 @@ std::string FixtureName(const ::testing::TestParamInfo<SMalformedCase>& info) {
 
 class MalformedSolutionFiles : public ::testing::TestWithParam<SMalformedCase> {};
 
-TEST_P(MalformedSolutionFiles, AreRefusedWithoutTourOrRow) {
+TEST_P(MalformedSolutionFiles, AreRefusedKeepingTheEarlierTourAndWithoutARow) {
     SRectangle t;
+    const STourSnapshot before = TakeTourSnapshot(t.project);
     EXPECT_THROW(GetParam().command(t.project, TestData(GetParam().fixture)), CUserException);
     ASSERT_EQ(t.host.errors.size(), 1u);
     EXPECT_EQ(t.host.errors[0].substr(0, std::string(GetParam().message).size()),
               GetParam().message)
         << t.host.errors[0];
-    EXPECT_TRUE(t.project.tours.empty());
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
     EXPECT_TRUE(t.project.algoStats.empty());
-    if (std::string(GetParam().fixture) != "no_such_file.log") { // not the file-error path
-        EXPECT_EQ(t.project.currentRun.runStatus, -1);
-    }
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
     EXPECT_FALSE(t.project.IsAlgorithmRunning());
-    for (const CNode* node : t.project.facilities)
-        EXPECT_EQ(node->tourVisits, 0);
 }
 
 constexpr auto kConcorde = ReadConcordeSolutionCommand;

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,41 @@ public:
     int continuationChecks = 0;
     int pauses = 0;
 };
+
+// What a stopped run must put back: each tour's facility indices and closed flag, every
+// facility's mark, and the current tour's recorded length and count.
+struct STourSnapshot {
+    std::vector<std::vector<int>> tours;
+    std::vector<bool> closed;
+    std::vector<int32_t> marks;
+    double distance = 0;
+    int32_t tourFacilityCount = 0;
+    bool operator==(const STourSnapshot&) const = default;
+};
+
+inline STourSnapshot TakeTourSnapshot(const CRovanDoc& project) {
+    STourSnapshot snapshot;
+    for (const CTour* tour : project.tours) {
+        std::vector<int> order;
+        for (const CNode* node : tour->ToVector())
+            order.push_back(node->index);
+        snapshot.tours.push_back(order);
+        snapshot.closed.push_back(tour->closed);
+    }
+    for (const CNode* node : project.facilities)
+        snapshot.marks.push_back(node->tourVisits);
+    snapshot.distance = project.currentRun.distance;
+    snapshot.tourFacilityCount = project.currentRun.tourFacilityCount;
+    return snapshot;
+}
+
+inline void PrintTo(const STourSnapshot& s, std::ostream* out) {
+    *out << s.tours.size() << " tours (";
+    for (const auto& tour : s.tours)
+        *out << tour.size() << " facilities, ";
+    *out << "), " << std::count(s.marks.begin(), s.marks.end(), 1) << " of " << s.marks.size()
+         << " marked, length " << s.distance << ", count " << s.tourFacilityCount;
+}
 
 // An output log's text after the heading line every log opens with.
 inline std::string LogTextAfterHeading(const std::string& text) {

@@ -337,15 +337,6 @@ int Infeasibility(const std::vector<int32_t>& degree) {
     return sum;
 }
 
-// The tours from before the run come back with their marks, length and count.
-void RestoreSavedTours(CRovanDoc& project, const std::vector<std::unique_ptr<CTour>>& savedTours,
-                       const std::vector<long>& savedMarks) {
-    project.DeleteAllTours();
-    project.RestoreTourState(savedTours, savedMarks);
-    project.UpdateTourLength();
-    project.currentRun.tourFacilityCount = project.GetCurrentTour()->facilityCount;
-}
-
 void LogStep(CRovanDoc& project, const SOneTreeArrays& a, int iteration, double t) {
     std::string text = Format("Node Degrees of Iteration %d and Penalties for Iteration %d\n\n",
                               iteration, iteration + 1);
@@ -367,9 +358,9 @@ void ComputeOneTreeBound(CRovanDoc& project) {
     else
         project.UpdateTourLength(); // the run start clears the length when reporting
     const double U = run.distance;
-    std::vector<std::unique_ptr<CTour>> savedTours;
-    std::vector<long> savedMarks;
-    project.SaveTourState(savedTours, savedMarks);
+    // The start tour, put back when the ascent ends without a tour of its own.
+    STourState startTour;
+    project.SaveTourState(startTour);
     const bool reporting = project.IsReporting();
     if (reporting) {
         run.deltaObjective = 0;
@@ -393,9 +384,7 @@ void ComputeOneTreeBound(CRovanDoc& project) {
     double lambda = kInitialLambda, best = 0, current = U, gap = 0;
     int sinceImprovement = 0, iteration = 0, infeasibility = 0;
     // A run that does not finish leaves the project's best bound as it was (the record
-    // shows the run's own best while it goes). A log that fails mid-run would also leave
-    // the paths of a 1-tree as the project's tours, counted as a complete tour: the tour
-    // from before the run comes back instead.
+    // shows the run's own best while it goes); the run bracket puts back its tours.
     try {
         do {
             project.CheckAlgorithmContinuation();
@@ -455,17 +444,14 @@ void ComputeOneTreeBound(CRovanDoc& project) {
             }
         } while (infeasibility != 0 && gap > project.GetTolerance() && current > best &&
                  iteration < project.GetMaxIterations() && lambda > kMinimumLambda);
-    } catch (const CFileException&) {
-        RestoreSavedTours(project, savedTours, savedMarks);
-        run.bestBound = bestBoundBefore;
-        throw;
-    } catch (const CUserException&) {
+    } catch (...) {
         run.bestBound = bestBoundBefore;
         throw;
     }
 
     if (infeasibility != 0) {
-        RestoreSavedTours(project, savedTours, savedMarks);
+        project.DeleteAllTours();
+        project.RestoreTourState(std::move(startTour));
         run.deltaObjective = 0;
     } else {
         // The tour's own length: with asymmetric distances it differs from the bound.

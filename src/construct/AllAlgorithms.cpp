@@ -50,20 +50,20 @@ class CAllAlgorithmsRun {
 public:
     explicit CAllAlgorithmsRun(CRovanDoc& project) : project(project), app(AfxGetOrvApp()) {}
 
+    // A run that is stopped, inside a constituent or between two, puts back the tours
+    // from before the whole run; the rows of the constituents that finished stay.
     void Run() {
         Begin();
-        try {
-            for (const SCombination& combination : kCombinations)
-                RunCombination(combination);
-            Finish();
-        } catch (const CUserException&) {
-            Stopped();
-            throw;
-        } catch (const CFileException& error) {
-            if (app)
-                app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-            throw CUserException();
-        }
+        project.RunStoppable(
+            [&] {
+                for (const SCombination& combination : kCombinations)
+                    RunCombination(combination);
+                Finish();
+            },
+            [&](bool putBack) {
+                if (putBack)
+                    project.PutBackTours(toursBefore);
+            });
     }
 
     // The end of the run, however it ends.
@@ -78,6 +78,7 @@ public:
 
 private:
     void Begin() {
+        project.SaveTourState(toursBefore);
         startSeconds = GetClockSeconds();
         project.SetStopTime(startSeconds + project.GetTimeLimit());
         Resume();
@@ -166,31 +167,12 @@ private:
         project.RecordRun();
     }
 
-    // The run was stopped: an abort the front end still reports keeps the tour as it is,
-    // recorded under the abort text; otherwise nothing of the run stays.
-    void Stopped() {
-        const bool aborting = app != nullptr && app->IsAlgorithmAborting();
-        if (aborting) {
-            project.currentRun.runStatus = -1;
-            if (project.HasTour()) {
-                project.currentRun.name = kAlgorithmAbortedMessage;
-                try {
-                    project.UpdateTourLength();
-                    project.CheckTour();
-                    project.RecordRun();
-                    return;
-                } catch (const CUserException&) {
-                }
-            }
-        }
-        project.DeleteAllTours();
-    }
-
     CRovanDoc& project;
     COrvWinApp* app;
     CAlgoStat best;
     double bestBound = -kLargest;
     bool haveBest = false;
+    STourState toursBefore;
     // Deleted with the run.
     std::vector<std::unique_ptr<CTour>> savedTours;
     std::vector<long> savedMarks;

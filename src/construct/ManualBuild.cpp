@@ -49,26 +49,13 @@ void EndManualBuild(CRovanDoc& project) {
     project.SetManualBuild(false);
 }
 
-// A user abort inside a step (from a pause) ends the build without a tour; a log that
-// cannot be written ends it after the file error message.
+// A step that is stopped (an abort from a pause, a log that cannot be written, running
+// out of memory, an internal error) ends the build and puts back the tours from before
+// it, unless the abort already did or the finished tour was recorded.
 template <class Step> void RunManualStep(CRovanDoc& project, Step step) {
     if (!project.isBuildingManually)
         throw CInvalidArgException("a manual build step outside a manual build");
-    try {
-        step();
-    } catch (const CUserException&) {
-        CloseAddNodeReport();
-        project.currentRun.runStatus = -1;
-        project.DeleteAllTours();
-        EndManualBuild(project);
-        throw;
-    } catch (const CFileException& error) {
-        CloseAddNodeReport();
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-        EndManualBuild(project);
-        throw CUserException();
-    }
+    project.RunStoppable(step, [&](bool putBack) { project.StopManualBuild(putBack); });
 }
 
 CTour& ManualTour(CRovanDoc& project) {
@@ -80,7 +67,15 @@ CTour& ManualTour(CRovanDoc& project) {
 
 } // namespace
 
+void CRovanDoc::StopManualBuild(bool putBack) {
+    if (putBack && isBuildingManually)
+        PutBackTours(toursBeforeManualBuild);
+    toursBeforeManualBuild = {};
+    EndManualBuild(*this);
+}
+
 void CRovanDoc::OnManualBuild() {
+    SaveTourState(toursBeforeManualBuild);
     SetIsAlgorithmRunning(true);
     SetManualBuild(true);
     currentRun.runStatus = 0;
@@ -176,9 +171,10 @@ void CRovanDoc::RemoveLastManualFacility() {
 void CRovanDoc::FinishManualTour() {
     RunManualStep(*this, [&] {
         if (!HasTour() || GetCurrentTour()->IsEmpty()) {
-            // Escape before the first facility: nothing to close, the build just ends.
+            // Escape before the first facility: nothing to close, the build ends as a
+            // stopped one.
             CloseAddNodeReport();
-            EndManualBuild(*this);
+            StopManualBuild(true);
             return;
         }
         CTour& tour = ManualTour(*this);
@@ -206,5 +202,6 @@ void CRovanDoc::FinishManualTour() {
         SetModifiedFlag();
         RecordRun();
         EndManualBuild(*this);
+        toursBeforeManualBuild = {};
     });
 }

@@ -27,6 +27,7 @@ void CRovanDoc::Clear() {
     distanceFileName.clear();
     ResetAlgorithmParameters();
     isBuildingManually = false;
+    toursBeforeManualBuild = {};
     distances.SetSize(0, 0);
     NoteNormDistances();
     algoStats.clear();
@@ -229,12 +230,38 @@ void CRovanDoc::SaveTourState(std::vector<std::unique_ptr<CTour>>& copy,
 
 void CRovanDoc::RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy,
                                  const std::vector<long>& marks) {
+    DeleteToursKeepingMarks();
+    for (const auto& tour : copy)
+        tours.push_back(new CTour(*tour));
+    SetMarks(marks);
+}
+
+void CRovanDoc::SaveTourState(STourState& state) const {
+    SaveTourState(state.tours, state.marks);
+    state.distance = currentRun.distance;
+    state.tourFacilityCount = currentRun.tourFacilityCount;
+}
+
+void CRovanDoc::RestoreTourState(STourState&& state) {
+    // The saved tours are handed over, not copied again: a run that ran out of memory
+    // can still be put back.
+    DeleteToursKeepingMarks();
+    for (auto& tour : state.tours)
+        tours.push_back(tour.release());
+    state.tours.clear();
+    SetMarks(state.marks);
+    currentRun.distance = state.distance;
+    currentRun.tourFacilityCount = state.tourFacilityCount;
+}
+
+void CRovanDoc::DeleteToursKeepingMarks() {
     while (!tours.empty()) {
         delete tours.back();
         tours.pop_back();
     }
-    for (const auto& tour : copy)
-        tours.push_back(new CTour(*tour));
+}
+
+void CRovanDoc::SetMarks(const std::vector<long>& marks) {
     for (size_t i = 0; i < facilities.size(); ++i)
         facilities[i]->tourVisits = (i < marks.size() && marks[i] != 0) ? 1 : 0;
 }

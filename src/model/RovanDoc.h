@@ -31,6 +31,15 @@ constexpr long kMaxBandIndex = 4;
 constexpr long kMaxTemperatureSteps = 32767;
 constexpr long kMaxAscentTrees = 100;
 
+// What a run that is stopped puts back: deep copies of the tours, one mark per facility
+// (1 when on a tour) and the current tour's recorded length and facility count.
+struct STourState {
+    std::vector<std::unique_ptr<CTour>> tours;
+    std::vector<long> marks;
+    double distance = 0;
+    int32_t tourFacilityCount = 0;
+};
+
 // How RunAlgorithm brackets a run beyond its name and reports.
 struct SRunOptions {
     bool announce = true;
@@ -71,6 +80,10 @@ public:
     void SaveTourState(std::vector<std::unique_ptr<CTour>>& copy, std::vector<long>& marks) const;
     void RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy,
                           const std::vector<long>& marks);
+    // The same, with the length and count of the current tour kept in currentRun; the
+    // restore takes the saved tours over and leaves state empty.
+    void SaveTourState(STourState& state) const;
+    void RestoreTourState(STourState&& state);
     long FindFacilityIndex(const std::string& label) const;
     CNode* FindFacility(const std::string& label) const;
     bool SetManualBuild(bool flag) { return isBuildingManually = flag; }
@@ -100,16 +113,24 @@ public:
 
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end. body builds or changes the tours and
-    // ends with FinishRun(). A CUserException inside takes the abort path, a
-    // CFileException the file-error path (its message, then CUserException out of here);
-    // running out of memory shows its message and takes the abort path as a
-    // CUserException; any other exception takes the abort path and is passed on.
+    // ends with FinishRun(). A run that does not get there is stopped as RunStoppable
+    // says, and puts back the tours it found.
     // options.announce false writes no "Executing" message (a few commands do not);
     // options.logHeader false writes no header to the output log (the exact solver and the
     // solution readers); options.beforeName, when given, runs once the stop time is set and
     // before the run is named (a check that may stop the run before it is announced).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                       const std::function<void()>& body, const SRunOptions& options = {});
+    // Runs body, which a user exception, running out of memory, a file error or an
+    // internal error may stop. Then the progress reports close, stop(putBack) ends the run
+    // (putBack is false only when the output log failed after the run recorded its row),
+    // the failure's message is shown, and the failure passes on: as CUserException for the
+    // first three, unchanged for an internal error.
+    void RunStoppable(const std::function<void()>& body,
+                      const std::function<void(bool putBack)>& stop);
+    // How a stopped run ends: it counts as aborted, the tours, marks, length and count from
+    // before it come back (taken from before) and every view redraws everything.
+    void PutBackTours(STourState& before);
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
     double GetRunStartSeconds() const { return runStartSeconds; }
@@ -212,6 +233,9 @@ public:
     void AppendManualFacility();
     void RemoveLastManualFacility();
     void FinishManualTour();
+    // Ends the build; with putBack (and the build not yet ended) the tours from before
+    // it come back.
+    void StopManualBuild(bool putBack);
     void OnAllAlgorithms();
 
     // --- insertion (src/insert)
@@ -262,7 +286,8 @@ private:
     // The algorithm parameters' values of a new or cleared project.
     void ResetAlgorithmParameters();
     void ResetReportValues();
-    void TakeAbortPath(COrvWinApp* app);
+    void DeleteToursKeepingMarks();
+    void SetMarks(const std::vector<long>& marks);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
     // The distances are the current norm's, with the current factor.
@@ -280,6 +305,8 @@ private:
         double factor = 1.0;
     };
     mutable SNormDistances normDistances;
+    // The tours from before a manual build, put back when the build stops.
+    STourState toursBeforeManualBuild;
 };
 
 // The project of the application's current document, or null.

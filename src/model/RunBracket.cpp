@@ -67,58 +67,76 @@ void CRovanDoc::ResetReportValues() {
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                              const std::function<void()>& body, const SRunOptions& options) {
     COrvWinApp* app = AfxGetOrvApp();
+    // Once per run, in O(n): what a stopped run puts back.
+    STourState before;
+    SaveTourState(before);
     CRunEndGuard runEnd(*this, app);
+    RunStoppable(
+        [&] {
+            currentRun.runStatus = 0;
+            runStartSeconds = GetClockSeconds();
+            SetStopTime(runStartSeconds + GetTimeLimit());
+            if (options.beforeName)
+                options.beforeName();
+            currentRun.name = name;
+            if (app && options.announce)
+                app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
+            if (options.logHeader)
+                WriteLogHeader();
+            // Only reports that were opened are closed at run finish.
+            runReports.clear();
+            if (IsReporting()) {
+                runReports.assign(reports.begin(), reports.end());
+                for (EProgressReport kind : runReports)
+                    if (app)
+                        app->ShowProgressReport(kind);
+                ResetReportValues();
+            }
+            body();
+        },
+        [&](bool putBack) {
+            if (putBack)
+                PutBackTours(before);
+        });
+}
+
+void CRovanDoc::RunStoppable(const std::function<void()>& body,
+                             const std::function<void(bool putBack)>& stop) {
+    COrvWinApp* app = AfxGetOrvApp();
+    auto stopRun = [&](bool putBack) {
+        if (app)
+            app->CloseAllProgressReports();
+        stop(putBack);
+    };
     try {
-        currentRun.runStatus = 0;
-        runStartSeconds = GetClockSeconds();
-        SetStopTime(runStartSeconds + GetTimeLimit());
-        if (options.beforeName)
-            options.beforeName();
-        currentRun.name = name;
-        if (app && options.announce)
-            app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
-        if (options.logHeader)
-            WriteLogHeader();
-        // Only reports that were opened are closed at run finish.
-        runReports.clear();
-        if (IsReporting()) {
-            runReports.assign(reports.begin(), reports.end());
-            for (EProgressReport kind : runReports)
-                if (app)
-                    app->ShowProgressReport(kind);
-            ResetReportValues();
-        }
         body();
     } catch (const CUserException&) {
-        TakeAbortPath(app);
+        stopRun(true);
         throw;
     } catch (const std::bad_alloc&) {
         // Out of memory ends the run as a user exception would, after saying why.
+        stopRun(true);
         if (app)
             app->DisplayErrorMessage(kNotEnoughMemoryMessage);
-        TakeAbortPath(app);
         throw CUserException();
     } catch (const CFileException& error) {
-        if (app) {
-            app->CloseAllProgressReports();
+        // The output log can fail after RecordRun has added the run's row: the row keeps
+        // the tour it describes.
+        stopRun(currentRun.runStatus != 1);
+        if (app)
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-        }
         throw CUserException();
     } catch (...) {
-        // An internal error: the run still leaves no half-built tour or open report behind.
-        TakeAbortPath(app);
+        // An internal error: the run still leaves no half-built tour or open report behind
+        // before the front end reports it.
+        stopRun(true);
         throw;
     }
 }
 
-// The run stopped: its reports close, it counts as aborted, it leaves no tour, and every
-// view redraws everything (below the standard report level deleting the tours tells them
-// nothing).
-void CRovanDoc::TakeAbortPath(COrvWinApp* app) {
-    if (app)
-        app->CloseAllProgressReports();
+void CRovanDoc::PutBackTours(STourState& before) {
     currentRun.runStatus = -1;
-    DeleteAllTours();
+    RestoreTourState(std::move(before));
     UpdateAllViews(nullptr, 0);
 }
 
@@ -257,9 +275,12 @@ void CRovanDoc::OnAbort() {
         app->DisplayErrorMessage(kAlgorithmAbortedMessage);
     }
     SetIsAlgorithmRunning(false);
+    // A running algorithm puts its tours back as it leaves its loop at the next
+    // continuation check; a manual build waits for clicks, so it puts them back here.
+    if (isBuildingManually)
+        StopManualBuild(true);
     SetManualBuild(false);
     currentRun.runStatus = -1;
-    DeleteAllTours();
     UpdateAllViews(nullptr, 0);
 }
 

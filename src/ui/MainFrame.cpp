@@ -698,17 +698,18 @@ bool CMainFrame::SaveProjectAs(const QString& givenPath) {
     return true;
 }
 
+// The open project stays open, and stays the current document, while the sheet is
+// shown: Cancel leaves everything as it was. Once the sheet is confirmed the open project
+// is closed, with its save question, whose Cancel keeps it and drops the new one.
 void CMainFrame::NewProject() {
-    if (!CloseProject(true))
+    if (project && project->IsAlgorithmRunning())
         return;
     auto created = std::make_unique<CRovanDoc>();
-    app.SetDocument(created.get());
     created->docDataVersion = kDocDataVersion;
     CNewProjectWizard wizard(created.get(), this);
-    if (wizard.exec() != QDialog::Accepted) {
-        app.SetDocument(nullptr);
+    if (wizard.exec() != QDialog::Accepted || !CloseProject(true))
         return;
-    }
+    app.SetDocument(created.get());
     // The name typed on the sheet is the project's name; the new-project steps give the
     // document its default title, which the name then replaces.
     const std::string name = created->GetTitle();

@@ -1,14 +1,17 @@
 // Projects in and out of files through the main window: open from the command line's path
 // and by dropping, save and reopen, import, and the recent-file list.
 #include "UiFixture.h"
+#include "ui/NewProjectWizard.h"
 #include "ui/StatsView.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,8 @@ private slots:
     void importReadsATextDataSet();
     void failedOpenLeavesNoProject();
     void exportAsksForADataFileBesideTheProject();
+    void newProjectKeepsTheOpenProjectUntilConfirmed_data();
+    void newProjectKeepsTheOpenProjectUntilConfirmed();
 };
 
 void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
@@ -145,6 +150,61 @@ void ProjectFilesTest::exportAsksForADataFileBesideTheProject() {
     QCOMPARE(QFileInfo(folder).completeBaseName(), QStringLiteral("depots"));
     // Cancel writes nothing.
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void ProjectFilesTest::newProjectKeepsTheOpenProjectUntilConfirmed_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("confirm");   // OK on the sheet, else Escape
+    QTest::addColumn<int>("saveAnswer"); // to "Save changes to ...?": 0 No, -1 Cancel
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Escape") << false << false << 0 << false;
+    QTest::newRow("Escape, modified") << true << false << 0 << false;
+    QTest::newRow("OK, then Cancel at the save question") << true << true << -1 << false;
+    QTest::newRow("OK, then No at the save question") << true << true << 0 << true;
+    QTest::newRow("OK") << false << true << 0 << true;
+}
+
+void ProjectFilesTest::newProjectKeepsTheOpenProjectUntilConfirmed() {
+    QFETCH(bool, modified);
+    QFETCH(bool, confirm);
+    QFETCH(int, saveAnswer);
+    QFETCH(bool, replaced);
+    SUiFixture f;
+    QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
+    CRovanDoc* opened = f.frame->GetProject();
+    const std::string title = opened->GetTitle();
+    const int facilities = opened->GetFacilityCount();
+    opened->SetModifiedFlag(modified);
+    f.script.answers = {saveAnswer};
+    bool shown = false, openWhileShown = false;
+    QTimer::singleShot(100, this, [&] {
+        auto* sheet = qobject_cast<CNewProjectWizard*>(QApplication::activeModalWidget());
+        if (sheet == nullptr)
+            return;
+        shown = true;
+        openWhileShown = f.frame->GetProject() == opened && f.host.GetDocument() == opened &&
+                         f.frame->GetChildren().size() == 3;
+        if (confirm)
+            sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        else
+            QTest::keyClick(sheet, Qt::Key_Escape);
+    });
+    f.frame->ExecuteCommand(kNew);
+    QVERIFY(shown);
+    QVERIFY(openWhileShown);
+    QCOMPARE(f.script.questions.size(), size_t(confirm && modified ? 1 : 0));
+    QVERIFY(f.frame->GetProject() != nullptr);
+    QCOMPARE(f.host.GetDocument(), f.frame->GetProject());
+    QCOMPARE(f.frame->GetChildren().size(), size_t(3));
+    if (replaced) {
+        QCOMPARE(f.frame->GetProject()->GetTitle(), std::string("New Project"));
+        QCOMPARE(f.frame->GetProject()->GetFacilityCount(), 0);
+    } else {
+        QCOMPARE(f.frame->GetProject(), opened);
+        QCOMPARE(opened->GetTitle(), title);
+        QCOMPARE(opened->GetFacilityCount(), facilities);
+        QCOMPARE(opened->IsModified(), modified);
+    }
 }
 
 QTEST_MAIN(ProjectFilesTest)
