@@ -1,7 +1,6 @@
 #include "framework/Format.h"
 
 #include <charconv>
-
 #include <clocale>
 #include <cstdio>
 #include <locale.h>

@@ -108,12 +108,13 @@ void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
     if (facility->label.empty())
         facility->label = std::to_string(facility->index + 1);
     labelMap[facility->label] = facility;
-    if (!computeDistances)
-        ForgetNormDistances();
     if (computeDistances) {
         const int n = GetFacilityCount();
         distances.SetSize(n, n);
         ComputeFacilityDistances(facility);
+    } else {
+        // Its row and column are the caller's to fill.
+        ForgetNormDistances();
     }
 }
 
