@@ -13,8 +13,8 @@
 
 namespace {
 
-// The objective coefficients have 3 decimals, so the solver's optimum may differ from the
-// exact length of the same tour by half a unit of the third decimal per arc.
+// The exported LP file's costs have 3 decimals, so an outside solver's optimum may differ
+// from the exact length of the same tour by half a unit of the third decimal per arc.
 double RoundingAllowance(int n) {
     return 0.0005 * n + 1e-6;
 }
@@ -73,7 +73,9 @@ TEST_P(AtspMipCases, RecordsAnOptimalTour) {
     const CAlgoStat& row = Solve(t);
     EXPECT_EQ(row.name, "Optimal ATSP MIP");
     EXPECT_NEAR(row.distance, optimum, 1e-9);
-    EXPECT_NEAR(row.lowerBound, optimum, RoundingAllowance(GetParam().n));
+    // The solver's own model carries the exact costs.
+    EXPECT_NEAR(row.lowerBound, optimum, 1e-9 * optimum);
+    EXPECT_LE(row.lowerBound, row.distance);
     EXPECT_EQ(row.tourFacilityCount, GetParam().n);
     EXPECT_EQ(row.iterations, 1);
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
@@ -137,6 +139,30 @@ TEST_F(AtspMip, AStaleTourLengthAtTheStandardLevelDoesNotCutOffTheOptimum) {
     t.project.OnAtspMip();
     ASSERT_EQ(t.project.algoStats.size(), 1u);
     EXPECT_NEAR(t.project.algoStats.back()->distance, BruteForceOptimum(t.project), 1e-9);
+}
+
+// With costs of three decimals the solver's optimum of these five facilities was
+// 3136.864 for a tour of 3136.86303: a bound above the tour it proved optimal.
+TEST_F(AtspMip, TheRecordedBoundNeverExceedsTheOptimalTour) {
+    SRandomProject t(5, 6);
+    t.project.OnAtspMip();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    const CAlgoStat& row = t.LastRow();
+    EXPECT_LE(row.lowerBound, row.distance);
+    EXPECT_LE(row.bestBound, row.distance);
+    EXPECT_NEAR(row.lowerBound, row.distance, 1e-9 * row.distance);
+    EXPECT_GE(row.gap, 0.0);
+}
+
+// A lower bound above the current tour (an invalid one left by an earlier run) wrote
+// rows no value of z meets, and the solver failed with the general error condition 10.
+TEST_F(AtspMip, ALowerBoundAboveTheCurrentTourCannotMakeTheModelInfeasible) {
+    SRandomProject t(6, 3);
+    t.MakeTour({0, 1, 2, 3, 4, 5});
+    t.project.currentRun.lowerBound = 3 * t.project.currentRun.distance;
+    t.project.OnAtspMip();
+    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+    EXPECT_NEAR(t.LastRow().distance, BruteForceOptimum(t.project), 1e-9);
 }
 
 TEST_F(AtspMip, LogsTheRunRecordWithoutAHeader) {

@@ -2,6 +2,7 @@
 // abort.
 #include "construct/ConvexHull.h"
 #include "ConstructionFixture.h"
+#include "data/TsplibImport.h"
 
 #include <cmath>
 
@@ -127,6 +128,20 @@ TEST(ConvexHull, FacilityOnAVerticalSideJoinsThatSide) {
     t.project.OnConvexHull();
     EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 3, 1, 2}));
     EXPECT_EQ(t.LastRow().count, 4);
+}
+
+// The hull over an asymmetric matrix's display positions bounds no tour: on one ATSP file
+// it was recorded as 5590 against an optimum of 1357, and that best bound stayed.
+TEST(ConvexHull, RecordsNoBoundForAnAsymmetricMatrix) {
+    STestProject t;
+    ASSERT_TRUE(ImportTsplibText(t.project, "x.atsp",
+                                 "NAME: x\nTYPE: ATSP\nDIMENSION: 4\nEDGE_WEIGHT_TYPE: EXPLICIT\n"
+                                 "EDGE_WEIGHT_FORMAT: FULL_MATRIX\nEDGE_WEIGHT_SECTION\n"
+                                 "0 1 90 1\n90 0 1 90\n1 90 0 90\n90 90 1 0\nEOF\n"));
+    t.project.OnConvexHull();
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_EQ(t.project.algoStats.back()->lowerBound, 0.0);
+    EXPECT_EQ(t.project.currentRun.bestBound, 0.0);
 }
 
 TEST(ConvexHull, RowSetsAFixedParameter) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 std::vector<std::string> Labels(const CRovanDoc& p, size_t from = 0) {
@@ -110,6 +112,16 @@ TEST(EditCommands, EditedDistanceIsStoredBothWays) {
     EXPECT_EQ(t.project.distances[0][2], 42.0);
     EXPECT_EQ(t.project.distances[2][0], 42.0);
     EXPECT_TRUE(t.project.distances.IsSymmetric());
+}
+
+TEST(EditCommands, AnEditedDistanceMustBeFiniteAndNonnegative) {
+    STestProject t;
+    t.project.AddRandomFacilities(3, 1);
+    for (double value : {-1.0, HUGE_VAL, std::nan("")}) {
+        EXPECT_FALSE(t.project.SetDistance(0, 2, value)) << value;
+        EXPECT_THROW(t.project.StoreEditedDistance(0, 2, value), CInvalidArgException) << value;
+    }
+    EXPECT_TRUE(std::isfinite(t.project.distances[0][2]));
 }
 
 TEST(EditCommands, SymbolSizeAppliesToEveryFacility) {

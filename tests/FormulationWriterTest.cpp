@@ -3,6 +3,8 @@
 #include "external/FormulationWriter.h"
 #include "BoundsFixture.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -82,7 +84,8 @@ TEST(TsplibWriter, HugeAndInfiniteDistancesBecomeTheLargestWeight) {
     STwoFacilities t;
     t.project.SetDistanceNorm(kNormNetwork);
     ASSERT_TRUE(t.project.SetDistance(0, 1, 1e300));
-    ASSERT_TRUE(t.project.SetDistance(1, 0, std::numeric_limits<double>::infinity()));
+    // No reader or edit lets an infinite distance in any more; the writer still copes.
+    t.project.distances[1][0] = std::numeric_limits<double>::infinity();
     EXPECT_NE(FormatTsplibFormulation(t.project).find(
                   "EDGE_WEIGHT_SECTION\n0\t9223372036854775807\t\n9223372036854775807\t0\t\n"),
               std::string::npos);
@@ -141,6 +144,33 @@ TEST(LpWriter, BoundRowsComeWithABoundAndACompleteTour) {
     EXPECT_EQ(FormatLpFormulation(t.project), LpOfThree("z >= 999.999\nz <= 1000.001\n"));
     t.project.currentRun.tourFacilityCount = 2; // a partial tour gives no upper row
     EXPECT_EQ(FormatLpFormulation(t.project), LpOfThree("z >= 999.999\n"));
+}
+
+// The number written right after the first marker.
+double NumberAfter(const std::string& text, const char* marker) {
+    const size_t at = text.find(marker);
+    return at == std::string::npos ? -1
+                                   : std::strtod(text.c_str() + at + std::strlen(marker), nullptr);
+}
+
+// The solver reads the same model with costs to the last digit and without a lower bound
+// row that the current tour contradicts; the exported file keeps its three decimals and
+// every bound row.
+TEST(LpWriter, TheSolversModelHasExactCostsAndOnlyBoundsTheTourAllows) {
+    SThreeFacilities t;
+    t.project.distances[0][1] = 1.0 / 3;
+    t.project.currentRun.lowerBound = 1000;
+    t.project.currentRun.tourFacilityCount = 3;
+    t.project.currentRun.distance = 900;
+    const std::string exported = FormatLpFormulation(t.project);
+    EXPECT_NE(exported.find("+ 0.333 x001002\t"), std::string::npos);
+    EXPECT_NE(exported.find("z >= 999.999\nz <= 900.001\n"), std::string::npos);
+    const std::string model = FormatLpModelForSolver(t.project);
+    EXPECT_EQ(NumberAfter(model, "+ "), 1.0 / 3);
+    EXPECT_EQ(model.find("z >="), std::string::npos);
+    EXPECT_EQ(NumberAfter(model, "\nz <= "), 900 * (1e-06 + 1.0));
+    t.project.currentRun.lowerBound = 800;
+    EXPECT_EQ(NumberAfter(FormatLpModelForSolver(t.project), "\nz >= "), 800 * (1 - 1e-06));
 }
 
 TEST(LpWriter, NamesKeepThreeDigitsWhileTheyStayUniqueAndWidenBeyond) {

@@ -5,9 +5,11 @@
 #include "TestHost.h"
 #include "data/SafeFile.h"
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -201,6 +203,42 @@ TEST(ProjectFile, RoutedCountOutsideTheFacilitiesIsRefused) {
     STestProject t;
     EXPECT_EQ(OpenBytes(bytes, t),
               "Invalid number of routed facilities 6 outside valid range [0, 5]");
+}
+
+// The text readers refuse such distances; a project file carried them into tours of
+// negative or infinite length.
+TEST(ProjectFile, NegativeInfiniteOrNanDistancesAreRefusedAsTheTextReadersRefuseThem) {
+    struct SCase {
+        double value;
+        const char* text;
+    };
+    for (const SCase c : {SCase{-1e6, "-1e+06"}, SCase{std::nan(""), "nan"}, SCase{HUGE_VAL, "inf"},
+                          SCase{-0.5, "-0.5"}}) {
+        STestProject t;
+        BuildSample(t);
+        t.project.distances[2][3] = c.value;
+        STestProject opened;
+        const std::string error = OpenBytes(SaveProjectToBytes(t.project, "x.rovan"), opened);
+        EXPECT_EQ(error, Format("Invalid distance %s outside range [0, 1.79769e+308] between "
+                                "nodes F2 and F3",
+                                c.text));
+    }
+}
+
+// The file does not record whether the distances are the norm's; the reopened matrix
+// tells, so that the savings, quad and hull bounds stay recorded only where they hold.
+TEST(ProjectFile, ReopenedDistancesAreTheNormsOnlyWhenTheyEqualIt) {
+    STestProject computed;
+    for (int i = 0; i < 4; ++i)
+        computed.Add(10 * i, 7 * (i % 2));
+    computed.project.ChangeDistanceNorm(kNormRectilinear, 2.5);
+    STestProject edited;
+    BuildSample(edited);
+    for (STestProject* source : {&computed, &edited}) {
+        STestProject opened;
+        ASSERT_EQ(OpenBytes(SaveProjectToBytes(source->project, "x.rovan"), opened), "");
+        EXPECT_EQ(opened.project.HasPlanarNormDistances(), source == &computed);
+    }
 }
 
 TEST(ProjectFile, Version20006KeepsTheNormAmongTheProjectFields) {

@@ -2,6 +2,8 @@
 #include "construct/Quad.h"
 #include "ConstructionFixture.h"
 
+#include <functional>
+
 namespace {
 
 struct SQuadCase {
@@ -65,6 +67,66 @@ TEST(Quad, RowRecordsTheLengthAsLowerBound) {
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[0]);
     EXPECT_EQ(t.project.reportFacilityB, t.project.facilities[3]);
 }
+
+// The quad's length bounds every tour only while the distances are a planar norm's over
+// the facilities' locations: an edit, a lone factor or norm change, a moved facility or a
+// facility added without its distances leave a matrix for which it bounds nothing.
+struct SBoundCase {
+    const char* name;
+    std::function<void(SViewProject&)> change;
+    double lowerBound;
+};
+
+CNode* NewFacility(SViewProject& t, int32_t x, int32_t y) {
+    return new CNode(CLonLatPoint(x, -y), t.project.GetDefaultVertexSize(), 0,
+                     CPRGB::FromPaletteIndex(4), "", "");
+}
+
+const SBoundCase kBoundCases[] = {
+    {"Computed", [](SViewProject&) {}, 20},
+    {"EditedDistance", [](SViewProject& t) { t.project.StoreEditedDistance(0, 1, 4); }, 0},
+    {"EditedThenRecomputed",
+     [](SViewProject& t) {
+         t.project.StoreEditedDistance(0, 1, 4);
+         t.project.ChangeDistanceNorm(kNormEuclidean, 1.0);
+     },
+     20},
+    {"FactorChangedAlone", [](SViewProject& t) { t.project.SetDistanceFactor(2); }, 0},
+    {"FactorChangedAndBack",
+     [](SViewProject& t) {
+         t.project.SetDistanceFactor(2);
+         t.project.SetDistanceFactor(1);
+     },
+     20},
+    {"NormChangedAlone", [](SViewProject& t) { t.project.SetDistanceNorm(kNormChebyshev); }, 0},
+    {"OtherPlanarNorm",
+     [](SViewProject& t) { t.project.ChangeDistanceNorm(kNormRectilinear, 0.5); }, 14},
+    {"FacilityMoved", [](SViewProject& t) { t.project.facilities[1]->SetLocation(4, -1); }, 0},
+    {"FacilityAddedWithItsDistances",
+     [](SViewProject& t) { t.project.AddFacility(NewFacility(t, 4, 3), true); }, 20},
+    {"FacilityAddedWithoutDistances",
+     [](SViewProject& t) {
+         t.project.AddFacility(NewFacility(t, 4, 3), false);
+         t.project.distances.SetSize(5, 5);
+     },
+     0},
+};
+
+class QuadBound : public ::testing::TestWithParam<SBoundCase> {};
+
+TEST_P(QuadBound, IsRecordedOnlyForDistancesOfAPlanarNorm) {
+    SViewProject t;
+    for (const SPoint& p : {SPoint{0, 3}, SPoint{4, 0}, SPoint{8, 3}, SPoint{4, 6}})
+        t.AddView(p.x, p.y);
+    t.ComputeDistances();
+    GetParam().change(t);
+    t.project.OnQuad();
+    EXPECT_DOUBLE_EQ(t.LastRow().lowerBound, GetParam().lowerBound);
+    EXPECT_DOUBLE_EQ(t.LastRow().bestBound, GetParam().lowerBound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, QuadBound, ::testing::ValuesIn(kBoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Quad, NeverChecksContinuation) {
     SViewProject t;

@@ -49,6 +49,23 @@ TEST_F(RunTest, PenaltyAgainstTheBestCompleteTour) {
     EXPECT_EQ(partial.bestDistance, 90.0);
 }
 
+// The initial best distance is what the notes and the table show before any complete
+// tour; a tour longer than it is still the first best, not a penalty against it.
+TEST_F(RunTest, ATourLongerThanTheInitialBestDistanceBecomesTheBest) {
+    const CAlgoStat& partial = Record(5e10, 3);
+    EXPECT_EQ(partial.bestDistance, 9999999999.99);
+    EXPECT_EQ(partial.penalty, 0.0);
+    const CAlgoStat& first = Record(2e10, 4);
+    EXPECT_EQ(first.bestDistance, 2e10);
+    EXPECT_EQ(first.penalty, 0.0);
+    EXPECT_NEAR(Record(3e10, 4).penalty, 50.0, 1e-12);
+    // A project opened afresh has no best again.
+    t.project.InitializeParameters(false);
+    EXPECT_EQ(t.project.currentRun.bestDistance, 9999999999.99);
+    EXPECT_EQ(Record(4e10, 4).penalty, 0.0);
+    EXPECT_EQ(t.project.currentRun.bestDistance, 4e10);
+}
+
 TEST_F(RunTest, GapAgainstTheBestBound) {
     EXPECT_NEAR(Record(100, 4, 80).gap, 20.0, 1e-12);
     EXPECT_EQ(Record(100, 4, 0).bestBound, 80.0) << "the best bound carries over";

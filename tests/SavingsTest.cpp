@@ -32,8 +32,9 @@ TEST_P(SavingsCases, ExtendsTheOrderedSeedPair) {
     EXPECT_TRUE(t.project.GetCurrentTour()->closed);
     EXPECT_DOUBLE_EQ(t.LastRow().distance, c.length);
     EXPECT_DOUBLE_EQ(t.LastRow().distance, t.project.GetCurrentTour()->Length(t.project.distances));
-    // The seed triangle 0, 2, 1 is the recorded lower bound.
-    ExpectRow(t.LastRow(), "Savings", {1, 1, 0, 11, 0});
+    // These asymmetric distances are no norm's: the seed triangle 0, 2, 1 (11) bounds no
+    // tour, and no lower bound is recorded.
+    ExpectRow(t.LastRow(), "Savings", {1, 1, 0, 0, 0});
     EXPECT_EQ(t.LastRow().tourFacilityCount, 4);
 }
 
@@ -82,6 +83,25 @@ TEST(Savings, ThreeFacilitiesAreTheSeedTriangle) {
     EXPECT_EQ(t.TourOrder(), (std::vector<int>{2, 0, 1}));
     ExpectRow(t.LastRow(), "Savings", {3, 1, 0, 12, 0});
     EXPECT_DOUBLE_EQ(t.LastRow().distance, 12);
+}
+
+// A triangle bounds every tour only under the triangle inequality: with these edits the
+// seed triangle 0, 2, 3 (104) was recorded as the bound of the tour 0, 2, 3, 1 of 9.
+TEST(Savings, RecordsNoBoundForEditedDistances) {
+    SViewProject t;
+    t.AddView(0, 0);
+    t.AddView(3, 0);
+    t.AddView(0, 4);
+    t.AddView(3, 4);
+    t.ComputeDistances();
+    t.project.StoreEditedDistance(0, 1, 1);
+    t.project.StoreEditedDistance(0, 2, 1);
+    t.project.StoreEditedDistance(0, 3, 100);
+    t.project.OnSavings();
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_DOUBLE_EQ(t.LastRow().distance, 9);
+    EXPECT_EQ(t.LastRow().lowerBound, 0.0);
+    EXPECT_EQ(t.LastRow().bestBound, 0.0);
 }
 
 TEST(Savings, TracingSwitchesFromTourBuildToAddNode) {

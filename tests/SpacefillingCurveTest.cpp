@@ -2,10 +2,13 @@
 #include "construct/SpacefillingCurve.h"
 #include "ConstructionFixture.h"
 
+#include <filesystem>
+#include <random>
+
 namespace {
 
 struct SIndexCase {
-    int32_t x, y, side, position;
+    int64_t x, y, side, position;
 };
 
 class SierpinskiIndexCases : public ::testing::TestWithParam<SIndexCase> {};
@@ -23,7 +26,60 @@ INSTANTIATE_TEST_SUITE_P(
                       SIndexCase{50, 50, 100, 4095}, SIndexCase{0, 100, 100, 8191},
                       SIndexCase{100, 100, 100, 16383}, SIndexCase{100, 0, 100, 24575},
                       // A zero side leaves only the half-square bit.
-                      SIndexCase{0, 0, 0, 0}, SIndexCase{1, 0, 0, 1}));
+                      SIndexCase{0, 0, 0, 0}, SIndexCase{1, 0, 0, 1},
+                      // The widest side: 31 passes, the corners at 2^61 - 1, 2^62 - 1 and
+                      // 3 x 2^61 - 1 as the corners of side 100 are after 7 passes.
+                      SIndexCase{0, kMaxCurveSide, kMaxCurveSide, (int64_t{1} << 61) - 1},
+                      SIndexCase{kMaxCurveSide, kMaxCurveSide, kMaxCurveSide,
+                                 (int64_t{1} << 62) - 1},
+                      SIndexCase{kMaxCurveSide, 0, kMaxCurveSide, 3 * (int64_t{1} << 61) - 1}));
+
+// The positions as 32-bit two's complement arithmetic gives them.
+int32_t Wrapped(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+int32_t SierpinskiIndex32(int32_t x, int32_t y, int32_t side) {
+    int32_t r = 0, remaining = side;
+    if (x > y) {
+        r = 1;
+        x = Wrapped(int64_t{side} - x);
+        y = Wrapped(int64_t{side} - y);
+    }
+    if (side == 0)
+        return r;
+    do {
+        r = Wrapped(int64_t{r} * 2);
+        if (Wrapped(int64_t{x} + y) > side) {
+            r = Wrapped(int64_t{r} + 1);
+            const int32_t oldX = x;
+            x = Wrapped(int64_t{side} - y);
+            y = oldX;
+        }
+        x = Wrapped(int64_t{x} * 2);
+        y = Wrapped(int64_t{y} * 2);
+        r = Wrapped(int64_t{r} * 2);
+        if (y > side) {
+            r = Wrapped(int64_t{r} + 1);
+            const int32_t oldX = x;
+            x = Wrapped(int64_t{y} - side);
+            y = Wrapped(int64_t{side} - oldX);
+        }
+        remaining /= 2;
+    } while (remaining != 0);
+    return r;
+}
+
+TEST(SierpinskiIndex, EqualsTheThirtyTwoBitPositionsBelowSide32768) {
+    std::mt19937 random(7);
+    for (int32_t side : {1, 2, 3, 1000, 4096, 32767}) {
+        std::uniform_int_distribution<int32_t> coordinate(0, side);
+        for (int k = 0; k < 2000; ++k) {
+            const int32_t x = coordinate(random), y = coordinate(random);
+            ASSERT_EQ(SierpinskiIndex(x, y, side), SierpinskiIndex32(x, y, side))
+                << x << ", " << y << " in side " << side;
+        }
+    }
+}
 
 TEST(SpacefillingCurve, VisitsFacilitiesAlongTheCurve) {
     SViewProject t(0, 0, 4, 4);
@@ -100,5 +156,35 @@ TEST(SpacefillingCurve, DebugLevelShowsEveryLinkInStepColour) {
     EXPECT_EQ(t.project.tours.size(), 1u);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[0]);
 }
+
+// TSPLIB instances whose view sides pass 32768: fractional coordinates scaled to whole
+// numbers, geographic ones in packed degrees, and large planar ones. A curve tour is
+// about a quarter longer than the optimum; positions taken modulo 2^32 scattered these
+// tours to 17 (gr666), 30 (dsj1000) and 117 (pla7397) times the optimum.
+struct SLargeViewCase {
+    const char* file;
+    double optimum;
+};
+
+class SpacefillingCurveOnLargeViews : public ::testing::TestWithParam<SLargeViewCase> {};
+
+TEST_P(SpacefillingCurveOnLargeViews, TourStaysNearTheOptimum) {
+    const std::string path =
+        std::string(ROVAN_SOURCE_DIR) + "/../shared/tsplib/tsp/" + GetParam().file + ".tsp";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is not available";
+    STestProject t;
+    ASSERT_TRUE(t.project.OnOpenDocument(path));
+    t.project.SetReportLevel(1);
+    t.project.OnSpacefillingCurve();
+    ASSERT_EQ(t.project.currentRun.tourFacilityCount, t.project.GetFacilityCount());
+    EXPECT_LT(t.project.currentRun.distance, 1.5 * GetParam().optimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tsplib, SpacefillingCurveOnLargeViews,
+                         ::testing::Values(SLargeViewCase{"gr666", 294358},
+                                           SLargeViewCase{"dsj1000", 18660188},
+                                           SLargeViewCase{"pla7397", 23260728}),
+                         [](const auto& info) { return std::string(info.param.file); });
 
 } // namespace

@@ -246,7 +246,10 @@ const SRefusal kRefusals[] = {
      "line 8: invalid or repeated node number \"1\" in NODE_COORD_SECTION"},
     {"NotANumber", Coordinates("EUC_2D", "1 0 0\n2 x 4\n3 1 1\n"), "line 7: invalid number \"x\""},
     {"NegativeWeight", Explicit("TSP", "UPPER_ROW", "1 -2\n3\n"),
-     "line 7: Invalid distance -2 outside range [0, 1.79769e+308] between nodes 1 and 3"},
+     "line 7: Invalid distance -2 outside range [0, 3.0024e+15] between nodes 1 and 3"},
+    // Weights whose tours could sum beyond 2^53 (here 3 x 1e308 overflowed to infinity).
+    {"HugeWeight", Explicit("TSP", "UPPER_ROW", "1 1e308\n3\n"),
+     "line 7: Invalid distance 1e308 outside range [0, 3.0024e+15] between nodes 1 and 3"},
     // Found by fuzzing: a second DIMENSION after the matrix was read overran it.
     {"DimensionGivenTwice",
      "NAME: x\nTYPE: TSP\nDIMENSION: 3\nEDGE_WEIGHT_TYPE: EXPLICIT\nEDGE_WEIGHT_FORMAT: UPPER_ROW\n"

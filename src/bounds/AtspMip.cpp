@@ -7,6 +7,7 @@
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -130,7 +131,7 @@ void SolveAtspMip(CRovanDoc& project) {
     if (project.HasTour() && run.tourFacilityCount == n)
         project.UpdateTourLength();
     CTemporaryLpFile lpFile;
-    WriteLpFormulation(project, lpFile.name);
+    WriteLpModelForSolver(project, lpFile.name);
     SMipJobInput input;
     input.lpFileName = lpFile.name;
     input.problemName = std::filesystem::path(project.GetPathName()).stem().string();
@@ -141,7 +142,9 @@ void SolveAtspMip(CRovanDoc& project) {
     const SMipJobResult& result = job.Result();
     CheckSolverResult(project, result);
     const double length = RebuildTour(project, result.columnValues);
-    run.lowerBound = result.objective;
+    // The solver sums the costs in its own order and within its own tolerances, so its
+    // objective can come out a rounding above the length of the tour it proves optimal.
+    run.lowerBound = std::min(result.objective, length);
     run.distance = length;
     project.CheckTour();
     run.deltaObjective = 0;

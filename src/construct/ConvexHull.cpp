@@ -299,7 +299,8 @@ void CRovanDoc::OnConvexHull() {
             currentRun.count = 0;
             BuildConvexHullTour(*this);
             currentRun.iterations = 1;
-            currentRun.lowerBound = currentRun.distance;
+            // Only under a planar norm is every tour at least this long.
+            currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
             // A fixed parameter, so the row does not carry the previous run's.
             currentRun.parameter = 0;
             FinishRun();

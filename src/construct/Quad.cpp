@@ -92,7 +92,8 @@ void CRovanDoc::OnQuad() {
         currentRun.deltaObjective = 0;
         currentRun.iterations = 1;
         currentRun.parameter = 0;
-        currentRun.lowerBound = currentRun.distance;
+        // Only under a planar norm is every tour at least this long.
+        currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
         FinishRun();
     });
 }

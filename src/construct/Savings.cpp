@@ -144,7 +144,9 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     tour->Close();
     project.currentRun.distance = d[base][p] + d[p][q] + d[q][base];
     project.currentRun.tourFacilityCount += 2;
-    project.currentRun.lowerBound = project.currentRun.distance;
+    // Every tour holds a triangle through these three only when the distances are metric.
+    project.currentRun.lowerBound =
+        project.HasPlanarNormDistances() ? project.currentRun.distance : 0;
     CConstructionStep step(project);
     ShowTriangle(project, step, baseNode, head, tail);
     // Closed whatever the level is now: the level can be changed at the triangle's pause,

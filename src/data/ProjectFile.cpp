@@ -13,6 +13,7 @@
 #include "model/baselib/Projection.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +42,25 @@ SRect ReadRect(CArchive& archive) {
 
 bool IsWorldCoordinate(int32_t value) {
     return value >= -kMaxWorldCoordinate && value <= kMaxWorldCoordinate;
+}
+
+// Refuses a matrix with an entry the text readers refuse: negative, infinite or not a
+// number. The diagonal may hold an edited value, as the file may have stored one.
+void CheckDistances(const CRovanDoc& project) {
+    const int n = project.GetFacilityCount();
+    for (int i = 0; i < n; ++i) {
+        const double* row = project.distances[i];
+        for (int j = 0; j < n; ++j) {
+            if (row[j] >= 0 && row[j] <= DBL_MAX)
+                continue;
+            if (COrvWinApp* app = AfxGetOrvApp())
+                app->DisplayErrorMessage(
+                    FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
+                                          project.facilities[static_cast<size_t>(i)]->label,
+                                          project.facilities[static_cast<size_t>(j)]->label));
+            throw CUserException();
+        }
+    }
 }
 
 void RegisterProjectClasses(CArchive& archive) {
@@ -296,6 +316,8 @@ void CRovanDoc::Serialize(CArchive& archive) {
     distances.Serialize(archive);
     if (distances.GetRows() != n || distances.GetColumns() != n)
         archive.Fail("distance matrix size differs from the facility count");
+    CheckDistances(*this);
+    FindNormDistancesWhenAsked();
     currentRun.tourFacilityCount = tourFacilityCount;
     KeepAlgorithmParametersInRange();
 }

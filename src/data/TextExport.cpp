@@ -59,19 +59,8 @@ std::string TitleForParameterFile(const std::string& title) {
 // True when every distance is the one the norm computes, so the import, which computes
 // them again, reads back the same matrix (TSPLIB rounding or edited entries it would not).
 bool DistancesFollowTheNorm(const CRovanDoc& project) {
-    if (project.GetDistanceNorm() == kNormNetwork)
-        return true;
-    // Each pair is computed once, from the lower index to the higher, as the import does.
-    const int n = project.GetFacilityCount();
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            const double computed =
-                project.ComputeDistance(*project.facilities[static_cast<size_t>(i)],
-                                        *project.facilities[static_cast<size_t>(j)]);
-            if (project.distances.At(i, j) != computed || project.distances.At(j, i) != computed)
-                return false;
-        }
-    return true;
+    return project.GetDistanceNorm() == kNormNetwork ||
+           project.DistancesFollowNorm(project.GetDistanceNorm(), project.GetDistanceFactor());
 }
 
 bool Exists(const std::string& path) {

@@ -299,6 +299,7 @@ void CRovanDoc::ReadFacilityFile(std::istream& file, long count) {
 
 void CRovanDoc::ReadDistanceFile(std::istream& file) {
     const int n = GetFacilityCount();
+    ForgetNormDistances();
     auto checkLabel = [&](const std::vector<std::string>& words, size_t position, int node,
                           const std::string& line) {
         const std::string context = FormatLineContext(LineForMessage(line).c_str());
@@ -341,11 +342,8 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
                 Refuse(Format("Invalid distance %s between nodes %s and %s: not a number",
                               ValueForMessage(word).c_str(), from.c_str(), to.c_str()) +
                        context);
-            // The limits in %g form: the largest double has 309 digits.
             if (!isNumber || !(value >= 0.0 && value <= high))
-                Refuse(Format("Invalid distance %s outside range [%g, %g] between nodes %s and %s",
-                              ValueForMessage(word).c_str(), 0.0, high, from.c_str(), to.c_str()) +
-                       context);
+                Refuse(FormatInvalidDistance(word, 0.0, high, from, to) + context);
             row[j] = value;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/baselib/BaseMessages.h"
 #include "model/baselib/TextUtil.h"
 
 #include <algorithm>
@@ -144,4 +145,11 @@ std::string LowerExtension(const std::string& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
+}
+
+std::string FormatInvalidDistance(const std::string& value, double low, double high,
+                                  const std::string& from, const std::string& to) {
+    // The limits in %g form: the largest double has 309 digits.
+    return Format("Invalid distance %s outside range [%g, %g] between nodes %s and %s",
+                  ValueForMessage(value).c_str(), low, high, from.c_str(), to.c_str());
 }

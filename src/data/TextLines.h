@@ -43,3 +43,8 @@ std::string DataFileNameFor(const std::string& path, const std::string& folder);
 bool IsInsideFolder(const std::string& path, const std::string& folder);
 // The extension of a path in lower case, with its dot (".dat").
 std::string LowerExtension(const std::string& path);
+
+// Every reader's refusal of a distance matrix entry (value as written, the valid range,
+// the labels or numbers of the two facilities).
+std::string FormatInvalidDistance(const std::string& value, double low, double high,
+                                  const std::string& from, const std::string& to);

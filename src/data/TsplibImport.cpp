@@ -29,6 +29,10 @@ constexpr double kTsplibPi = 3.141592;
 constexpr int32_t kGlobeLongitude = 1800000; // 180 degrees packed
 constexpr int32_t kGlobeLatitude = 900000;   // 90 degrees packed
 constexpr const char* kBlanks = " \t\r\n\v\f";
+// The longest tour an explicit matrix may give: 2^53, up to which every sum of whole
+// weights is exact in a double. Far larger weights made tour lengths overflow to
+// infinity (and penalties and gaps not a number).
+constexpr double kMaxTourLength = 9007199254740992.0;
 
 enum class EWeightType { kEuc2D, kCeil2D, kAtt, kMan2D, kMax2D, kGeo, kExplicit };
 enum class EWeightFormat { kNone, kFullMatrix, kUpperRow, kLowerRow, kUpperDiagRow, kLowerDiagRow };
@@ -378,16 +382,17 @@ private:
         } else if (section == "EDGE_WEIGHT_SECTION") {
             RequireDimension(section);
             const size_t count = WeightCount();
+            // No tour of n weights may sum beyond the limit.
+            const double maxWeight = kMaxTourLength / dimension;
             weights.clear();
             SMatrixCursor cursor(weightFormat, dimension);
             ReadNumbers(section, count, [&](const std::string& word) {
                 const double value = Number(word);
                 const auto [i, j] = cursor.Next();
                 // The diagonal is taken as 0, whatever the file puts there.
-                if (i != j && value < 0)
-                    Fail(
-                        Format("Invalid distance %s outside range [%g, %g] between nodes %d and %d",
-                               ValueForMessage(word).c_str(), 0.0, DBL_MAX, i + 1, j + 1));
+                if (i != j && !(value >= 0 && value <= maxWeight))
+                    Fail(FormatInvalidDistance(word, 0.0, maxWeight, std::to_string(i + 1),
+                                               std::to_string(j + 1)));
                 weights.push_back(i == j ? 0.0 : value);
             });
         } else {
@@ -554,6 +559,8 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
             false);
     }
     project.distances.SetSize(n, n);
+    // TSPLIB's own distance functions, not the norms.
+    project.ForgetNormDistances();
     if (type == EWeightType::kExplicit) {
         FillExplicitDistances(reader, project);
         return;

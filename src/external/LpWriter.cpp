@@ -24,13 +24,22 @@ private:
     int width;
 };
 
-void AppendCostRow(const CRovanDoc& project, const CNames& names, std::string& text) {
+// How a number of the model is written: with three decimals in the exported file, to
+// the last digit in the model the exact solver reads, whose optimum must be the tour's
+// own length.
+using NumberText = std::string (*)(double);
+std::string ThreeDecimals(double value) {
+    return Format("%.3lf", value);
+}
+
+void AppendCostRow(const CRovanDoc& project, const CNames& names, NumberText number,
+                   std::string& text) {
     const int n = project.GetFacilityCount();
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
             if (j != i)
-                text += Format("+ %.3lf %s\t", project.distances[i - 1][j - 1],
-                               names.Arc(i, j).c_str());
+                text +=
+                    "+ " + number(project.distances[i - 1][j - 1]) + " " + names.Arc(i, j) + "\t";
         text += "\n";
     }
     text += "- total_cost = 0\n";
@@ -73,20 +82,27 @@ void AppendFlowRows(int n, const CNames& names, std::string& text) {
         text += "+ " + names.Flow(j, 1) + "\t";
     text += "= 1\n";
 }
-} // namespace
 
-std::string FormatLpFormulation(const CRovanDoc& project) {
+// The whole model. The bound rows constrain z, which the objective does not contain:
+// they cannot change the optimum, but rows that contradict each other make the model
+// infeasible. With onlyBoundsTheTourAllows a lower bound above the current complete tour
+// (left by an earlier run whose bound does not hold for these distances) is left out.
+std::string FormatModel(const CRovanDoc& project, NumberText number, bool onlyBoundsTheTourAllows) {
     const int n = project.GetFacilityCount();
     const CNames names(n);
     std::string text = "Min total_cost\ns.t.\n";
-    AppendCostRow(project, names, text);
+    AppendCostRow(project, names, number, text);
     AppendAssignmentRows(n, names, text);
     AppendFlowRows(n, names, text);
     const CAlgoStat& run = project.currentRun;
-    if (run.lowerBound > 0)
-        text += Format("z >= %.3lf\n", run.lowerBound * (1 - 1e-06));
-    if (run.tourFacilityCount == n)
-        text += Format("z <= %.3lf\n", run.distance * (1e-06 + 1.0));
+    const bool completeTour = run.tourFacilityCount == n;
+    const double lower = run.lowerBound * (1 - 1e-06);
+    const double upper = run.distance * (1e-06 + 1.0);
+    const bool contradicted = completeTour && lower > upper;
+    if (run.lowerBound > 0 && !(onlyBoundsTheTourAllows && contradicted))
+        text += "z >= " + number(lower) + "\n";
+    if (completeTour)
+        text += "z <= " + number(upper) + "\n";
     text += "binary\n";
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
@@ -95,6 +111,15 @@ std::string FormatLpFormulation(const CRovanDoc& project) {
     text += "end\n";
     return text;
 }
+} // namespace
+
+std::string FormatLpFormulation(const CRovanDoc& project) {
+    return FormatModel(project, ThreeDecimals, false);
+}
+
+std::string FormatLpModelForSolver(const CRovanDoc& project) {
+    return FormatModel(project, FormatShortest, true);
+}
 
 std::string LpArcVariableName(int n, int i, int j) {
     return CNames(n).Arc(i, j);
@@ -102,4 +127,8 @@ std::string LpArcVariableName(int n, int i, int j) {
 
 void WriteLpFormulation(const CRovanDoc& project, const std::string& fileName) {
     WriteCrLfTextFile(fileName, FormatLpFormulation(project));
+}
+
+void WriteLpModelForSolver(const CRovanDoc& project, const std::string& fileName) {
+    WriteCrLfTextFile(fileName, FormatLpModelForSolver(project));
 }

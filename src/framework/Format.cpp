@@ -1,5 +1,6 @@
 #include "framework/Format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -46,4 +47,10 @@ std::string Format(const char* format, ...) {
     std::string text = FormatV(format, args);
     va_end(args);
     return text;
+}
+
+std::string FormatShortest(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }

@@ -8,3 +8,5 @@
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);
+// The shortest text that reads back as the same double ("0.1", "1e+300", "nan").
+std::string FormatShortest(double value);

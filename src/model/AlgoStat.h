@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+// The best distance shown before any complete tour. It is a display value only: whether a
+// best exists is hasBestDistance, since a tour may well be longer than this.
 constexpr double kNoBestDistance = 9999999999.99;
 
 class CAlgoStat : public CObject {
@@ -35,6 +37,8 @@ public:
     double gap = 0;
     double deltaObjective = 0;
     double runTime = 0;
+    // False until the project's first complete tour sets bestDistance.
+    bool hasBestDistance = false;
 };
 
 // Run names of the string table.

@@ -3,6 +3,7 @@
 #include "framework/Format.h"
 #include "model/RoutePlanner.h"
 #include "model/RovanDoc.h"
+#include "model/baselib/Projection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,18 +44,29 @@ struct SGreatCircle {
     }
 };
 
-// Copies the upper triangle onto the lower one in square tiles, so that neither side is
-// walked down a column across the whole matrix.
-void MirrorUpperTriangle(CDoubleMatrix& d) {
+// Visits every pair i < j of an n x n matrix in square tiles, so that neither triangle is
+// walked down a column across the whole matrix; stops when visit returns false.
+template <typename Visit> bool ForEachPairInTiles(int n, const Visit& visit) {
     constexpr int kTile = 64;
-    const int n = d.GetRows();
     for (int ti = 0; ti < n; ti += kTile)
         for (int tj = ti; tj < n; tj += kTile)
-            for (int i = ti; i < std::min(ti + kTile, n); ++i) {
-                const double* row = d[i];
+            for (int i = ti; i < std::min(ti + kTile, n); ++i)
                 for (int j = std::max(tj, i + 1); j < std::min(tj + kTile, n); ++j)
-                    d[j][i] = row[j];
-            }
+                    if (!visit(i, j))
+                        return false;
+    return true;
+}
+
+// Copies the upper triangle onto the lower one.
+void MirrorUpperTriangle(CDoubleMatrix& d) {
+    ForEachPairInTiles(d.GetRows(), [&d](int i, int j) {
+        d[j][i] = d[i][j];
+        return true;
+    });
+}
+
+bool IsMirrored(const CDoubleMatrix& d) {
+    return ForEachPairInTiles(d.GetRows(), [&d](int i, int j) { return d[j][i] == d[i][j]; });
 }
 
 // Fills every pair (i < j) once, row by row, then mirrors it. Facility i has index i.
@@ -68,6 +80,23 @@ void FillAllPairs(const std::vector<CNode*>& facilities, CDoubleMatrix& d, doubl
             row[j] = norm(i, j) * factor;
     }
     MirrorUpperTriangle(d);
+}
+
+// True when the upper triangle holds exactly what FillAllPairs puts there and the diagonal
+// is 0. Facility i has index i.
+template <typename Norm>
+bool UpperTriangleIs(const std::vector<CNode*>& facilities, const CDoubleMatrix& d, double factor,
+                     const Norm& norm) {
+    const int n = static_cast<int>(facilities.size());
+    for (int i = 0; i < n; ++i) {
+        const double* row = d[i];
+        if (row[i] != 0)
+            return false;
+        for (int j = i + 1; j < n; ++j)
+            if (row[j] != norm(i, j) * factor)
+                return false;
+    }
+    return true;
 }
 
 // Planar norms over the facilities' coordinates.
@@ -130,6 +159,8 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
 
 void CRovanDoc::ComputeAllDistances() {
     const CWaitCursor waitCursor;
+    // A computation that stops half way leaves a matrix of two kinds.
+    ForgetNormDistances();
 
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
@@ -168,6 +199,7 @@ void CRovanDoc::ComputeAllDistances() {
     }
     default: RefuseNorm(GetDistanceNorm());
     }
+    NoteNormDistances();
     SetModifiedFlag();
     if (IsDebugReporting() && IsLogging())
         WriteDistancesToLog();
@@ -177,6 +209,9 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
         distances.SetSize(n, n);
+    // The other entries stay as they were computed, or not.
+    if (normDistances.norm != GetDistanceNorm() || normDistances.factor != distanceFactor)
+        ForgetNormDistances();
     const bool network = GetDistanceNorm() == kNormNetwork;
     IRoutePlanner* planner = network ? &RoutePlanner() : nullptr;
     if (planner != nullptr && !planner->Connect())
@@ -199,4 +234,64 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
 
 void CRovanDoc::WriteDistancesToLog() const {
     WriteToLog("\n\nDistances\n\n" + distances.Write("%8.2lf", 10, 80, true, 0, -1, 0, -1));
+}
+
+void CRovanDoc::NoteNormDistances() {
+    normDistances = {true, true, GetDistanceNorm(), distanceFactor};
+}
+
+void CRovanDoc::ForgetNormDistances() {
+    normDistances.valid = false;
+    normDistances.known = true;
+}
+
+void CRovanDoc::FindNormDistancesWhenAsked() {
+    normDistances = {false, false, GetDistanceNorm(), distanceFactor};
+}
+
+bool CRovanDoc::HasPlanarNormDistances() const {
+    if (!normDistances.known) {
+        normDistances.valid = ViewPointsFollowLocations() &&
+                              DistancesFollowNorm(normDistances.norm, normDistances.factor);
+        normDistances.known = true;
+    }
+    return normDistances.valid && distanceNorm.IsPlanar() &&
+           normDistances.norm == GetDistanceNorm() && normDistances.factor == distanceFactor &&
+           mapProjectionType == kProjectionPlanar;
+}
+
+// The quad and the hull walk the view points.
+bool CRovanDoc::ViewPointsFollowLocations() const {
+    for (const CNode* node : facilities)
+        if (node->viewPoint != WorldToView(node->location))
+            return false;
+    return true;
+}
+
+bool CRovanDoc::DistancesFollowNorm(int norm, double factor) const {
+    const int n = GetFacilityCount();
+    if (distances.GetRows() != n || distances.GetColumns() != n)
+        return false;
+    bool computed = false;
+    switch (norm) {
+    case kNormGreatCircle:
+        computed = UpperTriangleIs(facilities, distances, factor,
+                                   CGreatCirclePairs(facilities, GetWorldRadius()));
+        break;
+    case kNormRectilinear:
+        computed =
+            UpperTriangleIs(facilities, distances, factor, SPlanarPairs<SRectilinear>{facilities});
+        break;
+    case kNormEuclidean:
+        computed =
+            UpperTriangleIs(facilities, distances, factor, SPlanarPairs<SEuclidean>{facilities});
+        break;
+    case kNormChebyshev:
+        computed =
+            UpperTriangleIs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
+        break;
+    default:
+        break;
+    }
+    return computed && IsMirrored(distances);
 }

@@ -106,6 +106,7 @@ bool CRovanDoc::OnDeleteAllFacilities() {
     DeleteAllFacilities();
     // The matrix follows the facilities, so none of its old entries can resurface.
     distances.SetSize(0, 0);
+    NoteNormDistances();
     SetModifiedFlag();
     UpdateAllViews(nullptr, 3);
     UpdateAllViews(nullptr, 1);

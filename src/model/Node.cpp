@@ -25,7 +25,7 @@ CNode::CNode(const CLonLatPoint& point, long size, int newShape, CPRGB newColor,
 }
 
 void CNode::SetLocation(const CLonLatPoint& point) {
-    const CRovanDoc* project = GetCurrentProject();
+    CRovanDoc* project = GetCurrentProject();
     if (project == nullptr)
         throw CInvalidArgException("a facility needs a current project");
     const CLonLatRect& limits = project->GetWorldLimits();
@@ -34,6 +34,12 @@ void CNode::SetLocation(const CLonLatPoint& point) {
             app->DisplayErrorMessage(FormatOutOfLimitsMessage(point, limits));
         throw CUserException();
     }
+    // A facility of the project that moves keeps its distances (nothing recomputes them
+    // behind the user's back), which then are no longer the norm's.
+    const bool inProject = index >= 0 && index < project->GetFacilityCount() &&
+                           project->facilities[static_cast<size_t>(index)] == this;
+    if (inProject && point != location)
+        project->ForgetNormDistances();
     location = point;
     viewPoint = project->WorldToView(point);
     UpdateSymbolRect();

@@ -5,6 +5,7 @@
 #include "model/baselib/Random.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 
 CRovanDoc* GetCurrentProject() {
@@ -28,6 +29,7 @@ void CRovanDoc::Clear() {
     isBuildingManually = false;
     toursBeforeManualBuild = {};
     distances.SetSize(0, 0);
+    NoteNormDistances();
     algoStats.clear();
     currentRun.tourFacilityCount = 0;
     reportFacilityA = reportFacilityB = nullptr;
@@ -74,6 +76,7 @@ void CRovanDoc::InitializeParameters(bool newProject) {
     // Every project starts its random draws from its own seed.
     SetRandomSeed(GetSeed());
     currentRun.bestDistance = kNoBestDistance;
+    currentRun.hasBestDistance = false;
     currentRun.seed = GetSeed();
     currentRun.distance = 0;
     currentRun.penalty = 0;
@@ -109,6 +112,9 @@ void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
         const int n = GetFacilityCount();
         distances.SetSize(n, n);
         ComputeFacilityDistances(facility);
+    } else {
+        // Its row and column are the caller's to fill.
+        ForgetNormDistances();
     }
 }
 
@@ -273,9 +279,10 @@ CNode* CRovanDoc::FindFacility(const std::string& label) const {
 
 bool CRovanDoc::SetDistance(int i, int j, double value) {
     const int n = GetFacilityCount();
-    if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0))
+    if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0 && value <= DBL_MAX))
         return false;
     distances[i][j] = value;
+    ForgetNormDistances();
     return true;
 }
 

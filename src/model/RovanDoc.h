@@ -96,6 +96,20 @@ public:
     // The distance between two facilities with the current norm and factor; raises
     // CUserException for an unknown norm.
     double ComputeDistance(const CNode& a, const CNode& b) const;
+    // True while every distance is what ComputeAllDistances gives with a planar norm over
+    // the facilities' locations and the current factor, the view points being those of the
+    // locations: no entry edited or read from a file, no facility moved, no other norm or
+    // factor since. Bounds that hold only for such metric, symmetric distances (the savings
+    // triangle, the quad and hull perimeters) are recorded only then.
+    bool HasPlanarNormDistances() const;
+    // True when the matrix holds exactly what ComputeAllDistances gives with the norm and
+    // factor (the network norm, whose routes only the service knows, never).
+    bool DistancesFollowNorm(int norm, double factor) const;
+    // Every change of the matrix or of a location that does not recompute the distances.
+    void ForgetNormDistances();
+    // For a project read from its file, which does not say: the matrix itself tells,
+    // compared with the norm when a bound first asks (so that opening costs nothing more).
+    void FindNormDistancesWhenAsked();
 
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end. body builds or changes the tours and
@@ -276,9 +290,21 @@ private:
     void SetMarks(const std::vector<long>& marks);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
+    // The distances are the current norm's, with the current factor.
+    void NoteNormDistances();
+    bool ViewPointsFollowLocations() const;
 
     double runStartSeconds = 0;
     std::vector<EProgressReport> runReports;
+    // Whether the whole matrix is what the norm and factor give; while known is false
+    // (a project just read) HasPlanarNormDistances finds out once from the matrix.
+    struct SNormDistances {
+        bool valid = true;
+        bool known = true;
+        int norm = kNormEuclidean;
+        double factor = 1.0;
+    };
+    mutable SNormDistances normDistances;
     // The tours from before a manual build, put back when the build stops.
     STourState toursBeforeManualBuild;
 };

@@ -156,8 +156,10 @@ void CRovanDoc::RecordRun() {
         run.bestBound = run.lowerBound;
     if (HasTour()) {
         if (run.tourFacilityCount == GetFacilityCount()) {
-            if (run.bestDistance > run.distance)
+            if (!run.hasBestDistance || run.bestDistance > run.distance) {
                 run.bestDistance = run.distance;
+                run.hasBestDistance = true;
+            }
             // A best length of 0 (every facility on one point) leaves nothing to divide by:
             // the penalty is 0 for a tour as short as the best.
             run.penalty = run.bestDistance > 0 ? (run.distance - run.bestDistance) * 100 / run.bestDistance
