@@ -1,6 +1,6 @@
 // Time per run of each insertion heuristic completing a two-facility tour of n random
 // facilities.
-#include "insert/Insertion.h"
+#include "runs/InsertionRuns.h"
 #include "TestHost.h"
 
 #include <benchmark/benchmark.h>

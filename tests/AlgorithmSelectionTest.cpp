@@ -1,7 +1,7 @@
 // The selection sheet's model: pages, their validation ranges and storing the values.
-#include "construct/AlgorithmSelection.h"
+#include "runs/AlgorithmSelection.h"
 #include "TestHost.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 

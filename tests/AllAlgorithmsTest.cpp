@@ -1,5 +1,5 @@
 // The all-algorithms run: its rows, the best tour it leaves, its question and its abort.
-#include "construct/AllAlgorithms.h"
+#include "runs/AllAlgorithms.h"
 #include "ConstructionFixture.h"
 #include "TestHost.h"
 

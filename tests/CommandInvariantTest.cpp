@@ -3,7 +3,7 @@
 // to the recomputed one, improvements never lengthening a tour, and lower bounds never
 // above a tour of the same project.
 #include "TestHost.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 

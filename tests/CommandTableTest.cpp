@@ -1,6 +1,6 @@
 // The command table's enabling rules and batch names.
 #include "TestHost.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The construction step display: what the views are told, in which colours, and when
 // the temporary tours are listed in the project.
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "ConstructionFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The project's editing commands: random facilities, deletions, symbol size, distances.
 #include "TestHost.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The insertion heuristics: tie-breaks, the incremental updates against a plain full
 // recomputation, degenerate links, reporting, abort, and the penalty table.
-#include "insert/Insertion.h"
+#include "runs/InsertionRuns.h"
 #include "ConstructionFixture.h"
 #include "TestHost.h"
 #include "insert/InsertionPenalties.h"

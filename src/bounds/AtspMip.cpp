@@ -15,10 +15,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char* kConfirmation =
-    "Solving the ATSP to optimality with a MIP solver may require long computation times,\r\n"
-    "especially for large projects on machines with a single or slow processor! \r\n"
-    "Do you wish to continue?";
 constexpr int kStatusOptimal = 5;
 constexpr int kTimeLimitCode = 9;
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
@@ -154,16 +150,3 @@ void SolveAtspMip(CRovanDoc& project) {
     project.FinishRun();
 }
 
-void CRovanDoc::OnAtspMip() {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (!IsMipSolverAvailable()) {
-        if (app)
-            app->DisplayErrorMessage("The MIP solver GLPK is not available in this build");
-        throw CUserException();
-    }
-    if (app == nullptr || !app->AskYesNo(kConfirmation))
-        return;
-    RedrawAllGraphicalViews();
-    RunAlgorithm(
-        RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, {.logHeader = false});
-}

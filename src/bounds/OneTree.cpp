@@ -470,6 +470,3 @@ void ComputeOneTreeBound(CRovanDoc& project) {
     project.FinishRun();
 }
 
-void CRovanDoc::OnOneTree() {
-    RunAlgorithm(RunName::kOneTree, {}, [&] { ComputeOneTreeBound(*this); });
-}

@@ -1,7 +1,7 @@
 // Band construction.
 #include "construct/Band.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/IndexSort.h"
@@ -86,23 +86,3 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
     step.ShowLink(anchor, first, closing);
 }
 
-void CRovanDoc::OnBand() {
-    if (facilities.empty())
-        throw CInvalidArgException("band tour of a project without facilities");
-    if (bandParameter < 0 || bandParameter > 4)
-        throw CInvalidArgException("band parameter outside 0 to 4");
-    const int bandCount = 2 * bandParameter + 2;
-    RunAlgorithm(RunName::kBand, {kReportAddNode}, [&] {
-        DeleteAllTours();
-        if (IsReporting())
-            reportFacilityA = reportFacilityB = facilities[0];
-        BuildBandTour(*this, bandCount);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        // A fixed count, so the row does not carry the previous run's.
-        currentRun.count = 0;
-        currentRun.parameter = bandCount;
-        FinishRun();
-    });
-}

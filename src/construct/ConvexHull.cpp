@@ -1,7 +1,7 @@
 // Convex Hull construction.
 #include "construct/ConvexHull.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "construct/Quad.h"
 #include "framework/Exceptions.h"
 #include "model/ListedStepTour.h"
@@ -288,22 +288,3 @@ void BuildConvexHullTour(CRovanDoc& project) {
     project.currentRun.count = quadCount + insertions + removals;
 }
 
-void CRovanDoc::OnConvexHull() {
-    if (facilities.empty())
-        throw CInvalidArgException("convex hull of a project without facilities");
-    RunAlgorithm(
-        RunName::kConvexHull, {kReportAddNode, kReportInsertNode, kReportRemoveNode},
-        [&] {
-            DeleteAllTours();
-            currentRun.deltaObjective = 0;
-            currentRun.count = 0;
-            BuildConvexHullTour(*this);
-            currentRun.iterations = 1;
-            // Only under a planar norm is every tour at least this long.
-            currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
-            // A fixed parameter, so the row does not carry the previous run's.
-            currentRun.parameter = 0;
-            FinishRun();
-        },
-        {.announce = false});
-}

@@ -1,7 +1,7 @@
 // Nearest Neighbor construction.
 #include "construct/NearestNeighbor.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 
@@ -48,21 +48,3 @@ void BuildNearestNeighborTour(CRovanDoc& project, int start) {
     step.CloseTour(*tour, anchor, first);
 }
 
-void CRovanDoc::OnNearestNeighbor() {
-    const int start = nearestNeighborStart;
-    // Checked before the run starts, so a bad start leaves no report open.
-    if (start < 0 || start >= GetFacilityCount())
-        throw CInvalidArgException("nearest neighbor start facility outside the project");
-    RunAlgorithm(RunName::kNearestNeighbor, {kReportAddNode}, [&] {
-        DeleteAllTours();
-        if (IsReporting())
-            reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(start)];
-        BuildNearestNeighborTour(*this, start);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = start + 1;
-        FinishRun();
-    });
-}

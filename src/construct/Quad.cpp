@@ -1,7 +1,7 @@
 // Quad construction.
 #include "construct/Quad.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 
@@ -79,21 +79,3 @@ void BuildQuadTour(CRovanDoc& project) {
     tour->Close();
 }
 
-void CRovanDoc::OnQuad() {
-    if (facilities.empty())
-        throw CInvalidArgException("quad tour of a project without facilities");
-    RunAlgorithm(RunName::kQuad, {kReportAddNode}, [&] {
-        // Nothing but a pause at the debug level interrupts this run.
-        DisableAbortAlgorithm();
-        DeleteAllTours();
-        if (IsReporting())
-            reportFacilityA = reportFacilityB = facilities[0];
-        BuildQuadTour(*this);
-        currentRun.deltaObjective = 0;
-        currentRun.iterations = 1;
-        currentRun.parameter = 0;
-        // Only under a planar norm is every tour at least this long.
-        currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
-        FinishRun();
-    });
-}

@@ -1,7 +1,7 @@
 // Random construction.
 #include "construct/Random.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Random.h"
@@ -37,23 +37,3 @@ void BuildRandomTour(CRovanDoc& project) {
     step.CloseTour(*tour, anchor, first);
 }
 
-void CRovanDoc::OnRandom() {
-    if (facilities.empty())
-        throw CInvalidArgException("random tour of a project without facilities");
-    RunAlgorithm(
-        RunName::kRandom, {kReportAddNode},
-        [&] {
-            // Nothing but a pause at the debug level interrupts this run.
-            DisableAbortAlgorithm();
-            DeleteAllTours();
-            BuildRandomTour(*this);
-            currentRun.deltaObjective = 0;
-            currentRun.lowerBound = 0;
-            currentRun.iterations = 1;
-            currentRun.count = 0;
-            // A fixed parameter, so the row does not carry the previous run's.
-            currentRun.parameter = 0;
-            FinishRun();
-        },
-        {.announce = false});
-}

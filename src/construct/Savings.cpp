@@ -1,7 +1,7 @@
 // Savings (serial) construction and the savings table of the Display Savings dialog.
 #include "construct/Savings.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
@@ -204,27 +204,3 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     }
 }
 
-void CRovanDoc::OnSavings() {
-    // Savings need a base and two more facilities; with fewer nothing happens at all.
-    if (GetFacilityCount() < 3)
-        return;
-    const int base = savingsBase;
-    if (base < 0 || base >= GetFacilityCount())
-        throw CInvalidArgException("savings base facility outside the project");
-    // The reports change during the run, so the body opens and closes them itself.
-    RunAlgorithm(RunName::kSavings, {}, [&] {
-        DeleteAllTours();
-        if (IsReporting()) {
-            reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(base)];
-            SetReportOpen(kReportTourBuild, true);
-        }
-        BuildSavingsTour(*this, base);
-        currentRun.deltaObjective = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = base + 1;
-        // Whatever the level is now (it can be changed at a pause).
-        SetReportOpen(kReportAddNode, false);
-        FinishRun();
-    });
-}

@@ -1,7 +1,7 @@
 // Spacefilling Curve: visits the facilities along a Sierpinski curve over the view area.
 #include "construct/SpacefillingCurve.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/IndexSort.h"
@@ -77,24 +77,3 @@ void BuildSpacefillingTour(CRovanDoc& project) {
     CConstructionStep(project).BuildTourInOrder(order, /*checkEachLink=*/false);
 }
 
-void CRovanDoc::OnSpacefillingCurve() {
-    if (facilities.empty())
-        throw CInvalidArgException("space-filling curve of a project without facilities");
-    RunAlgorithm(
-        RunName::kSpacefillingCurve, {kReportAddNode},
-        [&] {
-            // Nothing but a pause at the debug level interrupts this run.
-            DisableAbortAlgorithm();
-            DeleteAllTours();
-            if (IsReporting())
-                reportFacilityA = reportFacilityB = facilities[0];
-            BuildSpacefillingTour(*this);
-            currentRun.deltaObjective = 0;
-            currentRun.lowerBound = 0;
-            currentRun.iterations = 1;
-            currentRun.count = 0;
-            currentRun.parameter = 0;
-            FinishRun();
-        },
-        {.announce = false});
-}

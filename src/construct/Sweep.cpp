@@ -1,7 +1,7 @@
 // Sweep construction.
 #include "construct/Sweep.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "construct/Wrap32.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
@@ -90,19 +90,3 @@ void BuildSweepTour(CRovanDoc& project, int startingAngle) {
     }
 }
 
-void CRovanDoc::OnSweep() {
-    if (facilities.empty())
-        throw CInvalidArgException("sweep of a project without facilities");
-    RunAlgorithm(RunName::kSweep, {kReportAddNode}, [&] {
-        DeleteAllTours();
-        if (IsReporting())
-            reportFacilityA = reportFacilityB = facilities[0];
-        BuildSweepTour(*this, sweepParameter);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = sweepParameter;
-        FinishRun();
-    });
-}

@@ -127,6 +127,3 @@ void ImproveByChainExchange(CRovanDoc& project) {
     CloseReports(project, {kReportThreeExchange});
 }
 
-void CRovanDoc::OnChainExchange() {
-    RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
-}

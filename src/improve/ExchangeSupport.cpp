@@ -60,19 +60,6 @@ void MoveWalkNextTo(CTour& tour, const CTourView& view, int first, int last, POS
     }
 }
 
-void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
-    const double trackedDistance = project.currentRun.distance;
-    // The log header follows the opening tour check (CheckTourAndOpenReports).
-    project.RunAlgorithm(
-        runName, {},
-        [&] {
-            project.currentRun.distance = trackedDistance;
-            improve(project);
-            project.FinishRun();
-        },
-        {.logHeader = false});
-}
-
 void ResetExchangeCounters(CRovanDoc& project) {
     CAlgoStat& run = project.currentRun;
     run.exchangeSavings = 0;

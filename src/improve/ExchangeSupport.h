@@ -50,11 +50,6 @@ bool IsSymmetricOnTour(const CTour& tour, const CDoubleMatrix& distances);
 void MoveWalkNextTo(CTour& tour, const CTourView& view, int first, int last, POSITION anchor,
                     bool afterAnchor);
 
-// An improvement command: improve inside the run bracket, from the current tour's
-// recorded length (the run start clears it at report level 3 or more), then the run's
-// finish.
-void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&));
-
 // Step 2 of the improvement commands: the exchange counters and the report values to 0.
 void ResetExchangeCounters(CRovanDoc& project);
 // Step 3 at report level 3 or more: the tour check, the log header, then the run's report

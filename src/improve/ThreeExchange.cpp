@@ -198,6 +198,3 @@ void ImproveByThreeExchange(CRovanDoc& project) {
     CloseReports(project, {kReportTwoExchange, kReportThreeExchange});
 }
 
-void CRovanDoc::OnThreeExchange() {
-    RunImprovement(*this, RunName::kThreeExchange, ImproveByThreeExchange);
-}

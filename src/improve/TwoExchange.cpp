@@ -141,6 +141,3 @@ void ImproveByTwoExchange(CRovanDoc& project) {
     CloseReports(project, {kReportTwoExchange});
 }
 
-void CRovanDoc::OnTwoExchange() {
-    RunImprovement(*this, RunName::kTwoExchange, ImproveByTwoExchange);
-}

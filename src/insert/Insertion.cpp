@@ -3,7 +3,7 @@
 // scan the whole tour again, the others test the two new links.
 #include "insert/Insertion.h"
 
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
@@ -373,32 +373,4 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     project.currentRun.lowerBound = 0;
     project.currentRun.iterations = 1;
     project.FinishRun();
-}
-
-void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
-    const double startDistance = project.currentRun.distance;
-    // Checked before the bracket clears the recorded length for the report.
-    auto checkTour = [&] {
-        if (project.IsReporting())
-            project.CheckTour();
-    };
-    project.RunAlgorithm(
-        GetInsertionRunName(rule), {kReportInsertNode},
-        [&] { InsertFreeFacilities(project, rule, startDistance); }, {.beforeName = checkTour});
-}
-
-void CRovanDoc::OnNearestInsertion() {
-    RunInsertion(*this, EInsertionRule::kNearest);
-}
-void CRovanDoc::OnFarthestInsertion() {
-    RunInsertion(*this, EInsertionRule::kFarthest);
-}
-void CRovanDoc::OnCheapestInsertion() {
-    RunInsertion(*this, EInsertionRule::kCheapest);
-}
-void CRovanDoc::OnPriciestInsertion() {
-    RunInsertion(*this, EInsertionRule::kPriciest);
-}
-void CRovanDoc::OnMinimumRatioInsertion() {
-    RunInsertion(*this, EInsertionRule::kMinimumRatio);
 }

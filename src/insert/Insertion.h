@@ -23,9 +23,5 @@ const char* GetInsertionRunName(EInsertionRule rule);
 // The run body without the run bracket: inserts every free facility into the current tour
 // (which must hold at least one facility) and finishes the run (FinishRun). startDistance
 // is the tour's length as recorded before the bracket started. The tour check of the run
-// start is RunInsertion's.
+// start is RunInsertion's (src/runs).
 void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance);
-
-// The command: the run bracket around InsertFreeFacilities. At the standard report level
-// the tour is checked as the run starts, before it is named, announced or logged.
-void RunInsertion(CRovanDoc& project, EInsertionRule rule);

@@ -1,6 +1,6 @@
 #include "ui/ChildFrame.h"
 
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "ui/GraphView.h"
 #include "ui/MainFrame.h"

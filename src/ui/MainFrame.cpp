@@ -4,7 +4,7 @@
 #include "external/SolutionReader.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 #include "model/Headings.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"

@@ -1,6 +1,6 @@
 #include "ui/ToolBarIcons.h"
 
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include <QStringList>
 

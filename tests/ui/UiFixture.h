@@ -2,7 +2,7 @@
 // answered from a list) and projects of random facilities made without the wizard.
 #pragma once
 
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
 #include "ui/MainFrame.h"

@@ -1,5 +1,5 @@
 // The construction step display shared by the construction heuristics.
-#include "construct/ConstructionStep.h"
+#include "model/ConstructionStep.h"
 
 #include "model/ListedStepTour.h"
 

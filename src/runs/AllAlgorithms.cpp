@@ -1,10 +1,10 @@
 // "All Algorithms": each construction runs as its own command with its own statistics
 // row; the run keeps a copy of the best complete tour and of the best lower bound, and
 // ends with a row of its own for the best tour, which becomes the current tour again.
-#include "construct/AllAlgorithms.h"
+#include "runs/AllAlgorithms.h"
 
 #include "framework/Exceptions.h"
-#include "insert/Insertion.h"
+#include "runs/InsertionRuns.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"

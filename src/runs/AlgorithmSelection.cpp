@@ -1,8 +1,8 @@
-#include "construct/AlgorithmSelection.h"
+#include "runs/AlgorithmSelection.h"
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 
 #include <cstdint>

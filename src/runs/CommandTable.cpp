@@ -1,4 +1,4 @@
-#include "model/CommandTable.h"
+#include "runs/CommandTable.h"
 
 #include "model/RovanDoc.h"
 #include "model/baselib/OrvWinApp.h"

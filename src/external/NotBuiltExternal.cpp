@@ -1,4 +1,0 @@
-// Commands of this folder that are not built yet: each says so when run.
-#include "model/RovanDoc.h"
-
-void CRovanDoc::OnMapPointTour() { throw CNotBuiltException("OnMapPointTour"); }

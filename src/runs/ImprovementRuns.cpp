@@ -1,0 +1,50 @@
+// The improvement commands: the run bracket around the exchange heuristics of
+// src/improve, and the annealing command, which the menu announces but which is not
+// implemented.
+#include "improve/ChainExchange.h"
+#include "improve/ThreeExchange.h"
+#include "improve/TwoExchange.h"
+#include "model/RovanDoc.h"
+
+namespace {
+// An improvement command: improve inside the run bracket, from the current tour's
+// recorded length (the run start clears it at report level 3 or more), then the run's
+// finish.
+void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
+    const double trackedDistance = project.currentRun.distance;
+    // The log header follows the opening tour check (CheckTourAndOpenReports).
+    project.RunAlgorithm(runName, {},
+                         [&] {
+                             project.currentRun.distance = trackedDistance;
+                             improve(project);
+                             project.FinishRun();
+                         },
+                         {.logHeader = false});
+}
+} // namespace
+
+void CRovanDoc::OnTwoExchange() {
+    RunImprovement(*this, RunName::kTwoExchange, ImproveByTwoExchange);
+}
+
+void CRovanDoc::OnThreeExchange() {
+    RunImprovement(*this, RunName::kThreeExchange, ImproveByThreeExchange);
+}
+
+void CRovanDoc::OnChainExchange() {
+    RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
+}
+
+// Annealing Exchange: announced in the menu, not implemented; it changes nothing and
+// records no run.
+void CRovanDoc::OnAnnealingExchange() {
+    SetIsAlgorithmRunning(true);
+    EnableAbortAlgorithm();
+    if (COrvWinApp* app = AfxGetOrvApp()) {
+        app->BeginWaitCursor();
+        app->DisplayErrorMessage("This function has not yet been implemented\n");
+        app->EndWaitCursor();
+    }
+    DisableAbortAlgorithm();
+    SetIsAlgorithmRunning(false);
+}

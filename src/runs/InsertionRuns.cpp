@@ -1,0 +1,37 @@
+// The insertion commands: one bracket for the five rules, which differ only in the rule
+// handed to the heuristic.
+#include "runs/InsertionRuns.h"
+
+#include "model/RovanDoc.h"
+
+void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
+    const double startDistance = project.currentRun.distance;
+    // Checked before the bracket clears the recorded length for the report.
+    auto checkTour = [&] {
+        if (project.IsReporting())
+            project.CheckTour();
+    };
+    project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode},
+                         [&] { InsertFreeFacilities(project, rule, startDistance); },
+                         {.beforeName = checkTour});
+}
+
+void CRovanDoc::OnNearestInsertion() {
+    RunInsertion(*this, EInsertionRule::kNearest);
+}
+
+void CRovanDoc::OnFarthestInsertion() {
+    RunInsertion(*this, EInsertionRule::kFarthest);
+}
+
+void CRovanDoc::OnCheapestInsertion() {
+    RunInsertion(*this, EInsertionRule::kCheapest);
+}
+
+void CRovanDoc::OnPriciestInsertion() {
+    RunInsertion(*this, EInsertionRule::kPriciest);
+}
+
+void CRovanDoc::OnMinimumRatioInsertion() {
+    RunInsertion(*this, EInsertionRule::kMinimumRatio);
+}
