@@ -1,4 +1,6 @@
 // The base document's decoder of parameter-file items and the projection and norm names.
+#include "data/BaseDecoder.h"
+
 #include "data/DataKeys.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
@@ -148,8 +150,8 @@ int DecodeDistanceNorm(const char* text) {
     return -1;
 }
 
-int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, long* value,
-                                  const char* line) {
+int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string& text, long* value,
+                    const char* line) {
     long low = 0, high = 0;
     switch (id) {
     case kItemDataVersion:
@@ -159,7 +161,8 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, lon
         low = CReportLevel::kDatabase, high = CReportLevel::kDebug;
         break;
     case kItemMaxIterations:
-        low = maxIterationsParam.GetLowerBound(), high = maxIterationsParam.GetUpperBound();
+        low = document.maxIterationsParam.GetLowerBound(),
+        high = document.maxIterationsParam.GetUpperBound();
         break;
     case kItemSeed:
         low = 0, high = CSeed::kMaximum;
@@ -194,16 +197,18 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, lon
     return 1;
 }
 
-int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, double* value,
-                                  const char* line) {
+int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string& text,
+                    double* value, const char* line) {
     double low = 0, high = 0;
     bool lowIncluded = true;
     switch (id) {
     case kItemTimeLimit:
-        low = timeLimitParam.GetLowerBound(), high = timeLimitParam.GetUpperBound();
+        low = document.timeLimitParam.GetLowerBound(),
+        high = document.timeLimitParam.GetUpperBound();
         break;
     case kItemTolerance:
-        low = toleranceParam.GetLowerBound(), high = toleranceParam.GetUpperBound();
+        low = document.toleranceParam.GetLowerBound(),
+        high = document.toleranceParam.GetUpperBound();
         break;
     case kItemWorldRadius:
         low = 0, high = 1e9, lowIncluded = false;
@@ -229,8 +234,8 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, dou
     return 1;
 }
 
-int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
-                                  const char* line) {
+int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string& text,
+                    std::string* value, const char* line) {
     switch (id) {
     case kItemProjectName:
     case kItemOutputLogFile:
@@ -242,77 +247,78 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, std
     }
     if (text.empty())
         return Refuse(Format(kMissingNameFormat, ItemDescription(id)), line);
-    *value = id == kItemProjectName ? text : ExpandDataFileName(text);
+    *value = id == kItemProjectName ? text : document.ExpandDataFileName(text);
     return 1;
 }
 
-int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, const char* line) {
+int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string& text,
+                    const char* line) {
     long number = 0;
     double real = 0;
     std::string name;
     switch (id) {
     case kItemDataVersion:
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
-        docDataVersion = static_cast<uint32_t>(number);
+        document.docDataVersion = static_cast<uint32_t>(number);
         return 1;
     case kItemProjectName:
-        if (!DecodeAttribute(id, text, &name, line))
+        if (!DecodeAttribute(document, id, text, &name, line))
             return 0;
-        SetTitle(name);
+        document.SetTitle(name);
         return 1;
     case kItemOutputLogFile:
-        if (!DecodeAttribute(id, text, &name, line))
+        if (!DecodeAttribute(document, id, text, &name, line))
             return 0;
-        UseDataSetLog(name, GetDataFolder());
+        UseDataSetLog(name, document.GetDataFolder());
         return 1;
     case kItemReportLevel:
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
-        SetReportLevel(static_cast<int>(number));
+        document.SetReportLevel(static_cast<int>(number));
         return 1;
     case kItemMaxIterations:
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
-        maxIterationsParam.Set(number);
+        document.maxIterationsParam.Set(number);
         return 1;
     case kItemSeed:
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
-        SetSeed(number);
+        document.SetSeed(number);
         return 1;
     case kItemTimeLimit:
     case kItemTolerance:
     case kItemWorldRadius:
     case kItemDistanceFactor:
-        if (!DecodeAttribute(id, text, &real, line))
+        if (!DecodeAttribute(document, id, text, &real, line))
             return 0;
         if (id == kItemTimeLimit)
-            timeLimitParam.Set(real);
+            document.timeLimitParam.Set(real);
         else if (id == kItemTolerance)
-            toleranceParam.Set(real);
+            document.toleranceParam.Set(real);
         else if (id == kItemWorldRadius)
-            worldRadius = real;
+            document.worldRadius = real;
         else
-            distanceFactor = real;
+            document.distanceFactor = real;
         return 1;
     case kItemMapFile:
-        if (!DecodeAttribute(id, text, &name, line))
+        if (!DecodeAttribute(document, id, text, &name, line))
             return 0;
-        mapFileName = name;
+        document.mapFileName = name;
         return 1;
     case kItemMapProjection: {
         const int type = DecodeMapProjection(text.c_str());
         if (type < 0)
             return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
-        mapProjectionType = type;
+        document.mapProjectionType = type;
         return 1;
     }
     case kItemDistanceNorm: {
         const int norm = DecodeDistanceNorm(text.c_str());
         if (norm < 0)
             return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
-        distanceNorm.Set(norm);
+        document.distanceNorm.Set(norm);
         return 1;
     }
     case kItemMinimumX:
@@ -323,31 +329,31 @@ int COrvDocument::DecodeAttribute(unsigned long id, const std::string& text, con
     case kItemEastLimit:
     case kItemSouthLimit:
     case kItemNorthLimit: {
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
         const auto limit = static_cast<int32_t>(number);
         if (id == kItemMinimumX || id == kItemWestLimit)
-            worldLimits.west = limit;
+            document.worldLimits.west = limit;
         else if (id == kItemMaximumX || id == kItemEastLimit)
-            worldLimits.east = limit;
+            document.worldLimits.east = limit;
         else if (id == kItemMinimumY || id == kItemSouthLimit)
-            worldLimits.south = limit;
+            document.worldLimits.south = limit;
         else
-            worldLimits.north = limit;
+            document.worldLimits.north = limit;
         return 1;
     }
     case kItemWorldWidth:
     case kItemWorldHeight:
         // The planar world's extent: the view limits follow the world limits, so that
         // the planar projection gives the same world back.
-        if (!DecodeAttribute(id, text, &number, line))
+        if (!DecodeAttribute(document, id, text, &number, line))
             return 0;
         if (id == kItemWorldWidth) {
-            logicalViewLimits.left = worldLimits.west;
-            logicalViewLimits.right = worldLimits.east;
+            document.logicalViewLimits.left = document.worldLimits.west;
+            document.logicalViewLimits.right = document.worldLimits.east;
         } else {
-            logicalViewLimits.top = -worldLimits.north;
-            logicalViewLimits.bottom = -worldLimits.south;
+            document.logicalViewLimits.top = -document.worldLimits.north;
+            document.logicalViewLimits.bottom = -document.worldLimits.south;
         }
         return 1;
     default:

@@ -1,5 +1,7 @@
 // One facility line of a facility file: the full form (label, x, y, successor label,
 // shape, size, colour, name) and the short form (x, y, successor number).
+#include "data/FacilityLine.h"
+
 #include "data/TextLines.h"
 #include "framework/Format.h"
 #include "model/Node.h"
@@ -24,7 +26,7 @@ bool IsNoSuccessor(const std::string& label) {
 }
 } // namespace
 
-bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
+bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLabel) {
     const CRovanDoc* project = GetCurrentProject();
     const int alreadyRead = project != nullptr ? project->GetFacilityCount() : 0;
     std::string text;
@@ -47,28 +49,28 @@ bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
     long x = 0, y = 0, visits = 0, colorValue = 0, shapeValue = 0, size = 0;
     std::string newLabel, newName, successor;
     if (fullForm) {
-        if (!ValidateText(kValidateLabel, words[0], newLabel, line))
+        if (!node.ValidateText(kValidateLabel, words[0], newLabel, line))
             return false;
-        label = newLabel;
-        if (!ValidateNumber(kValidateX, words[1], x, line) ||
-            !ValidateNumber(kValidateY, words[2], y, line) ||
-            !ValidateText(kValidateSuccessor, words[3], successor, line))
+        node.label = newLabel;
+        if (!node.ValidateNumber(kValidateX, words[1], x, line) ||
+            !node.ValidateNumber(kValidateY, words[2], y, line) ||
+            !node.ValidateText(kValidateSuccessor, words[3], successor, line))
             return false;
         visits = IsNoSuccessor(successor) ? 0 : 1;
-        if (!ValidateNumber(kValidateColor, words[6], colorValue, line) ||
-            !ValidateNumber(kValidateShape, words[4], shapeValue, line) ||
-            !ValidateNumber(kValidateSize, words[5], size, line) ||
-            !ValidateText(kValidateName, words[7], newName, line))
+        if (!node.ValidateNumber(kValidateColor, words[6], colorValue, line) ||
+            !node.ValidateNumber(kValidateShape, words[4], shapeValue, line) ||
+            !node.ValidateNumber(kValidateSize, words[5], size, line) ||
+            !node.ValidateText(kValidateName, words[7], newName, line))
             return false;
     } else {
         // The label is the facility's position number; validating it refuses a number
         // that a full-form line of the same file already took.
-        if (!ValidateText(kValidateLabel, std::to_string(alreadyRead + 1), newLabel, line))
+        if (!node.ValidateText(kValidateLabel, std::to_string(alreadyRead + 1), newLabel, line))
             return false;
-        label = newLabel;
-        if (!ValidateNumber(kValidateX, words[0], x, line) ||
-            !ValidateNumber(kValidateY, words[1], y, line) ||
-            !ValidateNumber(kValidateSuccessor, words[2], visits, line))
+        node.label = newLabel;
+        if (!node.ValidateNumber(kValidateX, words[0], x, line) ||
+            !node.ValidateNumber(kValidateY, words[1], y, line) ||
+            !node.ValidateNumber(kValidateSuccessor, words[2], visits, line))
             return false;
         successor = words[2];
         colorValue = static_cast<long>(CPRGB::FromPaletteIndex(kNewFacilityColorIndex).GetPacked());
@@ -76,25 +78,25 @@ bool CNode::ReadDataLine(std::istream& file, std::string& successorLabel) {
         size = project != nullptr ? project->GetDefaultVertexSize() : kMinSymbolSize;
         newName = "None";
     }
-    name = newName;
-    tourVisits = static_cast<int32_t>(visits > 0 ? 1 : 0);
-    color = CPRGB::FromPacked(static_cast<uint32_t>(colorValue));
-    shape = static_cast<int32_t>(shapeValue);
-    symbolSize = static_cast<int32_t>(size);
-    SetLocation(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    node.name = newName;
+    node.tourVisits = static_cast<int32_t>(visits > 0 ? 1 : 0);
+    node.color = CPRGB::FromPacked(static_cast<uint32_t>(colorValue));
+    node.shape = static_cast<int32_t>(shapeValue);
+    node.symbolSize = static_cast<int32_t>(size);
+    node.SetLocation(static_cast<int32_t>(x), static_cast<int32_t>(y));
     successorLabel = successor;
     return true;
 }
 
-void CNode::WriteDataLine(std::ostream& file, const std::string& successorLabel) const {
+void WriteFacilityLine(const CNode& node, std::ostream& file, const std::string& successorLabel) {
     // An empty name would drop a word from the line; the short form's name stands in.
-    const std::string& shownName = name.empty() ? std::string("None") : name;
+    const std::string& shownName = node.name.empty() ? std::string("None") : node.name;
     // A size the reader refuses (the default size of a very large or very small world)
     // is written as the nearest one it accepts.
     const auto size =
-        static_cast<int>(std::clamp<long>(symbolSize, kMinSymbolSize, kMaxSymbolSize));
-    WriteText(file,
-              Format("%*s\t%5d\t%5d\t%*s\t%8s\t%5d\t%16s\t%s\n", kMaxLabelLength, label.c_str(),
-                     location.x, location.y, kMaxLabelLength, successorLabel.c_str(),
-                     GetShapeName(shape), size, GetColorName(color).c_str(), shownName.c_str()));
+        static_cast<int>(std::clamp<long>(node.symbolSize, kMinSymbolSize, kMaxSymbolSize));
+    WriteText(file, Format("%*s\t%5d\t%5d\t%*s\t%8s\t%5d\t%16s\t%s\n", kMaxLabelLength,
+                           node.label.c_str(), node.location.x, node.location.y, kMaxLabelLength,
+                           successorLabel.c_str(), GetShapeName(node.shape), size,
+                           GetColorName(node.color).c_str(), shownName.c_str()));
 }

@@ -4,11 +4,14 @@
 
 #include "data/DataKeys.h"
 #include "data/SafeFile.h"
+#include "data/TextExport.h"
+#include "data/TextImport.h"
 #include "data/TextLines.h"
 #include "data/TsplibImport.h"
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ArchiveForms.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 
@@ -22,24 +25,6 @@
 #include <sys/stat.h>
 
 namespace {
-constexpr size_t kMinNodeReferenceBytes = 2;
-
-void WriteRect(CArchive& archive, const SRect& rect) {
-    archive.WriteInt32(rect.left);
-    archive.WriteInt32(rect.top);
-    archive.WriteInt32(rect.right);
-    archive.WriteInt32(rect.bottom);
-}
-
-SRect ReadRect(CArchive& archive) {
-    SRect rect;
-    rect.left = archive.ReadInt32();
-    rect.top = archive.ReadInt32();
-    rect.right = archive.ReadInt32();
-    rect.bottom = archive.ReadInt32();
-    return rect;
-}
-
 bool IsWorldCoordinate(int32_t value) {
     return value >= -kMaxWorldCoordinate && value <= kMaxWorldCoordinate;
 }
@@ -71,67 +56,39 @@ void RegisterProjectClasses(CArchive& archive) {
 }
 } // namespace
 
-// ---------------------------------------------------------------- value archive forms
-
-void CPRGB::Serialize(CArchive& archive) {
-    if (archive.IsStoring())
-        archive.WriteUInt32(value);
-    else
-        value = archive.ReadUInt32();
-}
-
-void CDoubleMatrix::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive.WriteInt32(rows);
-        archive.WriteInt32(columns);
-        archive.WriteDoubles(values.data(), values.size());
-        return;
-    }
-    const int32_t newRows = archive.ReadInt32();
-    const int32_t newColumns = archive.ReadInt32();
-    if (newRows < 0 || newColumns < 0)
-        archive.Fail("negative matrix size");
-    const uint64_t entries = static_cast<uint64_t>(newRows) * static_cast<uint64_t>(newColumns);
-    if (entries > archive.GetRemaining() / sizeof(double))
-        archive.Fail(CArchive::kEndOfFile);
-    SetSize(0, 0);
-    SetSize(newRows, newColumns);
-    archive.ReadDoubles(values.data(), values.size());
-}
-
 // ---------------------------------------------------------------- the base part
 
-void COrvDocument::Serialize(CArchive& archive) {
+void SerializeBaseDocument(COrvDocument& document, CArchive& archive) {
     if (archive.IsStoring()) {
-        archive.WriteUInt32(docDataVersion);
-        archive.WriteString(GetTitle());
-        archive.WriteString(mapFileName);
-        archive.WriteInt32(mapProjectionType);
-        archive.WriteInt32(worldLimits.west);
-        archive.WriteInt32(worldLimits.south);
-        archive.WriteInt32(worldLimits.east);
-        archive.WriteInt32(worldLimits.north);
-        archive.WriteDouble(worldRadius);
-        archive.WriteInt32(distanceNorm.Get());
-        archive.WriteDouble(distanceFactor);
-        archive.WriteInt32(static_cast<int32_t>(maxIterationsParam.Get()));
-        archive.WriteInt32(reportLevelParam.Get());
-        archive.WriteUInt32(seedParam.Get());
-        archive.WriteDouble(timeLimitParam.Get());
-        archive.WriteDouble(toleranceParam.Get());
-        archive.WriteInt32(static_cast<int32_t>(facilitySizeParam.Get()));
-        archive.WriteInt32(static_cast<int32_t>(labelSizeParam.Get()));
-        archive.WriteInt32(static_cast<int32_t>(gridSizeParam.Get()));
-        archive.WriteInt32(routeObjective);
-        for (double preference : roadPreferences)
+        archive.WriteUInt32(document.docDataVersion);
+        archive.WriteString(document.GetTitle());
+        archive.WriteString(document.mapFileName);
+        archive.WriteInt32(document.mapProjectionType);
+        archive.WriteInt32(document.worldLimits.west);
+        archive.WriteInt32(document.worldLimits.south);
+        archive.WriteInt32(document.worldLimits.east);
+        archive.WriteInt32(document.worldLimits.north);
+        archive.WriteDouble(document.worldRadius);
+        archive.WriteInt32(document.distanceNorm.Get());
+        archive.WriteDouble(document.distanceFactor);
+        archive.WriteInt32(static_cast<int32_t>(document.maxIterationsParam.Get()));
+        archive.WriteInt32(document.reportLevelParam.Get());
+        archive.WriteUInt32(document.seedParam.Get());
+        archive.WriteDouble(document.timeLimitParam.Get());
+        archive.WriteDouble(document.toleranceParam.Get());
+        archive.WriteInt32(static_cast<int32_t>(document.facilitySizeParam.Get()));
+        archive.WriteInt32(static_cast<int32_t>(document.labelSizeParam.Get()));
+        archive.WriteInt32(static_cast<int32_t>(document.gridSizeParam.Get()));
+        archive.WriteInt32(document.routeObjective);
+        for (double preference : document.roadPreferences)
             archive.WriteDouble(preference);
         return;
     }
-    docDataVersion = archive.ReadUInt32();
-    if (docDataVersion < kOldestDataVersion)
+    document.docDataVersion = archive.ReadUInt32();
+    if (document.docDataVersion < kOldestDataVersion)
         archive.Fail(CArchive::kBadSchema);
-    SetTitle(archive.ReadString());
-    mapFileName = archive.ReadString();
+    document.SetTitle(archive.ReadString());
+    document.mapFileName = archive.ReadString();
     const int32_t projection = archive.ReadInt32();
     CLonLatRect limits;
     limits.west = archive.ReadInt32();
@@ -144,132 +101,71 @@ void COrvDocument::Serialize(CArchive& archive) {
         !IsWorldCoordinate(limits.south) || !IsWorldCoordinate(limits.north) ||
         limits.west > limits.east || limits.south > limits.north)
         archive.Fail("invalid world limits");
-    SetWorld(projection, limits);
-    worldRadius = archive.ReadDouble();
-    if (!(worldRadius > 0) || !std::isfinite(worldRadius))
+    document.SetWorld(projection, limits);
+    document.worldRadius = archive.ReadDouble();
+    if (!(document.worldRadius > 0) || !std::isfinite(document.worldRadius))
         archive.Fail("invalid world radius");
-    if (docDataVersion > kLastVersionWithNormField) {
-        distanceNorm.Set(archive.ReadInt32());
-        if (!distanceNorm.IsValid())
-            archive.Fail("unknown distance norm " + std::to_string(distanceNorm.Get()));
+    if (document.docDataVersion > kLastVersionWithNormField) {
+        document.distanceNorm.Set(archive.ReadInt32());
+        if (!document.distanceNorm.IsValid())
+            archive.Fail("unknown distance norm " + std::to_string(document.distanceNorm.Get()));
     }
-    distanceFactor = archive.ReadDouble();
-    if (!(distanceFactor > 0) || !std::isfinite(distanceFactor))
+    document.distanceFactor = archive.ReadDouble();
+    if (!(document.distanceFactor > 0) || !std::isfinite(document.distanceFactor))
         archive.Fail("invalid distance factor");
     // Values outside a parameter's range keep the parameter's initial value.
-    InitializeBaseParameters();
-    maxIterationsParam.Set(archive.ReadInt32());
-    reportLevelParam.Set(archive.ReadInt32());
-    SetSeed(static_cast<long>(archive.ReadUInt32()));
-    timeLimitParam.Set(archive.ReadDouble());
-    toleranceParam.Set(archive.ReadDouble());
-    const SRect& v = logicalViewLimits;
+    document.InitializeBaseParameters();
+    document.maxIterationsParam.Set(archive.ReadInt32());
+    document.reportLevelParam.Set(archive.ReadInt32());
+    document.SetSeed(static_cast<long>(archive.ReadUInt32()));
+    document.timeLimitParam.Set(archive.ReadDouble());
+    document.toleranceParam.Set(archive.ReadDouble());
+    const SRect& v = document.logicalViewLimits;
     const long s =
         std::min(static_cast<long>(v.right) - v.left, static_cast<long>(v.bottom) - v.top);
-    facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
-    labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
-    gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
-    facilitySizeParam.Set(archive.ReadInt32());
-    labelSizeParam.Set(archive.ReadInt32());
-    gridSizeParam.Set(archive.ReadInt32());
-    routeObjective = archive.ReadInt32();
-    for (double& preference : roadPreferences)
+    document.facilitySizeParam.Initialize(s / 100, 1, s / 16, s / 100, "Facility Size", 147190);
+    document.labelSizeParam.Initialize(s / 40, 1, s / 5, s / 40, "Label Size", 147189);
+    document.gridSizeParam.Initialize(s / 20, 1, s / 2, s / 20, "Grid Size", 147188);
+    document.facilitySizeParam.Set(archive.ReadInt32());
+    document.labelSizeParam.Set(archive.ReadInt32());
+    document.gridSizeParam.Set(archive.ReadInt32());
+    document.routeObjective = archive.ReadInt32();
+    for (double& preference : document.roadPreferences)
         preference = archive.ReadDouble();
-}
-
-// ---------------------------------------------------------------- facilities and tours
-
-void CNode::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive.WriteInt32(index);
-        archive.WriteInt32(location.x);
-        archive.WriteInt32(location.y);
-        archive.WriteInt32(viewPoint.x);
-        archive.WriteInt32(viewPoint.y);
-        archive.WriteInt32(symbolSize);
-        archive.WriteInt32(shape);
-        WriteRect(archive, symbolRect);
-        archive.WriteString(label);
-        archive.WriteString(name);
-        archive.WriteInt32(tourVisits);
-        color.Serialize(archive);
-        return;
-    }
-    index = archive.ReadInt32();
-    location.x = archive.ReadInt32();
-    location.y = archive.ReadInt32();
-    viewPoint.x = archive.ReadInt32();
-    viewPoint.y = archive.ReadInt32();
-    symbolSize = archive.ReadInt32();
-    shape = archive.ReadInt32();
-    symbolRect = ReadRect(archive);
-    label = archive.ReadString();
-    name = archive.ReadString();
-    tourVisits = archive.ReadInt32();
-    // A mark counts the facility's places on the current tour; the tour check reports any
-    // inconsistency, but a mark far outside would overflow when the tours are cleared.
-    if (tourVisits < 0 || tourVisits > kMaxFacilities)
-        archive.Fail("invalid tour mark " + std::to_string(tourVisits) + " of facility " + label);
-    color.Serialize(archive);
-}
-
-void CTour::Serialize(CArchive& archive) {
-    if (archive.IsStoring()) {
-        archive.WriteInt32(facilityCount);
-        archive.WriteInt32(closed ? 1 : 0);
-        WriteRect(archive, boundingRect);
-        color.Serialize(archive);
-        archive.WriteCount(static_cast<size_t>(facilityCount));
-        for (STourLink* link = head; link != nullptr; link = link->next)
-            archive.WriteObject(link->node);
-        return;
-    }
-    const int32_t count = archive.ReadInt32();
-    const bool isClosed = archive.ReadInt32() != 0;
-    const SRect rect = ReadRect(archive);
-    color.Serialize(archive);
-    const size_t listed = archive.ReadCount(kMinNodeReferenceBytes);
-    if (count < 0 || static_cast<size_t>(count) != listed)
-        archive.Fail("tour facility count differs from its list");
-    Clear(false);
-    for (size_t i = 0; i < listed; ++i)
-        Append(static_cast<CNode*>(archive.ReadExistingObject("CNode")), false);
-    closed = isClosed;
-    boundingRect = rect;
 }
 
 // ---------------------------------------------------------------- the project
 
-void CRovanDoc::Serialize(CArchive& archive) {
+void SerializeProject(CRovanDoc& project, CArchive& archive) {
     RegisterProjectClasses(archive);
     if (archive.IsStoring()) {
-        docDataVersion = kDocDataVersion;
-        COrvDocument::Serialize(archive);
-        archive.WriteInt32(GetFacilityCount());
-        archive.WriteInt32(currentRun.tourFacilityCount);
-        archive.WriteInt32(bandParameter);
-        archive.WriteInt32(sweepParameter);
-        archive.WriteInt32(chainExchangeParameter);
-        archive.WriteInt32(nearestNeighborStart);
-        archive.WriteInt32(savingsBase);
-        archive.WriteInt32(oneTreeParameter);
-        archive.WriteInt32(annealingParameter);
-        archive.WriteCount(facilities.size());
-        for (const CNode* node : facilities)
+        project.docDataVersion = kDocDataVersion;
+        SerializeBaseDocument(project, archive);
+        archive.WriteInt32(project.GetFacilityCount());
+        archive.WriteInt32(project.currentRun.tourFacilityCount);
+        archive.WriteInt32(project.bandParameter);
+        archive.WriteInt32(project.sweepParameter);
+        archive.WriteInt32(project.chainExchangeParameter);
+        archive.WriteInt32(project.nearestNeighborStart);
+        archive.WriteInt32(project.savingsBase);
+        archive.WriteInt32(project.oneTreeParameter);
+        archive.WriteInt32(project.annealingParameter);
+        archive.WriteCount(project.facilities.size());
+        for (const CNode* node : project.facilities)
             archive.WriteObject(node);
-        archive.WriteCount(tours.size());
-        for (const CTour* tour : tours)
+        archive.WriteCount(project.tours.size());
+        for (const CTour* tour : project.tours)
             archive.WriteObject(tour);
         // The label map is written in facility order, so equal projects give equal files.
-        archive.WriteCount(facilities.size());
-        for (const CNode* node : facilities) {
+        archive.WriteCount(project.facilities.size());
+        for (const CNode* node : project.facilities) {
             archive.WriteString(node->label);
-            archive.WriteObject(labelMap.at(node->label));
+            archive.WriteObject(project.labelMap.at(node->label));
         }
-        distances.Serialize(archive);
+        project.distances.Serialize(archive);
         return;
     }
-    COrvDocument::Serialize(archive);
+    SerializeBaseDocument(project, archive);
     const int32_t n = archive.ReadInt32();
     if (n < 0 || n > kMaxFacilities)
         archive.Fail("impossible facility count " + std::to_string(n));
@@ -281,50 +177,50 @@ void CRovanDoc::Serialize(CArchive& archive) {
                        tourFacilityCount, 0, n));
         throw CUserException();
     }
-    if (docDataVersion <= kLastVersionWithNormField) {
-        distanceNorm.Set(archive.ReadInt32());
-        if (!distanceNorm.IsValid())
-            archive.Fail("unknown distance norm " + std::to_string(distanceNorm.Get()));
+    if (project.docDataVersion <= kLastVersionWithNormField) {
+        project.distanceNorm.Set(archive.ReadInt32());
+        if (!project.distanceNorm.IsValid())
+            archive.Fail("unknown distance norm " + std::to_string(project.distanceNorm.Get()));
     }
-    bandParameter = archive.ReadInt32();
-    sweepParameter = archive.ReadInt32();
-    chainExchangeParameter = archive.ReadInt32();
-    nearestNeighborStart = archive.ReadInt32();
-    savingsBase = archive.ReadInt32();
-    oneTreeParameter = archive.ReadInt32();
-    annealingParameter = archive.ReadInt32();
+    project.bandParameter = archive.ReadInt32();
+    project.sweepParameter = archive.ReadInt32();
+    project.chainExchangeParameter = archive.ReadInt32();
+    project.nearestNeighborStart = archive.ReadInt32();
+    project.savingsBase = archive.ReadInt32();
+    project.oneTreeParameter = archive.ReadInt32();
+    project.annealingParameter = archive.ReadInt32();
 
     if (archive.ReadCount(kMinNodeReferenceBytes) != static_cast<size_t>(n))
         archive.Fail("facility array count differs from the facility count");
     for (int32_t i = 0; i < n; ++i) {
-        facilities.push_back(static_cast<CNode*>(archive.ReadNewObject("CNode").release()));
-        if (facilities.back()->index != i)
+        project.facilities.push_back(static_cast<CNode*>(archive.ReadNewObject("CNode").release()));
+        if (project.facilities.back()->index != i)
             archive.Fail("facility " + std::to_string(i) + " carries index " +
-                         std::to_string(facilities.back()->index));
+                         std::to_string(project.facilities.back()->index));
     }
     const size_t tourCount = archive.ReadCount(kMinNodeReferenceBytes);
     for (size_t i = 0; i < tourCount; ++i)
-        tours.push_back(static_cast<CTour*>(archive.ReadNewObject("CTour").release()));
+        project.tours.push_back(static_cast<CTour*>(archive.ReadNewObject("CTour").release()));
     if (archive.ReadCount(1 + kMinNodeReferenceBytes) != static_cast<size_t>(n))
         archive.Fail("label map count differs from the facility count");
     for (int32_t i = 0; i < n; ++i) {
         std::string label = archive.ReadString();
         auto* node = static_cast<CNode*>(archive.ReadExistingObject("CNode"));
-        if (node->label != label || !labelMap.emplace(std::move(label), node).second)
+        if (node->label != label || !project.labelMap.emplace(std::move(label), node).second)
             archive.Fail("label map entry does not match its facility");
     }
-    distances.Serialize(archive);
-    if (distances.GetRows() != n || distances.GetColumns() != n)
+    project.distances.Serialize(archive);
+    if (project.distances.GetRows() != n || project.distances.GetColumns() != n)
         archive.Fail("distance matrix size differs from the facility count");
-    CheckDistances(*this);
-    FindNormDistancesWhenAsked();
-    currentRun.tourFacilityCount = tourFacilityCount;
-    KeepAlgorithmParametersInRange();
+    CheckDistances(project);
+    project.FindNormDistancesWhenAsked();
+    project.currentRun.tourFacilityCount = tourFacilityCount;
+    project.KeepAlgorithmParametersInRange();
 }
 
 void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes) {
     CArchive archive(fileName, std::move(bytes));
-    project.Serialize(archive);
+    SerializeProject(project, archive);
 }
 
 void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
@@ -349,7 +245,7 @@ void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
         },
         static_cast<uint64_t>(status.st_size));
     try {
-        project.Serialize(archive);
+        SerializeProject(project, archive);
     } catch (const CArchiveException&) {
         if (readError)
             throw CFileException(path, std::strerror(errno != 0 ? errno : EIO));
@@ -359,7 +255,7 @@ void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
 
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName) {
     CArchive archive(fileName);
-    project.Serialize(archive);
+    SerializeProject(project, archive);
     return archive.GetBytes();
 }
 
@@ -373,7 +269,7 @@ void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
     project.UpdateAllViews(nullptr, 0);
     if (app != nullptr && app->HasOutputLogFile()) {
         try {
-            project.WriteReport(app->GetOutputLogFileName());
+            WriteProjectReport(project, app->GetOutputLogFileName());
         } catch (const CFileException& error) {
             app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
             return;
@@ -420,46 +316,46 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
 }
 } // namespace
 
-bool CRovanDoc::OnOpenDocument(const std::string& path) {
+bool OpenDocument(CRovanDoc& project, const std::string& path) {
     COrvWinApp* app = AfxGetOrvApp();
     if (app != nullptr) {
         if (app->GetDocument() != nullptr && !app->CloseCurrentDocument())
             return false;
-        app->SetDocument(this);
+        app->SetDocument(&project);
     }
     const std::string extension = LowerExtension(path);
     const bool importing = app != nullptr && app->IsImporting();
     bool opened = false;
     if (!importing && IsTsplibExtension(extension)) {
-        opened = ImportTsplibProject(*this, path);
+        opened = ImportTsplibProject(project, path);
     } else if (!importing && extension != ".dat") {
-        opened = OpenProjectFile(*this, path);
+        opened = OpenProjectFile(project, path);
     } else {
         if (app != nullptr)
             app->SetImporting(true);
-        opened = ImportProject(path);
+        opened = ImportDataSet(project, path);
         if (app != nullptr && !importing)
             app->SetImporting(false);
         if (opened)
-            SetModifiedFlag();
+            project.SetModifiedFlag();
     }
     if (!opened)
         return false;
-    const bool modified = IsModified();
-    FinishOpening(*this, true);
+    const bool modified = project.IsModified();
+    FinishOpening(project, true);
     // The "Initial Load" row marks the project modified; a project just read from its
     // file still equals the file.
-    SetModifiedFlag(modified);
+    project.SetModifiedFlag(modified);
     return true;
 }
 
-bool CRovanDoc::OnSaveDocument(const std::string& path) {
+bool SaveDocument(CRovanDoc& project, const std::string& path) {
     COrvWinApp* app = AfxGetOrvApp();
     try {
         CSafeFileWriter writer(path);
         CArchive archive(path,
                          [&writer](const char* data, size_t size) { writer.Write(data, size); });
-        Serialize(archive);
+        SerializeProject(project, archive);
         archive.Flush();
         writer.Commit();
     } catch (const CFileException& error) {
@@ -472,28 +368,28 @@ bool CRovanDoc::OnSaveDocument(const std::string& path) {
                 Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
         return false;
     }
-    SetPathName(path);
-    SetDataFolder(FolderOf(path));
-    SetModifiedFlag(false);
+    project.SetPathName(path);
+    project.SetDataFolder(FolderOf(path));
+    project.SetModifiedFlag(false);
     return true;
 }
 
-void CRovanDoc::OnNewProjectCreated() {
-    InitializeParameters(true);
-    SetTitle("New Project");
-    if (!mapFileName.empty()) {
+void FinishNewProject(CRovanDoc& project) {
+    project.InitializeParameters(true);
+    project.SetTitle("New Project");
+    if (!project.mapFileName.empty()) {
         // The background map is drawn by the graph view; here it must at least be readable.
         try {
             std::unique_ptr<std::FILE, int (*)(std::FILE*)> map(
-                std::fopen(mapFileName.c_str(), "rb"), &std::fclose);
+                std::fopen(project.mapFileName.c_str(), "rb"), &std::fclose);
             if (!map)
-                throw CFileException(mapFileName, std::strerror(errno != 0 ? errno : EIO));
+                throw CFileException(project.mapFileName, std::strerror(errno != 0 ? errno : EIO));
         } catch (const CFileException& error) {
             if (COrvWinApp* app = AfxGetOrvApp())
                 app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
             throw CUserException();
         }
     }
-    SetModifiedFlag();
-    FinishOpening(*this, false);
+    project.SetModifiedFlag();
+    FinishOpening(project, false);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class CArchive;
+class COrvDocument;
 class CRovanDoc;
 
 constexpr uint16_t kNodeSchema = 20007;
@@ -22,3 +24,15 @@ void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::
 void LoadProjectFromFile(CRovanDoc& project, const std::string& path);
 // The project's archive bytes (the version set to the current one).
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName);
+
+// The archive bodies of the base document (data version, project name, world, norm and
+// parameters) and of the whole project (the base part, then the project's own fields,
+// facilities, tours, label map and distances).
+void SerializeBaseDocument(COrvDocument& document, CArchive& archive);
+void SerializeProject(CRovanDoc& project, CArchive& archive);
+
+// The bodies of the open, save and new-project commands (CRovanDoc::OnOpenDocument,
+// OnSaveDocument and OnNewProjectCreated).
+bool OpenDocument(CRovanDoc& project, const std::string& path);
+bool SaveDocument(CRovanDoc& project, const std::string& path);
+void FinishNewProject(CRovanDoc& project);

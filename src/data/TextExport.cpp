@@ -1,5 +1,8 @@
 // Text data export (parameter, facility and distance files) and the project report.
+#include "data/TextExport.h"
+
 #include "data/DataKeys.h"
+#include "data/FacilityLine.h"
 #include "data/SafeFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
@@ -95,15 +98,16 @@ void WriteInto(CSafeFileWriter& file, const std::string& text) {
 }
 } // namespace
 
-void CRovanDoc::WriteParameters(std::ostream& file) const {
+void WriteParameters(const CRovanDoc& project, std::ostream& file) {
     namespace K = ParameterKey;
-    const CLonLatRect& w = worldLimits;
-    const std::string folder = GetDataFolder();
+    const CLonLatRect& w = project.worldLimits;
+    const std::string folder = project.GetDataFolder();
     const COrvWinApp* app = AfxGetOrvApp();
     std::string text;
-    text += Format("%s\t%lu\n", K::kDataVersion, static_cast<unsigned long>(GetDocDataVersion()));
-    text += TextLine(K::kProjectName, TitleForParameterFile(GetTitle()));
-    text += Format("%s\t%s\n", K::kMapProjection, GetMapProjectionName(mapProjectionType));
+    text += Format("%s\t%lu\n", K::kDataVersion,
+                   static_cast<unsigned long>(project.GetDocDataVersion()));
+    text += TextLine(K::kProjectName, TitleForParameterFile(project.GetTitle()));
+    text += Format("%s\t%s\n", K::kMapProjection, GetMapProjectionName(project.mapProjectionType));
     text += Format("%s\t%d\n", K::kMinimumX, w.west);
     text += Format("%s\t%d\n", K::kMaximumX, w.east);
     text += Format("%s\t%d\n", K::kMinimumY, w.south);
@@ -113,53 +117,55 @@ void CRovanDoc::WriteParameters(std::ostream& file) const {
     text += Format("%s\t%d\n", K::kSouthLimit, w.south);
     text += Format("%s\t%d\n", K::kNorthLimit, w.north);
     // A norm name may hold a blank ("Great Circle"): it is quoted like a text.
-    text += TextLine(K::kDistanceNorm, GetDistanceNormName());
+    text += TextLine(K::kDistanceNorm, project.GetDistanceNormName());
     // Numbers in their usual form when it reads back to the same double, else in full.
-    text += Format("%s\t%s\n", K::kWorldRadius, FormatExactNumber(GetWorldRadius(), 1).c_str());
-    text += Format("%s\t%s\n", K::kDistanceFactor, FormatExactNumber(distanceFactor, 3).c_str());
-    text += Format("%s\t%d\n", K::kNumberOfPoints, GetFacilityCount());
-    if (GetFacilityCount() > 0)
-        text += FileNameLine(K::kPointsFileName, pointsFileName, folder);
-    if (!mapFileName.empty())
-        text += FileNameLine(K::kMapFile, mapFileName, folder);
-    if (!distanceFileName.empty())
-        text += FileNameLine(K::kDistanceFileName, distanceFileName, folder);
+    text +=
+        Format("%s\t%s\n", K::kWorldRadius, FormatExactNumber(project.GetWorldRadius(), 1).c_str());
+    text += Format("%s\t%s\n", K::kDistanceFactor,
+                   FormatExactNumber(project.distanceFactor, 3).c_str());
+    text += Format("%s\t%d\n", K::kNumberOfPoints, project.GetFacilityCount());
+    if (project.GetFacilityCount() > 0)
+        text += FileNameLine(K::kPointsFileName, project.pointsFileName, folder);
+    if (!project.mapFileName.empty())
+        text += FileNameLine(K::kMapFile, project.mapFileName, folder);
+    if (!project.distanceFileName.empty())
+        text += FileNameLine(K::kDistanceFileName, project.distanceFileName, folder);
     if (app != nullptr && app->HasOutputLogFile())
         text += FileNameLine(K::kOutputLogFile, app->GetOutputLogFileName(), folder);
-    text += Format("%s\t%d\n", K::kReportLevel, GetReportLevel());
-    text += Format("%s\t%u\n", K::kSeed, GetSeed());
-    text += Format("%s\t%ld\n", K::kMaxIterations, GetMaxIterations());
-    text += Format("%s\t%s\n", K::kTimeLimit, FormatExactNumber(GetTimeLimit(), 6).c_str());
-    text += Format("%s\t%s\n", K::kTolerance, FormatExactNumber(GetTolerance(), 6).c_str());
+    text += Format("%s\t%d\n", K::kReportLevel, project.GetReportLevel());
+    text += Format("%s\t%u\n", K::kSeed, project.GetSeed());
+    text += Format("%s\t%ld\n", K::kMaxIterations, project.GetMaxIterations());
+    text += Format("%s\t%s\n", K::kTimeLimit, FormatExactNumber(project.GetTimeLimit(), 6).c_str());
+    text += Format("%s\t%s\n", K::kTolerance, FormatExactNumber(project.GetTolerance(), 6).c_str());
     WriteText(file, text);
 }
 
-void CRovanDoc::WriteFacilities(std::ostream& file) const {
+void WriteFacilities(const CRovanDoc& project, std::ostream& file) {
     // The successor of each facility on the current tour; the last one's is the first.
     std::unordered_map<const CNode*, const CNode*> successors;
-    if (const CTour* tour = GetCurrentTour()) {
+    if (const CTour* tour = project.GetCurrentTour()) {
         const std::vector<CNode*> order = tour->ToVector();
         for (size_t i = 0; i < order.size(); ++i)
             successors[order[i]] = order[(i + 1) % order.size()];
     }
     const std::string none = "0";
-    for (const CNode* node : facilities) {
+    for (const CNode* node : project.facilities) {
         const auto found = successors.find(node);
         const bool onTour = node->tourVisits > 0 && found != successors.end();
-        node->WriteDataLine(file, onTour ? found->second->label : none);
+        WriteFacilityLine(*node, file, onTour ? found->second->label : none);
     }
 }
 
-void CRovanDoc::WriteDistanceMatrix(std::ostream& file) const {
+void WriteDistanceMatrix(const CRovanDoc& project, std::ostream& file) {
     std::string text = " ";
-    for (const CNode* node : facilities)
+    for (const CNode* node : project.facilities)
         text += "\t" + node->label;
     text += "\n";
     WriteText(file, text);
-    const int n = GetFacilityCount();
+    const int n = project.GetFacilityCount();
     for (int i = 0; i < n; ++i) {
-        text = facilities[static_cast<size_t>(i)]->label;
-        const double* row = distances[i];
+        text = project.facilities[static_cast<size_t>(i)]->label;
+        const double* row = project.distances[i];
         for (int j = 0; j < n; ++j)
             text += "\t" + FormatExactNumber(row[j], 3);
         text += "\n";
@@ -167,38 +173,38 @@ void CRovanDoc::WriteDistanceMatrix(std::ostream& file) const {
     }
 }
 
-bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
+bool ExportDataSet(CRovanDoc& project, const std::string& parameterFileName) {
     COrvWinApp* app = AfxGetOrvApp();
     const CWaitCursor waitCursor;
-    const std::string base = GetBaseDataFileName(parameterFileName);
-    const bool withFacilities = GetFacilityCount() > 0;
-    const bool withDistances = GetDistanceNorm() == kNormNetwork;
+    const std::string base = project.GetBaseDataFileName(parameterFileName);
+    const bool withFacilities = project.GetFacilityCount() > 0;
+    const bool withDistances = project.GetDistanceNorm() == kNormNetwork;
     const std::string pointsFile = base + ".pts";
     const std::string distanceFile = base + ".dist";
-    if (!ConfirmExport(*this, parameterFileName, withFacilities ? pointsFile : "",
+    if (!ConfirmExport(project, parameterFileName, withFacilities ? pointsFile : "",
                        withDistances ? distanceFile : ""))
         return false;
-    docDataVersion = kDocDataVersion;
+    project.docDataVersion = kDocDataVersion;
     try {
-        SetDataFolder(FolderOf(parameterFileName));
+        project.SetDataFolder(FolderOf(parameterFileName));
         // All files are complete before any old one is replaced: a failure keeps them all.
         CSafeFileGroup files;
         if (withFacilities) {
-            pointsFileName = pointsFile;
+            project.pointsFileName = pointsFile;
             std::ostringstream text;
-            WriteFacilities(text);
-            WriteInto(files.Add(pointsFileName), text.str());
+            WriteFacilities(project, text);
+            WriteInto(files.Add(project.pointsFileName), text.str());
         }
         if (withDistances) {
-            distanceFileName = distanceFile;
+            project.distanceFileName = distanceFile;
             std::ostringstream text;
-            WriteDistanceMatrix(text);
-            WriteInto(files.Add(distanceFileName), text.str());
+            WriteDistanceMatrix(project, text);
+            WriteInto(files.Add(project.distanceFileName), text.str());
         } else {
-            distanceFileName.clear();
+            project.distanceFileName.clear();
         }
         std::ostringstream text;
-        WriteParameters(text);
+        WriteParameters(project, text);
         WriteInto(files.Add(parameterFileName), text.str());
         files.Commit();
     } catch (const CFileException& error) {
@@ -213,16 +219,16 @@ bool CRovanDoc::ExportProject(const std::string& parameterFileName) {
     return true;
 }
 
-void CRovanDoc::WriteReport(const std::string& fileName) {
+void WriteProjectReport(const CRovanDoc& project, const std::string& fileName) {
     namespace L = ProjectLine;
     const COrvWinApp* app = AfxGetOrvApp();
-    const CLonLatRect& w = worldLimits;
-    const bool planar = mapProjectionType == kProjectionPlanar;
-    const char* projection = GetMapProjectionName(mapProjectionType);
+    const CLonLatRect& w = project.worldLimits;
+    const bool planar = project.mapProjectionType == kProjectionPlanar;
+    const char* projection = GetMapProjectionName(project.mapProjectionType);
     // Names come from outside input (a data set, a project file): a control character in
     // them is written escaped, so that it cannot end a line or steer a terminal.
     auto safe = [](const std::string& name) { return EscapeControlCharacters(name); };
-    const std::string title = safe(GetTitle());
+    const std::string title = safe(project.GetTitle());
     // The lines the notes also show use the notes' texts, so that both read the same.
     std::string text = FormatProjectHeading(title, std::time(nullptr)) + "\n";
     auto add = [&text](const std::string& line) { text += line + "\n"; };
@@ -239,24 +245,24 @@ void CRovanDoc::WriteReport(const std::string& fileName) {
         add(Format(L::kSouthLimit, w.south));
         add(Format(L::kNorthLimit, w.north));
     }
-    add(Format(L::kDistanceNorm, GetDistanceNormName()));
+    add(Format(L::kDistanceNorm, project.GetDistanceNormName()));
     if (!planar)
-        add(Format(L::kWorldRadius, GetWorldRadius()));
-    add(Format(L::kFacilityCount, GetFacilityCount()));
-    if (GetFacilityCount() > 0)
-        add(Format("Facility File Name = %s", safe(BareFileName(pointsFileName)).c_str()));
+        add(Format(L::kWorldRadius, project.GetWorldRadius()));
+    add(Format(L::kFacilityCount, project.GetFacilityCount()));
+    if (project.GetFacilityCount() > 0)
+        add(Format("Facility File Name = %s", safe(BareFileName(project.pointsFileName)).c_str()));
     add("");
-    add(Format(L::kProjectFile, safe(GetPathName()).c_str()));
-    add(Format(L::kDataVersion, GetDocDataVersion()));
+    add(Format(L::kProjectFile, safe(project.GetPathName()).c_str()));
+    add(Format(L::kDataVersion, project.GetDocDataVersion()));
     add(Format(L::kMapProjection, projection));
-    add(Format(L::kMapFile, safe(BareFileName(mapFileName)).c_str()));
-    add(Format(L::kDistanceFile, safe(BareFileName(distanceFileName)).c_str()));
+    add(Format(L::kMapFile, safe(BareFileName(project.mapFileName)).c_str()));
+    add(Format(L::kDistanceFile, safe(BareFileName(project.distanceFileName)).c_str()));
     add(Format(L::kOutputLogFile, app != nullptr ? safe(app->GetOutputLogFileName()).c_str() : ""));
-    add(Format(L::kReportLevel, GetReportLevel()));
-    add(Format(L::kMaxReplications, GetMaxIterations()));
-    add(Format(L::kSeed, GetSeed()));
-    add(Format(L::kTimeLimit, GetTimeLimit()));
-    add(Format(L::kTolerance, GetTolerance()));
+    add(Format(L::kReportLevel, project.GetReportLevel()));
+    add(Format(L::kMaxReplications, project.GetMaxIterations()));
+    add(Format(L::kSeed, project.GetSeed()));
+    add(Format(L::kTimeLimit, project.GetTimeLimit()));
+    add(Format(L::kTolerance, project.GetTolerance()));
 
     AppendTextToFile(fileName, text);
 }

@@ -1,6 +1,10 @@
 // Text data import: the parameter file, the facility file with the tour rebuilt from the
 // successor labels, and the distance file of the network norm.
+#include "data/TextImport.h"
+
 #include "data/DataKeys.h"
+#include "data/FacilityLine.h"
+#include "data/ProjectFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
@@ -124,20 +128,10 @@ bool HasAnotherDataLine(std::istream& file) {
 }
 } // namespace
 
-void CRovanDoc::EmptyAfterFailedLoad() {
-    DeleteContents();
-    SetTitle("");
-    SetPathName("");
-    SetModifiedFlag(false);
-    pointsFileName.clear();
-    docDataVersion = kDocDataVersion;
-    InitializeBaseParameters();
-}
-
-int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, long* value,
-                               const char* line) {
+int DecodeAttribute(CRovanDoc& project, unsigned long id, const std::string& text, long* value,
+                    const char* line) {
     if (id != kItemNumberOfPoints)
-        return COrvDocument::DecodeAttribute(id, text, value, line);
+        return DecodeAttribute(static_cast<COrvDocument&>(project), id, text, value, line);
     long count = 0;
     // At most the facilities a project may hold: a larger count could only end in a
     // distance matrix too large to allocate.
@@ -158,10 +152,10 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, long* 
     return 1;
 }
 
-int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
-                               const char* line) {
+int DecodeAttribute(CRovanDoc& project, unsigned long id, const std::string& text,
+                    std::string* value, const char* line) {
     if (id != kItemPointsFileName)
-        return COrvDocument::DecodeAttribute(id, text, value, line);
+        return DecodeAttribute(static_cast<COrvDocument&>(project), id, text, value, line);
     COrvWinApp* app = App();
     if (text.empty()) {
         if (app != nullptr)
@@ -169,7 +163,7 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::s
                                      FormatLineContext(line));
         return 0;
     }
-    const std::string expanded = ExpandDataFileName(text);
+    const std::string expanded = project.ExpandDataFileName(text);
     try {
         OpenForReading(expanded);
     } catch (const CFileException& error) {
@@ -183,7 +177,7 @@ int CRovanDoc::DecodeAttribute(unsigned long id, const std::string& text, std::s
     return 1;
 }
 
-void CRovanDoc::ReadParameterFile(std::istream& file, long& numberOfPoints) {
+void ReadParameterFile(CRovanDoc& project, std::istream& file, long& numberOfPoints) {
     COrvWinApp* app = App();
     auto fail = [&]() {
         if (app != nullptr)
@@ -216,40 +210,43 @@ void CRovanDoc::ReadParameterFile(std::istream& file, long& numberOfPoints) {
         int decoded = 0;
         switch (key->kind) {
         case EValueKind::kBase:
-            decoded = DecodeAttribute(key->item, words[1], line);
+            decoded = DecodeAttribute(project, key->item, words[1], line);
             break;
         case EValueKind::kText:
-            decoded = DecodeAttribute(key->item, TextValue(text, words[1]), line);
+            decoded = DecodeAttribute(project, key->item, TextValue(text, words[1]), line);
             break;
         case EValueKind::kCount:
-            decoded = DecodeAttribute(key->item, words[1], &numberOfPoints, line);
+            decoded = DecodeAttribute(project, key->item, words[1], &numberOfPoints, line);
             break;
         case EValueKind::kPointsFile:
-            decoded = DecodeAttribute(key->item, TextValue(text, words[1]), &pointsFileName, line);
+            decoded = DecodeAttribute(project, key->item, TextValue(text, words[1]),
+                                      &project.pointsFileName, line);
             break;
         case EValueKind::kDistanceFile:
-            decoded =
-                DecodeAttribute(key->item, TextValue(text, words[1]), &distanceFileName, line);
+            decoded = DecodeAttribute(project, key->item, TextValue(text, words[1]),
+                                      &project.distanceFileName, line);
             break;
         }
         if (!decoded)
             fail();
     }
-    if (GetTitle().empty()) {
+    if (project.GetTitle().empty()) {
         if (app != nullptr)
             app->DisplayErrorMessage(Format(kMissingNameFormat, "project name"));
         fail();
     }
-    if (mapProjectionType == kProjectionPlanar) {
-        const long long width = static_cast<long long>(worldLimits.east) - worldLimits.west;
-        const long long height = static_cast<long long>(worldLimits.north) - worldLimits.south;
-        if (!DecodeAttribute(kItemWorldWidth, std::to_string(width), nullptr) ||
-            !DecodeAttribute(kItemWorldHeight, std::to_string(height), nullptr))
+    if (project.mapProjectionType == kProjectionPlanar) {
+        const long long width =
+            static_cast<long long>(project.worldLimits.east) - project.worldLimits.west;
+        const long long height =
+            static_cast<long long>(project.worldLimits.north) - project.worldLimits.south;
+        if (!DecodeAttribute(project, kItemWorldWidth, std::to_string(width), nullptr) ||
+            !DecodeAttribute(project, kItemWorldHeight, std::to_string(height), nullptr))
             fail();
     }
 }
 
-void CRovanDoc::ReadFacilityFile(std::istream& file, long count) {
+void ReadFacilityFile(CRovanDoc& project, std::istream& file, long count) {
     // A count of -1 (no "[number_of_points]" line) reads every line of the file.
     const bool readAll = count < 0;
     std::vector<std::string> successors;
@@ -264,48 +261,48 @@ void CRovanDoc::ReadFacilityFile(std::istream& file, long count) {
         }
         auto node = std::make_unique<CNode>();
         std::string successor;
-        if (!node->ReadDataLine(file, successor))
+        if (!ReadFacilityLine(*node, file, successor))
             throw CUserException();
         if (node->tourVisits > 0)
             hasTour = true;
-        AddFacility(node.release(), false);
+        project.AddFacility(node.release(), false);
         successors.push_back(successor);
     }
     if (!hasTour)
         return;
     auto* tour = new CTour();
-    AddTour(tour);
-    const int n = GetFacilityCount();
+    project.AddTour(tour);
+    const int n = project.GetFacilityCount();
     int current = 0;
-    while (facilities[static_cast<size_t>(current)]->tourVisits <= 0)
+    while (project.facilities[static_cast<size_t>(current)]->tourVisits <= 0)
         ++current;
     const int start = current;
     for (;;) {
-        CNode* node = facilities[static_cast<size_t>(current)];
+        CNode* node = project.facilities[static_cast<size_t>(current)];
         const std::string& successor = successors[static_cast<size_t>(current)];
-        CNode* next = FindFacility(successor);
+        CNode* next = project.FindFacility(successor);
         if (next == nullptr)
             Refuse(Format("Invalid successor facility label %s for facility %s", successor.c_str(),
                           node->label.c_str()));
         node->tourVisits = 0;
         tour->Append(node, true);
-        ++currentRun.tourFacilityCount;
+        ++project.currentRun.tourFacilityCount;
         current = next->index;
-        if (current == start || currentRun.tourFacilityCount > n)
+        if (current == start || project.currentRun.tourFacilityCount > n)
             break;
     }
     tour->Close();
 }
 
-void CRovanDoc::ReadDistanceFile(std::istream& file) {
-    const int n = GetFacilityCount();
-    ForgetNormDistances();
+void ReadDistanceFile(CRovanDoc& project, std::istream& file) {
+    const int n = project.GetFacilityCount();
+    project.ForgetNormDistances();
     auto checkLabel = [&](const std::vector<std::string>& words, size_t position, int node,
                           const std::string& line) {
         const std::string context = FormatLineContext(LineForMessage(line).c_str());
         if (position >= words.size())
             Refuse(Format("Invalid empty (null) node label for node %d", node + 1) + context);
-        const std::string& expected = facilities[static_cast<size_t>(node)]->label;
+        const std::string& expected = project.facilities[static_cast<size_t>(node)]->label;
         if (words[position] != expected)
             Refuse(Format("Invalid node label %s different from label %s for node %d",
                           words[position].c_str(), expected.c_str(), node + 1) +
@@ -319,16 +316,16 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
     for (int j = 0; j < n; ++j)
         checkLabel(header, static_cast<size_t>(j), j, line);
     for (int i = 0; i < n; ++i) {
-        const std::string& from = facilities[static_cast<size_t>(i)]->label;
+        const std::string& from = project.facilities[static_cast<size_t>(i)]->label;
         if (!ReadDataTextLine(file, line, kUnlimitedLineLength))
             Refuse(Format("Missing distance data line for node %s", from.c_str()));
         const std::vector<std::string> words =
             SplitWords(line, kDistanceDelimiters, std::string::npos, static_cast<size_t>(n) + 1);
         checkLabel(words, 0, i, line);
         const std::string context = FormatLineContext(LineForMessage(line).c_str());
-        double* row = distances[i];
+        double* row = project.distances[i];
         for (int j = 0; j < n; ++j) {
-            const std::string& to = facilities[static_cast<size_t>(j)]->label;
+            const std::string& to = project.facilities[static_cast<size_t>(j)]->label;
             const size_t position = static_cast<size_t>(j) + 1;
             if (position >= words.size())
                 Refuse(Format("Invalid empty distance (null) between nodes %s and %s", from.c_str(),
@@ -349,63 +346,63 @@ void CRovanDoc::ReadDistanceFile(std::istream& file) {
     }
 }
 
-bool CRovanDoc::ImportProject(const std::string& path) {
+bool ImportDataSet(CRovanDoc& project, const std::string& path) {
     COrvWinApp* app = App();
     const CWaitCursor waitCursor;
     const char* step = "Import Data";
     std::string currentFile = path;
     // No partial project stays open after a refusal.
     auto fail = [&] {
-        EmptyAfterFailedLoad();
+        project.EmptyAfterFailedLoad();
         return false;
     };
     try {
         std::ifstream parameterFile = OpenTextForReading(path);
-        SetDataFolder(FolderOf(path));
-        const int32_t halfSide = GetMaxCoord() / 2;
-        logicalViewLimits = {-halfSide, -halfSide, halfSide, halfSide};
-        InitializeBaseParameters();
-        distanceNorm.Set(kNormEuclidean);
-        distanceFactor = 1.0;
-        mapProjectionType = kProjectionPlanar;
-        docDataVersion = 60;
+        project.SetDataFolder(FolderOf(path));
+        const int32_t halfSide = project.GetMaxCoord() / 2;
+        project.logicalViewLimits = {-halfSide, -halfSide, halfSide, halfSide};
+        project.InitializeBaseParameters();
+        project.distanceNorm.Set(kNormEuclidean);
+        project.distanceFactor = 1.0;
+        project.mapProjectionType = kProjectionPlanar;
+        project.docDataVersion = 60;
         long numberOfPoints = -1;
-        SetPathName(path);
-        ReadParameterFile(parameterFile, numberOfPoints);
+        project.SetPathName(path);
+        ReadParameterFile(project, parameterFile, numberOfPoints);
         parameterFile.close();
-        InitializeParameters(false);
+        project.InitializeParameters(false);
 
         step = "Import Node Data";
         // A data set without facilities names no facility file.
-        if (!pointsFileName.empty() || numberOfPoints > 0) {
-            currentFile = pointsFileName;
-            std::ifstream pointsFile = OpenTextForReading(pointsFileName);
-            ReadFacilityFile(pointsFile, numberOfPoints);
+        if (!project.pointsFileName.empty() || numberOfPoints > 0) {
+            currentFile = project.pointsFileName;
+            std::ifstream pointsFile = OpenTextForReading(project.pointsFileName);
+            ReadFacilityFile(project, pointsFile, numberOfPoints);
         }
-        const int n = GetFacilityCount();
-        distances.SetSize(n, n);
+        const int n = project.GetFacilityCount();
+        project.distances.SetSize(n, n);
 
-        if (GetDistanceNorm() == kNormNetwork) {
+        if (project.GetDistanceNorm() == kNormNetwork) {
             step = "Import Distance Data";
-            if (distanceFileName.empty())
+            if (project.distanceFileName.empty())
                 Refuse(
                     Format("Distance norm is set to %s but the distance file name is not defined",
-                           GetDistanceNormName()));
-            currentFile = distanceFileName;
-            std::ifstream distanceFile = OpenTextForReading(distanceFileName);
-            ReadDistanceFile(distanceFile);
+                           project.GetDistanceNormName()));
+            currentFile = project.distanceFileName;
+            std::ifstream distanceFile = OpenTextForReading(project.distanceFileName);
+            ReadDistanceFile(project, distanceFile);
         } else {
-            ComputeAllDistances();
+            project.ComputeAllDistances();
         }
-        if (!mapFileName.empty()) {
+        if (!project.mapFileName.empty()) {
             // The background map is drawn by the graph view; here it must at least exist.
-            currentFile = mapFileName;
-            OpenForReading(mapFileName);
+            currentFile = project.mapFileName;
+            OpenForReading(project.mapFileName);
         }
-        if (HasTour()) {
-            UpdateTourLength();
-            CheckTour();
-            currentRun.runTime = 0;
+        if (project.HasTour()) {
+            project.UpdateTourLength();
+            project.CheckTour();
+            project.currentRun.runTime = 0;
         }
     } catch (const CFileException& error) {
         if (app != nullptr) {

@@ -7,7 +7,6 @@
 #include "model/baselib/PRGB.h"
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 
 constexpr int kMaxLabelLength = 9;
@@ -56,13 +55,8 @@ public:
     // checks its range; stores it in target on success.
     bool ValidateNumber(int kind, const std::string& text, long& target, const char* line) const;
 
-    // --- project file and text data (src/data)
+    // --- the facility's record in a project file (model/ArchiveForms.cpp)
     void Serialize(CArchive& archive) override;
-    // Reads one facility line (full or short form) into this facility, which the current
-    // project does not hold yet; false after the message when the line is refused.
-    bool ReadDataLine(std::istream& file, std::string& successorLabel);
-    // Writes the facility as one full-form line with the given successor label.
-    void WriteDataLine(std::ostream& file, const std::string& successorLabel) const;
 
     std::string label;
     std::string name;

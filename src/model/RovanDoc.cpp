@@ -292,3 +292,13 @@ void CRovanDoc::UpdateTourLength() {
         throw CInvalidArgException("UpdateTourLength needs a tour");
     currentRun.distance = tour->Length(distances);
 }
+
+void CRovanDoc::EmptyAfterFailedLoad() {
+    DeleteContents();
+    SetTitle("");
+    SetPathName("");
+    SetModifiedFlag(false);
+    pointsFileName.clear();
+    docDataVersion = kDocDataVersion;
+    InitializeBaseParameters();
+}

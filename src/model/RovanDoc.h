@@ -1,7 +1,8 @@
 // CRovanDoc: the project. It owns the facilities, the tours (element 0 is the current
 // tour), the label map, the distance matrix, the record of the run under way and the
 // table of finished runs, and the algorithm parameters. Every project command arrives
-// here; each algorithm command is defined in the unit of its algorithm.
+// here; the model defines the project's own operations, src/runs the commands that run
+// algorithms or read and write files (over the functions of the folders below it).
 #pragma once
 
 #include "model/AlgoStat.h"
@@ -15,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -183,7 +183,7 @@ public:
     // Distance: the graph view picks a link's two facilities, from the first one on.
     void OnDistance();
 
-    // --- project files and text data (src/data)
+    // --- project files and text data: the commands (src/runs) over the functions of src/data
     // Opens a project file, or imports a text data set (".dat" or while importing), as
     // the open steps of a project describe; false after a message when it fails.
     bool OnOpenDocument(const std::string& path);
@@ -191,30 +191,13 @@ public:
     bool OnSaveDocument(const std::string& path);
     // The steps after the New Project wizard said OK.
     void OnNewProjectCreated();
-    bool ImportProject(const std::string& path);
-    void Serialize(CArchive& archive) override;
-    using COrvDocument::DecodeAttribute;
-    // Item 0 (number of points) of the parameter file; else the base decoder.
-    int DecodeAttribute(unsigned long id, const std::string& text, long* value,
-                        const char* line) override;
-    // Item 1 (points file name) of the parameter file; else the base decoder.
-    int DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
-                        const char* line) override;
-    // The readers of a text data set; each raises CUserException after its message.
-    void ReadParameterFile(std::istream& file, long& numberOfPoints);
-    void ReadFacilityFile(std::istream& file, long count);
-    void ReadDistanceFile(std::istream& file);
-    // The writers of a text data set.
-    void WriteParameters(std::ostream& file) const;
-    void WriteFacilities(std::ostream& file) const;
-    void WriteDistanceMatrix(std::ostream& file) const;
-    // Empties the project after an open or import failed, names and path included.
-    void EmptyAfterFailedLoad();
     // Export: parameter, facility and distance files beside the parameter file.
     bool ExportProject(const std::string& parameterFileName);
     void WriteReport(const std::string& fileName);
+    // Empties the project after an open or import failed, names and path included.
+    void EmptyAfterFailedLoad();
 
-    // --- construction (src/construct)
+    // --- construction (src/runs over src/construct)
     void OnNearestNeighbor();
     void OnSweep();
     void OnSavings();
@@ -224,7 +207,7 @@ public:
     void OnQuad();
     void OnConvexHull();
 
-    // --- manual build, selection and the all-algorithms run (src/construct)
+    // --- manual build, selection and the all-algorithms run (src/runs)
     void OnManualBuild();
     // The manual build's steps, called by the graph view on clicks; the view sets the
     // report facilities first (reportFields[0] the first facility, reportFacilityA the
@@ -238,24 +221,24 @@ public:
     void StopManualBuild(bool putBack);
     void OnAllAlgorithms();
 
-    // --- insertion (src/insert)
+    // --- insertion (src/runs over src/insert)
     void OnNearestInsertion();
     void OnFarthestInsertion();
     void OnCheapestInsertion();
     void OnPriciestInsertion();
     void OnMinimumRatioInsertion();
 
-    // --- improvement (src/improve)
+    // --- improvement (src/runs over src/improve)
     void OnTwoExchange();
     void OnThreeExchange();
     void OnChainExchange();
     void OnAnnealingExchange();
 
-    // --- bounds and exact solution (src/bounds)
+    // --- bounds and exact solution (src/runs over src/bounds)
     void OnOneTree();
     void OnAtspMip();
 
-    // --- outside solvers and services (src/external)
+    // --- outside solvers and services (src/runs over src/external)
     void OnMapPointTour();
 
     // --- data

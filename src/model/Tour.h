@@ -91,7 +91,7 @@ public:
     // The smallest distance from facility index k to a tour facility.
     void MinimumDistanceTo(int k, double& distance) const;
 
-    // Project file body (src/data); the facilities are back-references.
+    // Project file body (model/ArchiveForms.cpp); the facilities are back-references.
     void Serialize(CArchive& archive) override;
 
     bool closed = false;

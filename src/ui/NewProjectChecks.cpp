@@ -1,6 +1,7 @@
 #include "ui/NewProjectChecks.h"
 
 #include "data/DataKeys.h"
+#include "data/TextImport.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
@@ -34,7 +35,7 @@ bool ReadInteger(const std::string& text, long low, long high, long& value, std:
 
 bool Decode(CRovanDoc& project, unsigned long item, const std::string& text) {
     long value = 0;
-    return project.DecodeAttribute(item, text, &value, nullptr) != 0;
+    return DecodeAttribute(project, item, text, &value, nullptr) != 0;
 }
 
 // The four limit fields as whole numbers: x then y, or west, east, south and north.
@@ -123,7 +124,7 @@ SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
                       Format("Invalid project name \"%s\": give 1 to %d letters, digits, blanks "
                              "or underscores.",
                              in.name.c_str(), kMaxProjectNameLength));
-    if (project.DecodeAttribute(kItemProjectName, name, &out.name, nullptr) == 0)
+    if (DecodeAttribute(project, kItemProjectName, name, &out.name, nullptr) == 0)
         return Refuse(ENewProjectField::kName, "");
     if (in.projection < 0 || in.projection >= kMapProjectionCount)
         return Refuse(ENewProjectField::kProjection,
@@ -141,14 +142,14 @@ SNewProjectCheck CheckNewProject(const SNewProjectInput& in, CRovanDoc& project,
         out.norm = in.normPosition - 1;
     else
         out.norm = kNormEuclidean;
-    if (project.DecodeAttribute(kItemWorldRadius, in.radius, &out.radius, nullptr) == 0)
+    if (DecodeAttribute(project, kItemWorldRadius, in.radius, &out.radius, nullptr) == 0)
         return Refuse(ENewProjectField::kRadius, "");
-    if (project.DecodeAttribute(kItemDistanceFactor, in.factor, &out.factor, nullptr) == 0)
+    if (DecodeAttribute(project, kItemDistanceFactor, in.factor, &out.factor, nullptr) == 0)
         return Refuse(ENewProjectField::kFactor, "");
     out.mapFile.clear();
     const std::string map = TrimBlanks(in.mapFile);
     if (!map.empty()) {
-        if (project.DecodeAttribute(kItemMapFile, map, &out.mapFile, nullptr) == 0)
+        if (DecodeAttribute(project, kItemMapFile, map, &out.mapFile, nullptr) == 0)
             return Refuse(ENewProjectField::kMapFile, "");
         // The new project reads its map at once; a missing one is better caught here.
         std::error_code error;

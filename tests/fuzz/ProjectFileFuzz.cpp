@@ -26,7 +26,7 @@ bool Load(CRovanDoc& project, const std::string& bytes) {
                 return count;
             },
             bytes.size());
-        project.Serialize(archive);
+        SerializeProject(project, archive);
         project.InitializeParameters(false);
         if (project.HasTour()) {
             project.UpdateTourLength();

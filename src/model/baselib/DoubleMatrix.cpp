@@ -1,5 +1,6 @@
 #include "model/baselib/DoubleMatrix.h"
 
+#include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 
@@ -94,4 +95,23 @@ std::string CDoubleMatrix::Write(const char* numberFormat, int fieldWidth, int l
             text += '\n';
     }
     return text;
+}
+
+void CDoubleMatrix::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        archive.WriteInt32(rows);
+        archive.WriteInt32(columns);
+        archive.WriteDoubles(values.data(), values.size());
+        return;
+    }
+    const int32_t newRows = archive.ReadInt32();
+    const int32_t newColumns = archive.ReadInt32();
+    if (newRows < 0 || newColumns < 0)
+        archive.Fail("negative matrix size");
+    const uint64_t entries = static_cast<uint64_t>(newRows) * static_cast<uint64_t>(newColumns);
+    if (entries > archive.GetRemaining() / sizeof(double))
+        archive.Fail(CArchive::kEndOfFile);
+    SetSize(0, 0);
+    SetSize(newRows, newColumns);
+    archive.ReadDoubles(values.data(), values.size());
 }

@@ -41,7 +41,7 @@ public:
 
     bool operator==(const CDoubleMatrix&) const = default;
     // The archive form: rows and columns as 32 bits, then the entries row after row as
-    // 64-bit doubles (src/data).
+    // 64-bit doubles.
     void Serialize(CArchive& archive);
 
 private:

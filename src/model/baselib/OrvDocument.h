@@ -50,20 +50,6 @@ public:
     void SetPathName(const std::string& path) { pathName = path; }
     uint32_t GetDocDataVersion() const { return docDataVersion; }
 
-    // --- project file and parameter file (src/data)
-    // The base part of a project file: data version, project name, world, norm and
-    // parameters.
-    void Serialize(CArchive& archive) override;
-    // The base decoder of parameter-file items: parses text for the item, checks it and
-    // stores it; 0 after its message (with the line context) when the value is refused.
-    virtual int DecodeAttribute(unsigned long id, const std::string& text, const char* line);
-    virtual int DecodeAttribute(unsigned long id, const std::string& text, double* value,
-                                const char* line);
-    virtual int DecodeAttribute(unsigned long id, const std::string& text, long* value,
-                                const char* line);
-    virtual int DecodeAttribute(unsigned long id, const std::string& text, std::string* value,
-                                const char* line);
-
     // --- views
     void AddObserver(IDocumentObserver* observer);
     void RemoveObserver(IDocumentObserver* observer);
@@ -164,11 +150,14 @@ public:
     int32_t routeObjective = 0;
     std::array<double, 4> roadPreferences{0.5, 0.5, 0.5, 0.5};
 
-protected:
-    // The base parameters' initial values (shared by construction and new projects).
+    // The base parameters' initial values (shared by construction, new projects and the
+    // readers of src/data).
     void InitializeBaseParameters();
 
 private:
+    // The document is written and read by the project file's functions (src/data), not by
+    // the archive's object mechanism: hidden, so that a call cannot silently write nothing.
+    using CObject::Serialize;
     std::vector<IDocumentObserver*> observers;
     std::string title;
     std::string pathName;

@@ -1,5 +1,6 @@
 #include "model/baselib/PRGB.h"
 
+#include "framework/Archive.h"
 #include "framework/Format.h"
 #include "model/baselib/TextUtil.h"
 
@@ -100,4 +101,11 @@ long DecodeColor(const std::string& text) {
         if (EqualsIgnoreCase(trimmed, kPalette[static_cast<size_t>(i)].name))
             return static_cast<long>(CPRGB::FromPaletteIndex(i).GetPacked());
     return -1;
+}
+
+void CPRGB::Serialize(CArchive& archive) {
+    if (archive.IsStoring())
+        archive.WriteUInt32(value);
+    else
+        value = archive.ReadUInt32();
 }

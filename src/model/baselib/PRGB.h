@@ -31,7 +31,7 @@ public:
     uint32_t GetPacked() const { return value; }
 
     bool operator==(const CPRGB&) const = default;
-    // The archive form: the packed value as 32 bits (src/data).
+    // The archive form: the packed value as 32 bits.
     void Serialize(CArchive& archive);
 
 private:

@@ -1,0 +1,14 @@
+// One facility line of a facility file: the full form (label, x, y, successor label,
+// shape, size, colour, name) and the short form (x, y, successor number).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class CNode;
+
+// Reads one facility line (full or short form) into the facility, which the current
+// project does not hold yet; false after the message when the line is refused.
+bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLabel);
+// Writes the facility as one full-form line with the given successor label.
+void WriteFacilityLine(const CNode& node, std::ostream& file, const std::string& successorLabel);
