@@ -3,16 +3,11 @@
 #include <csetjmp>
 #include <utility>
 
-#ifdef ROVAN_HAVE_GLPK
 #include <glpk.h>
-#endif
 
+// The build requires GLPK, so the solver is always there.
 bool IsMipSolverAvailable() {
-#ifdef ROVAN_HAVE_GLPK
     return true;
-#else
-    return false;
-#endif
 }
 
 CMipSolverJob::CMipSolverJob(SMipJobInput input) : input(std::move(input)) {}
@@ -35,7 +30,6 @@ void CMipSolverJob::Join() {
         worker.join();
 }
 
-#ifdef ROVAN_HAVE_GLPK
 namespace {
 // GLPK calls this from inside the branch-and-cut search.
 void SearchCallback(glp_tree* tree, void* info) {
@@ -96,8 +90,3 @@ void CMipSolverJob::Run() {
     // The worker's GLPK environment goes with the thread.
     glp_free_env();
 }
-#else
-void CMipSolverJob::Run() {
-    result = SMipJobResult();
-}
-#endif

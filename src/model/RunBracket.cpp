@@ -284,6 +284,16 @@ void CRovanDoc::OnAbort() {
     UpdateAllViews(nullptr, 0);
 }
 
+// The project's side of the manual build (the abort above ends it too); the build's
+// steps are in src/runs/ManualBuild.cpp.
+void CRovanDoc::StopManualBuild(bool putBack) {
+    if (putBack && isBuildingManually)
+        PutBackTours(toursBeforeManualBuild);
+    toursBeforeManualBuild = {};
+    SetIsAlgorithmRunning(false);
+    SetManualBuild(false);
+}
+
 CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
     auto* tour = new CTour();
     tour->color = CPRGB::FromPaletteIndex(paletteIndex);

@@ -67,13 +67,6 @@ CTour& ManualTour(CRovanDoc& project) {
 
 } // namespace
 
-void CRovanDoc::StopManualBuild(bool putBack) {
-    if (putBack && isBuildingManually)
-        PutBackTours(toursBeforeManualBuild);
-    toursBeforeManualBuild = {};
-    EndManualBuild(*this);
-}
-
 void CRovanDoc::OnManualBuild() {
     SaveTourState(toursBeforeManualBuild);
     SetIsAlgorithmRunning(true);
