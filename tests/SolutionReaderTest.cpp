@@ -1,6 +1,6 @@
 // The Concorde and tspsol readers: tours read back, the recorded row, the round trip from
 // the TSPLIB weights, and malformed files refused without a tour or a row.
-#include "external/SolutionReader.h"
+#include "runs/SolutionReaderRuns.h"
 #include "BoundsFixture.h"
 #include "external/FormulationWriter.h"
 

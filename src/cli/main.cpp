@@ -5,7 +5,7 @@
 #include "runs/AlgorithmSelection.h"
 #include "data/SafeFile.h"
 #include "external/FormulationWriter.h"
-#include "external/SolutionReader.h"
+#include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "runs/CommandTable.h"

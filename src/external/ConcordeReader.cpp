@@ -92,19 +92,6 @@ std::string ParseConcordeTour(const CRovanDoc& project, const std::vector<std::s
     return {};
 }
 
-void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(
-        RunName::kConcordeTour, {},
-        [&] {
-            project.DeleteAllTours();
-            std::vector<int> order;
-            RefuseUnlessEmpty(ParseConcordeTour(project, ReadTextLines(fileName), order));
-            MakeReadTourCurrent(project, order);
-            project.FinishRun();
-        },
-        {.logHeader = false});
-}
-
 void RefuseUnlessEmpty(const std::string& problem) {
     if (problem.empty())
         return;

@@ -25,9 +25,3 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
 // iterations 1, count, parameter and delta objective 0.
 void RefuseUnlessEmpty(const std::string& problem);
 void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order);
-
-// The read commands after their open dialogs. A file that cannot be read or holds no
-// tour of the project is reported, leaves no tour and makes no statistics row; the
-// command then ends with CUserException.
-void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName);
-void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName);

@@ -153,18 +153,3 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
     solution.objective = objective / 1000;
     return {};
 }
-
-void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(
-        RunName::kTspsolTour, {},
-        [&] {
-            project.DeleteAllTours();
-            STspsolSolution solution;
-            RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
-            MakeReadTourCurrent(project, solution.order);
-            CAlgoStat& run = project.currentRun;
-            run.deltaObjective = run.distance - solution.objective;
-            project.FinishRun();
-        },
-        {.logHeader = false});
-}

@@ -1,6 +1,7 @@
 // The step display the construction heuristics share: the link just appended, shown to
 // the graph views and the Add Node report while a run is traced (report level 3 or more)
-// and shown with a pause at the debug level.
+// and shown with a pause at the debug level. It lives in the model because the construction
+// and insertion folders both use it, and algorithm folders do not include each other.
 #pragma once
 
 #include "model/RovanDoc.h"

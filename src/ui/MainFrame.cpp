@@ -1,7 +1,7 @@
 #include "ui/MainFrame.h"
 
 #include "external/FormulationWriter.h"
-#include "external/SolutionReader.h"
+#include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "runs/CommandTable.h"

@@ -1,6 +1,6 @@
 // Fuzz target of the tspsol solution reader (see SolutionReaderFuzz.h).
 #include "SolutionReaderFuzz.h"
-#include "external/SolutionReader.h"
+#include "runs/SolutionReaderRuns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return FuzzSolutionReader(data, size, ReadTspsolSolutionCommand);
