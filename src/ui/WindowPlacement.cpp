@@ -1,5 +1,8 @@
 #include "ui/WindowPlacement.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <algorithm>
 #include <limits>
 
@@ -28,6 +31,15 @@ std::vector<int> Candidates(int low, int high, int extent, const std::vector<QRe
     if (inside.empty())
         inside.push_back(low);
     return inside;
+}
+
+// The windows that tiling shares the area between: those not minimised.
+std::vector<QMdiSubWindow*> TiledWindows(const QMdiArea& area) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : area.subWindowList())
+        if (!window->isMinimized())
+            shown.push_back(window);
+    return shown;
 }
 } // namespace
 
@@ -62,4 +74,40 @@ QPoint FindPlaceAwayFrom(const QRect& bounds, const QSize& size,
         }
     }
     return best;
+}
+
+void TileWindowsVertically(QMdiArea& area) {
+    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
+    if (shown.empty())
+        return;
+    const QSize size = area.viewport()->size();
+    const int width = size.width() / static_cast<int>(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(static_cast<int>(i) * width, 0, width, size.height());
+    }
+}
+
+void TileWindowsHorizontally(QMdiArea& area) {
+    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
+    if (shown.empty())
+        return;
+    const QSize size = area.viewport()->size();
+    const int height = size.height() / static_cast<int>(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(0, static_cast<int>(i) * height, size.width(), height);
+    }
+}
+
+void ArrangeWindowIcons(QMdiArea& area) {
+    const QSize size = area.viewport()->size();
+    int x = 0;
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize iconSize = window->size();
+        window->move(x, size.height() - iconSize.height());
+        x += iconSize.width();
+    }
 }
