@@ -19,7 +19,7 @@ ctest --test-dir build -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== sanitizer build and test"
 # Line tables are all the sanitizers' reports need (file, line and inlined calls); full debug
-# information made this build a third dearer in compile time.
+# information costs this build half as much compile time again.
 scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
