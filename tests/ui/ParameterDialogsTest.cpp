@@ -1,6 +1,6 @@
 // The parameter editors of the Edit and View menus, each through its real dialog as a user
 // meets it: the command opens the dialog, a value is typed and the dialog is closed with
-// Enter, OK, Escape or Default and OK; the project must hold what the user chose.
+// Enter, OK, Escape, Cancel or Default and OK; the project must hold what the user chose.
 #include "UiFixture.h"
 
 #include <QAbstractSpinBox>
@@ -53,7 +53,7 @@ const SEditor kEditors[] = {
      [](const CRovanDoc& p) { return double(p.gridSizeParam.GetResetValue()); }},
 };
 
-enum class EAnswer { kEnter, kOk, kEscape, kDefaultThenOk };
+enum class EAnswer { kEnter, kOk, kEscape, kCancel, kDefaultThenOk };
 
 // Acts on the modal dialog that a command opens, from inside the dialog's own event loop.
 class CDialogDriver {
@@ -110,6 +110,9 @@ bool Answer(QWidget* dialog, const SEditor& editor, EAnswer answer) {
     case EAnswer::kEscape:
         QTest::keyClick(input, Qt::Key_Escape);
         break;
+    case EAnswer::kCancel:
+        Button(dialog, QDialogButtonBox::Cancel)->click();
+        break;
     case EAnswer::kDefaultThenOk:
         Button(dialog, QDialogButtonBox::RestoreDefaults)->click();
         Button(dialog, QDialogButtonBox::Ok)->click();
@@ -125,6 +128,7 @@ double Expected(const SEditor& editor, EAnswer answer, double before, double res
     case EAnswer::kOk:
         return editor.typedValue;
     case EAnswer::kEscape:
+    case EAnswer::kCancel:
         return before;
     case EAnswer::kDefaultThenOk:
         return reset;
@@ -152,6 +156,7 @@ void ParameterDialogsTest::editorKeepsTheChosenValueAfterItsDialogIsGone_data() 
     const std::pair<EAnswer, const char*> answers[] = {{EAnswer::kEnter, "Enter"},
                                                        {EAnswer::kOk, "OK"},
                                                        {EAnswer::kEscape, "Escape"},
+                                                       {EAnswer::kCancel, "Cancel"},
                                                        {EAnswer::kDefaultThenOk, "Default, OK"}};
     for (int e = 0; e < int(std::size(kEditors)); ++e)
         for (const auto& [answer, answerName] : answers)
@@ -179,7 +184,9 @@ void ParameterDialogsTest::editorKeepsTheChosenValueAfterItsDialogIsGone() {
 
     QVERIFY(answered);
     QCOMPARE(tested.read(*project), expected);
-    QCOMPARE(project->IsModified(), EAnswer(answer) != EAnswer::kEscape);
+    const bool cancelled =
+        EAnswer(answer) == EAnswer::kEscape || EAnswer(answer) == EAnswer::kCancel;
+    QCOMPARE(project->IsModified(), !cancelled);
 }
 
 QTEST_MAIN(ParameterDialogsTest)
