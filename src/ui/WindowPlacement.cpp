@@ -41,6 +41,26 @@ std::vector<QMdiSubWindow*> TiledWindows(const QMdiArea& area) {
             shown.push_back(window);
     return shown;
 }
+
+// The windows not minimised share the area in equal parts along the direction: in a row
+// (horizontal) or in a column (vertical).
+void ShareArea(QMdiArea& area, Qt::Orientation direction) {
+    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
+    if (shown.empty())
+        return;
+    const QSize size = area.viewport()->size();
+    const int count = static_cast<int>(shown.size());
+    const bool inRow = direction == Qt::Horizontal;
+    const int part = (inRow ? size.width() : size.height()) / count;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = shown[static_cast<size_t>(i)];
+        window->showNormal();
+        if (inRow)
+            window->setGeometry(i * part, 0, part, size.height());
+        else
+            window->setGeometry(0, i * part, size.width(), part);
+    }
+}
 } // namespace
 
 QPoint FindPlaceAwayFrom(const QRect& bounds, const QSize& size,
@@ -77,27 +97,11 @@ QPoint FindPlaceAwayFrom(const QRect& bounds, const QSize& size,
 }
 
 void TileWindowsVertically(QMdiArea& area) {
-    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
-    if (shown.empty())
-        return;
-    const QSize size = area.viewport()->size();
-    const int width = size.width() / static_cast<int>(shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) {
-        shown[i]->showNormal();
-        shown[i]->setGeometry(static_cast<int>(i) * width, 0, width, size.height());
-    }
+    ShareArea(area, Qt::Horizontal);
 }
 
 void TileWindowsHorizontally(QMdiArea& area) {
-    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
-    if (shown.empty())
-        return;
-    const QSize size = area.viewport()->size();
-    const int height = size.height() / static_cast<int>(shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) {
-        shown[i]->showNormal();
-        shown[i]->setGeometry(0, static_cast<int>(i) * height, size.width(), height);
-    }
+    ShareArea(area, Qt::Vertical);
 }
 
 void ArrangeWindowIcons(QMdiArea& area) {

@@ -68,6 +68,8 @@ private slots:
     void whileRunningOnlyAbortAmongRunCommands();
     void zoomIsGreyedInNotesAndStatisticsViews();
     void windowCommandsOpenViewsOfTheSameProject();
+    void tilingSharesTheAreaBetweenWindowsNotMinimised_data();
+    void tilingSharesTheAreaBetweenWindowsNotMinimised();
     void closingTheLastWindowClosesTheProject();
     void closingTheLastWindowOfAModifiedProjectAsks();
     void modifiedProjectAsksBeforeClosing();
@@ -256,6 +258,31 @@ void MainFrameTest::windowCommandsOpenViewsOfTheSameProject() {
     f.frame->GetCommands().ExecuteCommand(kNewNotesWindow);
     QCOMPARE(f.frame->GetChildren().back()->windowTitle(), QStringLiteral("Project Notes"));
     QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - Test Project[*]"));
+}
+
+void MainFrameTest::tilingSharesTheAreaBetweenWindowsNotMinimised_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("Tile Vertically") << int(kTileVertically) << true;
+    QTest::newRow("Tile Horizontally") << int(kTileHorizontally) << false;
+}
+
+void MainFrameTest::tilingSharesTheAreaBetweenWindowsNotMinimised() {
+    QFETCH(int, command);
+    QFETCH(bool, sideBySide);
+    SUiFixture f;
+    f.MakeProject(4);
+    f.Child(EViewKind::kNotes)->showMinimized();
+    f.frame->GetCommands().ExecuteCommand(command);
+    const QSize area = f.frame->GetMdiArea()->viewport()->size();
+    const int half = (sideBySide ? area.width() : area.height()) / 2;
+    const QRect first =
+        sideBySide ? QRect(0, 0, half, area.height()) : QRect(0, 0, area.width(), half);
+    const QRect second =
+        sideBySide ? QRect(half, 0, half, area.height()) : QRect(0, half, area.width(), half);
+    QCOMPARE(f.Child(EViewKind::kGraph)->geometry(), first);
+    QCOMPARE(f.Child(EViewKind::kStatistics)->geometry(), second);
+    QVERIFY(f.Child(EViewKind::kNotes)->isMinimized());
 }
 
 void MainFrameTest::closingTheLastWindowClosesTheProject() {
