@@ -45,7 +45,7 @@ void RefreshNotes(CRovanDoc* project) {
         project->UpdateAllViews(nullptr, 1);
 }
 
-void ChangedParameters(CRovanDoc& project) {
+void MarkParametersChanged(CRovanDoc& project) {
     project.SetModifiedFlag();
     RefreshNotes(&project);
 }
@@ -91,12 +91,12 @@ void EditProjectParameter(CRovanDoc& project, int id) {
         break;
     }
     if (changed)
-        ChangedParameters(project);
+        MarkParametersChanged(project);
 }
 
 void SetReportLevel(CRovanDoc& project, int level) {
     if (project.SetReportLevel(level))
-        ChangedParameters(project);
+        MarkParametersChanged(project);
 }
 
 // An external program's file: the dialog, then the command on the chosen path.
