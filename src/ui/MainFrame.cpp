@@ -192,8 +192,10 @@ CRovanDoc* CMainFrame::AdoptProject(std::unique_ptr<CRovanDoc> newProject) {
         return nullptr;
     project = std::move(newProject);
     app.SetDocument(project.get());
-    OpenProjectWindows();
+    // The caption gets its "[*]" before the windows open: their activation shows the
+    // modified mark of a project that starts out modified (an imported file).
     UpdateCaption();
+    OpenProjectWindows();
     return project.get();
 }
 

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -72,6 +73,8 @@ void MainFrameHabitsTest::openDialogOffersTsplibFiles() {
 }
 
 void MainFrameHabitsTest::captionShowsTheModifiedMark() {
+    // A project that starts out modified was marked before its caption had the "[*]".
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("setWindowModified")));
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(4, "Depots"); // modified by the random facilities
     f.frame->UpdateCommandStates();
