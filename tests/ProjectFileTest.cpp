@@ -3,7 +3,7 @@
 #include "data/ProjectFile.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 

@@ -1,6 +1,6 @@
 // Text data export (parameter, facility and distance files) and the project report.
 #include "data/DataKeys.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
