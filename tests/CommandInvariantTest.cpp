@@ -6,8 +6,8 @@
 // The suite cannot pass by running nothing: each instance names the steps its enabling
 // rules refuse, every other step must run (and a named one must be refused), and every
 // tour command of the command table is either run here or left to a named suite.
+#include "CommandCoverage.h"
 #include "TestHost.h"
-#include "model/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,6 @@ const SLeftOut kLeftToOtherSuites[] = {
     {CommandId::kAtspMip, "asks before it runs and may run for minutes: AtspMipTest"},
     {CommandId::kMapPointTour, "needs the external route planner, never enabled here"},
 };
-
-// The tour commands: those of the algorithm submenus that run without a dialog.
-bool IsTourCommand(const SCommandInfo& command) {
-    return std::string(command.menu).rfind("&Algorithms/", 0) == 0 && command.run != nullptr;
-}
 
 struct SInstance {
     int n;
@@ -191,11 +186,8 @@ TEST(CommandInvariantCoverage, EveryTourCommandIsRunHereOrLeftToANamedSuite) {
         }
     for (const SLeftOut& left : kLeftToOtherSuites)
         decided.insert(left.id);
-    for (const SCommandInfo& command : GetCommandTable())
-        if (IsTourCommand(command)) {
-            EXPECT_TRUE(decided.count(command.id) == 1)
-                << command.text << ": neither run by this suite nor left to another";
-        }
+    // The tour commands: those of the algorithm submenus.
+    EXPECT_EQ(UndecidedCommands("&Algorithms/", decided), std::vector<std::string>{});
 }
 
 } // namespace
