@@ -52,7 +52,7 @@ void MainFrameHabitsTest::deleteAllFacilitiesDefaultsToNo() {
             defaultButton = box->button(QMessageBox::No) == button ? "No" : button->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    f.frame->ExecuteCommand(kDeleteAllFacilities);
+    f.frame->GetCommands().ExecuteCommand(kDeleteAllFacilities);
     f.host.SetScript(&f.script);
     QCOMPARE(defaultButton, QStringLiteral("No"));
     QCOMPARE(project->facilities.size(), size_t(5));
@@ -65,7 +65,7 @@ void MainFrameHabitsTest::openDialogOffersTsplibFiles() {
         filters = dialog->nameFilters();
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
-    f.frame->ExecuteCommand(kOpen);
+    f.frame->GetCommands().ExecuteCommand(kOpen);
     QVERIFY2(filters.contains(QStringLiteral("TSPLIB Files (*.tsp *.atsp)")),
              qPrintable(filters.join(QStringLiteral(" | "))));
     QVERIFY(f.frame->GetProject() == nullptr);
