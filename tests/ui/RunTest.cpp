@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <set>
 #include <thread>
 
 using namespace CommandId;
@@ -225,15 +226,22 @@ void RunTest::reportsCloseBeforeTheTimeLimitMessage() {
     QVERIFY(f.frame->GetReportWindows().GetReport(kReportAddNode) == nullptr);
 }
 
+// Every algorithm command without a dialog runs, the insertions from the quad tour; only
+// the commands named here are left out, so a refused command fails.
 void RunTest::noReportStaysOpenAfterAnyRun() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(12);
     project->SetReportLevel(CReportLevel::kStandard);
+    // The all-algorithms run and the manual build have tests of their own; the route
+    // planner's tour is never enabled here.
+    const std::set<int> leftOut = {kAllAlgorithms, kManual, kMapPointTour};
     for (const SCommandInfo& command : GetCommandTable()) {
         const bool algorithm = std::string(command.menu).rfind("&Algorithms", 0) == 0;
-        if (!algorithm || command.run == nullptr || !IsCommandEnabled(command, *project) ||
-            command.id == kAllAlgorithms || command.id == kManual)
+        if (!algorithm || command.run == nullptr || leftOut.count(command.id) == 1)
             continue;
+        if (std::string(command.menu) == "&Algorithms/&Insert")
+            f.frame->GetCommands().ExecuteCommand(kQuad);
+        QVERIFY2(IsCommandEnabled(command, *project), command.text);
         f.frame->GetCommands().ExecuteCommand(command.id);
         for (int kind = 0; kind < kProgressReportCount; ++kind)
             QVERIFY2(f.frame->GetReportWindows().GetReport(static_cast<EProgressReport>(kind)) ==
