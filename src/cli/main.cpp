@@ -3,7 +3,7 @@
 #include "cli/CliHost.h"
 #include "cli/JsonWriter.h"
 #include "runs/AlgorithmSelection.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "external/FormulationWriter.h"
 #include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"

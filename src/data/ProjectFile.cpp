@@ -3,7 +3,7 @@
 #include "data/ProjectFile.h"
 
 #include "data/DataKeys.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "data/TextExport.h"
 #include "data/TextImport.h"
 #include "data/TextLines.h"
