@@ -4,7 +4,7 @@
 #include "runs/AllAlgorithms.h"
 
 #include "framework/Exceptions.h"
-#include "runs/InsertionRuns.h"
+#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -22,29 +21,37 @@ constexpr int kFirstCompletedCombination = 7;
 // A three-exchange needs more than four links.
 constexpr int kMinThreeExchangeLinks = 5;
 
+// A construction and the insertion that completes its partial tour (0: none), as command
+// ids: each runs through its registry row's body, as from the menu but without the enabling
+// rule, which the running flag of this run would refuse.
 struct SCombination {
-    void (CRovanDoc::*construct)();
-    std::optional<EInsertionRule> completion;
+    int construction;
+    int completion;
 };
 
+using namespace CommandId;
 const SCombination kCombinations[kAllAlgorithmsCombinations] = {
-    {&CRovanDoc::OnRandom, std::nullopt},
-    {&CRovanDoc::OnNearestNeighbor, std::nullopt},
-    {&CRovanDoc::OnBand, std::nullopt},
-    {&CRovanDoc::OnSpacefillingCurve, std::nullopt},
-    {&CRovanDoc::OnSweep, std::nullopt},
-    {&CRovanDoc::OnSavings, std::nullopt},
-    {&CRovanDoc::OnQuad, EInsertionRule::kNearest},
-    {&CRovanDoc::OnQuad, EInsertionRule::kFarthest},
-    {&CRovanDoc::OnQuad, EInsertionRule::kCheapest},
-    {&CRovanDoc::OnQuad, EInsertionRule::kPriciest},
-    {&CRovanDoc::OnQuad, EInsertionRule::kMinimumRatio},
-    {&CRovanDoc::OnConvexHull, EInsertionRule::kNearest},
-    {&CRovanDoc::OnConvexHull, EInsertionRule::kFarthest},
-    {&CRovanDoc::OnConvexHull, EInsertionRule::kCheapest},
-    {&CRovanDoc::OnConvexHull, EInsertionRule::kPriciest},
-    {&CRovanDoc::OnConvexHull, EInsertionRule::kMinimumRatio},
+    {kRandom, 0},
+    {kNearestNeighbor, 0},
+    {kBand, 0},
+    {kSpacefillingCurve, 0},
+    {kSweep, 0},
+    {kSavings, 0},
+    {kQuad, kNearestInsertion},
+    {kQuad, kFarthestInsertion},
+    {kQuad, kCheapestInsertion},
+    {kQuad, kPriciestInsertion},
+    {kQuad, kMinimumRatioInsertion},
+    {kConvexHull, kNearestInsertion},
+    {kConvexHull, kFarthestInsertion},
+    {kConvexHull, kCheapestInsertion},
+    {kConvexHull, kPriciestInsertion},
+    {kConvexHull, kMinimumRatioInsertion},
 };
+
+void RunCommandBody(int id, CRovanDoc& project) {
+    FindCommand(id)->run(project);
+}
 
 class CAllAlgorithmsRun {
 public:
@@ -106,16 +113,16 @@ private:
 
     void RunCombination(const SCombination& combination) {
         CRovanDoc& p = project;
-        (p.*combination.construct)();
+        RunCommandBody(combination.construction, p);
         Resume();
-        if (combination.completion) {
+        if (combination.completion != 0) {
             StopIfAborted();
             KeepBestBound();
             p.CheckAlgorithmContinuation();
             const CTour* tour = p.GetCurrentTour();
             if (p.currentRun.tourFacilityCount < p.GetFacilityCount() && tour != nullptr &&
                 !tour->IsEmpty()) {
-                RunInsertion(p, *combination.completion);
+                RunCommandBody(combination.completion, p);
                 Resume();
             }
         }
@@ -124,7 +131,7 @@ private:
         KeepBestBound();
         p.CheckAlgorithmContinuation();
         if (p.currentRun.tourFacilityCount >= kMinThreeExchangeLinks) {
-            p.OnThreeExchange();
+            RunCommandBody(kThreeExchange, p);
             StopIfAborted();
             Resume();
             p.CheckAlgorithmContinuation();

@@ -1,6 +1,8 @@
-// The project commands with their ids, menu places, texts, shortcuts, status-bar prompts,
-// enabling rules and, where they need no dialog, their actions. Both front ends build
-// their menus and command lines from this one table.
+// The command registry: one row per command with its id, menu place, text, shortcut,
+// status-bar prompt, batch name, enabling rule, the flags the desktop adds to that rule,
+// its toolbar place and, where it needs no dialog, its body. The desktop's menus, toolbar
+// and enabling, rovan-cli's --run and --list-commands, the all-algorithms run and the
+// invariant suites all iterate it: adding a command means one row here and one run body.
 #pragma once
 
 #include <string>
@@ -8,25 +10,49 @@
 
 class CRovanDoc;
 
-struct SCommandInfo {
-    int id;
-    // Menu path of the entry, levels separated by "/" ("&Algorithms/&Build"); empty for
-    // commands reached only from pop-up menus and the toolbar.
-    const char* menu;
-    const char* text;
-    const char* shortcut;
-    // The status-bar prompt; after a line feed, the tool tip.
-    const char* prompt;
-    // The batch front end's name for the command, or null.
-    const char* cliName;
-    // Null: always enabled while a project is open.
-    bool (*enabled)(const CRovanDoc& project);
-    // The action when it needs no dialog, or null.
-    void (*run)(CRovanDoc& project);
-    // A separator stands before this entry in its menu.
-    bool separatorBefore = false;
+// What the front ends add to a command's enabling rule.
+enum ECommandFlag : unsigned {
+    // Listed on the menu bar shown while no project window is open, and usable there.
+    kShownWithoutProject = 1u << 0,
+    // Usable while no project window is open (toolbar, shortcut), though not on that menu.
+    kUsableWithoutProject = 1u << 1,
+    // Replaces, closes or saves the project or changes its parameters: a running algorithm
+    // works on the project, so the command waits until it has finished.
+    kBlockedWhileRunning = 1u << 2,
+    // Acts on the active graph view.
+    kNeedsGraphView = 1u << 3,
+    // The action needs the graph view's mouse tools, which the desktop does not have yet:
+    // there the command stays greyed.
+    kNeedsMouseTool = 1u << 4,
 };
 
+// One row of the command registry. Rows are written with named fields; what a row leaves
+// out is empty, null or zero.
+struct SCommandInfo {
+    int id = 0;
+    // Menu path of the entry, levels separated by "/" ("&Algorithms/&Build"); empty for
+    // commands reached only from pop-up menus and the toolbar.
+    const char* menu = "";
+    const char* text = "";
+    const char* shortcut = "";
+    // The status-bar prompt; after a line feed, the tool tip.
+    const char* prompt = "";
+    // A separator stands before this entry in its menu.
+    bool separatorBefore = false;
+    // The batch front end's name for the command, or null.
+    const char* cliName = nullptr;
+    // Null: always enabled while a project is open.
+    bool (*enabled)(const CRovanDoc& project) = nullptr;
+    // ECommandFlag bits.
+    unsigned flags = 0;
+    // Place on the toolbar, left to right, or 0 when not there; a new tens digit starts a
+    // new group of buttons, set apart by a gap.
+    int toolBarPlace = 0;
+    // The action when it needs no dialog, or null.
+    void (*run)(CRovanDoc& project) = nullptr;
+};
+
+// clang-format off
 namespace CommandId {
 enum : int {
     kNew = 57600, kOpen = 57601, kClose = 57602, kSave = 57603, kSaveAs = 57604,
@@ -60,6 +86,7 @@ enum : int {
     kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
 };
 }
+// clang-format on
 
 // Every command in menu order, then the pop-up and toolbar commands.
 const std::vector<SCommandInfo>& GetCommandTable();
@@ -68,3 +95,5 @@ const SCommandInfo* FindCommand(int id);
 // The entry with the batch name, or null.
 const SCommandInfo* FindCommandByCliName(const std::string& name);
 bool IsCommandEnabled(const SCommandInfo& command, const CRovanDoc& project);
+// Whether the first entry with the id has the flag; false for an id not in the table.
+bool HasCommandFlag(int id, ECommandFlag flag);

@@ -21,7 +21,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 using namespace CommandId;
 
@@ -32,110 +34,22 @@ QString Q(const char* text) {
 
 constexpr int kIdleUpdateMilliseconds = 250;
 
-// What the desktop adds to the command table's rules.
-enum EShellFlag : unsigned {
-    // On the menu bar shown while no project window is open.
-    kOnNoProjectMenu = 1u << 0,
-    // Replaces, closes or saves the project or changes its parameters: a running algorithm
-    // works on the project, so the command waits until it has finished.
-    kBlockedWhileRunning = 1u << 1,
-    // Acts on the active graph view.
-    kNeedsGraphView = 1u << 2,
-    // The table's action needs the graph view's mouse tools, which this program does not
-    // have yet: the command stays greyed.
-    kNeedsMouseTool = 1u << 3,
-};
-
-const std::map<int, unsigned> kShellFlags = {
-    {kNew, kOnNoProjectMenu | kBlockedWhileRunning},
-    {kOpen, kOnNoProjectMenu | kBlockedWhileRunning},
-    {kClose, kBlockedWhileRunning},
-    {kSave, kBlockedWhileRunning},
-    {kSaveAs, kBlockedWhileRunning},
-    {kImport, kOnNoProjectMenu | kBlockedWhileRunning},
-    {kExport, kBlockedWhileRunning},
-    {kOutputLog, kOnNoProjectMenu},
-    {kCloseLog, kOnNoProjectMenu},
-    {kProperties, kBlockedWhileRunning},
-    {kPrint, kBlockedWhileRunning},
-    {kPrintPreview, kBlockedWhileRunning},
-    {kPrintSetup, kOnNoProjectMenu | kBlockedWhileRunning},
-    {kRecentFile, kBlockedWhileRunning},
-    {kExit, kOnNoProjectMenu | kBlockedWhileRunning},
-    {kAddFacility, kNeedsMouseTool},
-    {kEditFacility, kNeedsMouseTool},
-    {kSymbolSize, kBlockedWhileRunning},
-    {kDeleteFacility, kNeedsMouseTool},
-    {kDistance, kNeedsMouseTool},
-    {kReportLevel, kBlockedWhileRunning},
-    {kMaxReplications, kBlockedWhileRunning},
-    {kSeed, kBlockedWhileRunning},
-    {kTimeLimit, kBlockedWhileRunning},
-    {kTolerance, kBlockedWhileRunning},
-    {kManual, kNeedsMouseTool},
-    {kFacilityLabels, kNeedsGraphView},
-    {kLinkDistances, kNeedsGraphView},
-    {kGrid, kNeedsGraphView},
-    {kMap, kNeedsGraphView},
-    {kLabelSize, kNeedsGraphView | kBlockedWhileRunning},
-    {kGridSize, kNeedsGraphView | kBlockedWhileRunning},
-    {kZoom, kNeedsGraphView},
-    {kZoomPrevious, kNeedsGraphView},
-    {kZoomOriginal, kNeedsGraphView},
-    {kToolbar, kOnNoProjectMenu},
-    {kStatusBar, kOnNoProjectMenu},
-    {kHelpTopics, kOnNoProjectMenu},
-    {kContextHelp, kOnNoProjectMenu},
-    {kAbout, kOnNoProjectMenu},
-    {kReportLevelDatabase, kBlockedWhileRunning},
-    {kReportLevelSummary, kBlockedWhileRunning},
-    {kReportLevelStandard, kBlockedWhileRunning},
-    {kReportLevelDetailed, kBlockedWhileRunning},
-    {kReportLevelDebug, kBlockedWhileRunning},
-};
-
-bool HasFlag(int id, EShellFlag flag) {
-    const auto found = kShellFlags.find(id);
-    return found != kShellFlags.end() && (found->second & flag) != 0;
+// The top menu of a menu path: "&Algorithms" of "&Algorithms/&Build".
+QString TopMenu(const char* path) {
+    const QString text = Q(path);
+    return text.left(text.indexOf(QLatin1Char('/')));
 }
 
-// The toolbar, left to right; 0 is a gap between groups.
-const int kToolBarCommands[] = {kNew,
-                                kOpen,
-                                kSave,
-                                kProperties,
-                                0,
-                                kCopy,
-                                kPrintPreview,
-                                kPrint,
-                                0,
-                                kFacilityLabels,
-                                kLinkDistances,
-                                kGrid,
-                                kMap,
-                                0,
-                                kReportLevelDatabase,
-                                kReportLevelSummary,
-                                kReportLevelStandard,
-                                kReportLevelDetailed,
-                                kReportLevelDebug,
-                                0,
-                                kEvaluate,
-                                0,
-                                kRedraw,
-                                0,
-                                kAbort,
-                                0,
-                                kZoom,
-                                kZoomPrevious,
-                                kZoomOriginal,
-                                0,
-                                kTileVertically,
-                                kTileHorizontally,
-                                0,
-                                kAbout,
-                                kHelpTopics,
-                                kContextHelp};
+// The toolbar's buttons, left to right.
+std::vector<const SCommandInfo*> ToolBarCommands() {
+    std::vector<const SCommandInfo*> commands;
+    for (const SCommandInfo& command : GetCommandTable())
+        if (command.toolBarPlace > 0)
+            commands.push_back(&command);
+    std::sort(commands.begin(), commands.end(),
+              [](const auto* a, const auto* b) { return a->toolBarPlace < b->toolBarPlace; });
+    return commands;
+}
 
 QString PromptText(const char* prompt) {
     const QString text = Q(prompt);
@@ -231,7 +145,7 @@ void CCommandRouter::CreateOwnHandlers() {
     h[kToolbar] = [this] { toolBar->setVisible(!toolBar->isVisible()); };
     h[kStatusBar] = [this] { window.statusBar()->setVisible(!window.statusBar()->isVisible()); };
     for (const SCommandInfo& command : GetCommandTable()) {
-        if (command.run == nullptr || HasFlag(command.id, kNeedsMouseTool))
+        if (command.run == nullptr || HasCommandFlag(command.id, kNeedsMouseTool))
             continue;
         const SCommandInfo* entry = &command;
         h[command.id] = [this, entry] { RunTableCommand(*entry); };
@@ -270,29 +184,37 @@ void CCommandRouter::CreateProjectMenus() {
     }
 }
 
+// The rows shown without a project, under their top menus. A separator of the project menu
+// stands between two of them when it stood anywhere between them there.
 void CCommandRouter::CreateNoProjectMenus() {
-    auto* file = new QMenu(QStringLiteral("&File"), &window);
-    file->addAction(actions.at(kNew));
-    file->addAction(actions.at(kOpen));
-    file->addSeparator();
-    file->addAction(actions.at(kImport));
-    file->addSeparator();
-    file->addAction(actions.at(kOutputLog));
-    file->addAction(actions.at(kCloseLog));
-    file->addSeparator();
-    file->addAction(actions.at(kPrintSetup));
-    file->addSeparator();
-    recentFiles.AddToMenu(*file);
-    file->addSeparator();
-    file->addAction(actions.at(kExit));
-    auto* windowMenu = new QMenu(QStringLiteral("&Window"), &window);
-    windowMenu->addAction(actions.at(kToolbar));
-    windowMenu->addAction(actions.at(kStatusBar));
-    auto* help = new QMenu(QStringLiteral("&Help"), &window);
-    help->addAction(actions.at(kHelpTopics));
-    help->addSeparator();
-    help->addAction(actions.at(kAbout));
-    noProjectMenus = {file, windowMenu, help};
+    std::map<QString, QMenu*> menus;
+    std::map<QMenu*, bool> separatorPassed;
+    for (const SCommandInfo& command : GetCommandTable()) {
+        if (*command.menu == '\0')
+            continue;
+        const QString title = TopMenu(command.menu);
+        QMenu*& menu = menus[title];
+        if (menu == nullptr) {
+            menu = new QMenu(title, &window);
+            noProjectMenus.push_back(menu);
+        }
+        separatorPassed[menu] = separatorPassed[menu] || command.separatorBefore;
+        if ((command.flags & kShownWithoutProject) == 0)
+            continue;
+        if (separatorPassed[menu] && !menu->isEmpty())
+            menu->addSeparator();
+        separatorPassed[menu] = false;
+        if (command.id == kRecentFile)
+            recentFiles.AddToMenu(*menu);
+        else
+            menu->addAction(actions.at(command.id));
+    }
+    std::erase_if(noProjectMenus, [](QMenu* menu) {
+        if (!menu->isEmpty())
+            return false;
+        delete menu;
+        return true;
+    });
     for (QMenu* menu : noProjectMenus)
         connect(menu, &QMenu::aboutToShow, this, &CCommandRouter::UpdateCommandStates);
 }
@@ -303,11 +225,13 @@ void CCommandRouter::CreateToolBar() {
     toolBar->setIconSize(QSize(16, 16));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     toolBar->setMovable(true);
-    for (int id : kToolBarCommands) {
-        if (id == 0)
+    int group = 0;
+    for (const SCommandInfo* command : ToolBarCommands()) {
+        const int commandGroup = command->toolBarPlace / 10;
+        if (group != 0 && commandGroup != group)
             toolBar->addSeparator();
-        else
-            toolBar->addAction(actions.at(id));
+        group = commandGroup;
+        toolBar->addAction(actions.at(command->id));
     }
     window.addToolBar(Qt::TopToolBarArea, toolBar);
 }
@@ -338,7 +262,7 @@ bool CCommandRouter::IsAvailableForView(int id) const {
     CChildFrame* child = windows.GetActiveChild();
     if (child == nullptr)
         return false;
-    if (!HasFlag(id, kNeedsGraphView))
+    if (!HasCommandFlag(id, kNeedsGraphView))
         return true;
     CGraphView* graph = child->GetGraphView();
     if (graph == nullptr)
@@ -351,12 +275,12 @@ bool CCommandRouter::IsCommandAvailable(int id) const {
         return false;
     const CRovanDoc* project = windows.GetProject();
     const bool running = project != nullptr && project->IsAlgorithmRunning();
-    if (running && HasFlag(id, kBlockedWhileRunning))
+    if (running && HasCommandFlag(id, kBlockedWhileRunning))
         return false;
     if (id == kCloseLog && !host.HasOutputLogFile())
         return false;
     if (windows.GetChildren().empty())
-        return HasFlag(id, kOnNoProjectMenu);
+        return HasCommandFlag(id, kShownWithoutProject) || HasCommandFlag(id, kUsableWithoutProject);
     if (!IsAvailableForView(id))
         return false;
     const SCommandInfo* command = FindCommand(id);
@@ -368,7 +292,7 @@ void CCommandRouter::UpdateCommandStates() {
         action->setEnabled(IsCommandAvailable(id));
     const CRovanDoc* project = windows.GetProject();
     const bool running = project != nullptr && project->IsAlgorithmRunning();
-    recentFiles.SetEnabled(!(running && HasFlag(kRecentFile, kBlockedWhileRunning)));
+    recentFiles.SetEnabled(!(running && HasCommandFlag(kRecentFile, kBlockedWhileRunning)));
     UpdateCheckedStates();
     // The project says nothing when it becomes modified; the idle update shows it.
     window.setWindowModified(project != nullptr && project->IsModified());
