@@ -2,7 +2,7 @@
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
 #include "cli/JsonWriter.h"
-#include "runs/AlgorithmSelection.h"
+#include "model/AlgorithmParameters.h"
 #include "model/baselib/SafeFile.h"
 #include "external/FormulationWriter.h"
 #include "runs/SolutionReaderRuns.h"

@@ -1,6 +1,7 @@
 #include "model/RovanDoc.h"
 
 #include "framework/Exceptions.h"
+#include "model/AlgorithmParameters.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Random.h"
 
@@ -44,13 +45,7 @@ void CRovanDoc::DeleteContents() {
 }
 
 void CRovanDoc::ResetAlgorithmParameters() {
-    sweepParameter = 0;
-    chainExchangeParameter = 1;
-    nearestNeighborStart = 0;
-    savingsBase = 0;
-    oneTreeParameter = 5;
-    annealingParameter = 100;
-    bandParameter = 0;
+    ResetAlgorithmParameterValues(*this);
 }
 
 void CRovanDoc::InitializeParameters(bool newProject) {
@@ -87,19 +82,7 @@ void CRovanDoc::InitializeParameters(bool newProject) {
 }
 
 void CRovanDoc::KeepAlgorithmParametersInRange() {
-    auto keep = [](int32_t& value, long lower, long upper, int32_t byDefault) {
-        if (value < lower || value > upper)
-            value = byDefault;
-    };
-    const long lastFacility = GetFacilityCount() - 1;
-    keep(nearestNeighborStart, 0, lastFacility, 0);
-    keep(savingsBase, 0, lastFacility, 0);
-    keep(sweepParameter, 0, kMaxSweepAngle, 0);
-    keep(bandParameter, 0, kMaxBandIndex, 0);
-    // The chain length's upper bound follows the tour; a length below 1 is never valid.
-    keep(chainExchangeParameter, 1, INT32_MAX, 1);
-    keep(annealingParameter, 1, kMaxTemperatureSteps, 100);
-    keep(oneTreeParameter, 1, kMaxAscentTrees, 5);
+    KeepAlgorithmParameterValuesInRange(*this);
 }
 
 void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {

@@ -25,12 +25,6 @@
 // already takes 8 GiB.
 constexpr int kMaxFacilities = 32767;
 
-// Ranges of the algorithm parameters that do not depend on the tour.
-constexpr long kMaxSweepAngle = 359;
-constexpr long kMaxBandIndex = 4;
-constexpr long kMaxTemperatureSteps = 32767;
-constexpr long kMaxAscentTrees = 100;
-
 // What a run that is stopped puts back: deep copies of the tours, one mark per facility
 // (1 when on a tour) and the current tour's recorded length and facility count.
 struct STourState {
@@ -253,12 +247,13 @@ public:
     CNode* reportFacilityA = nullptr;
     CNode* reportFacilityB = nullptr;
     std::array<CNode*, 4> reportFields{};
+    // The algorithm parameters: defaults and ranges in model/AlgorithmParameters.cpp.
     int32_t sweepParameter = 0;
-    int32_t chainExchangeParameter = 1;
+    int32_t chainExchangeParameter = 0;
     int32_t nearestNeighborStart = 0;
     int32_t savingsBase = 0;
-    int32_t oneTreeParameter = 5;
-    int32_t annealingParameter = 100;
+    int32_t oneTreeParameter = 0;
+    int32_t annealingParameter = 0;
     int32_t bandParameter = 0;
     bool isBuildingManually = false;
 

@@ -12,8 +12,6 @@ namespace {
 constexpr double kMinTimeLimit = 1.0;
 constexpr double kMaxPageTimeLimit = 32767.0;
 constexpr long kMaxSeed = 32767;
-// A chain leaves at least three links of the tour outside it.
-constexpr long kLinksBesideChain = 3;
 
 const SSelectionPageInfo kPages[] = {
     {ESelectionPage::kNearestNeighbor, "CNearestNeighbor", 143, "Nearest Neighbor",
@@ -53,8 +51,11 @@ std::optional<SSelectionFailure> CheckLabel(const CRovanDoc& project, const std:
     return SSelectionFailure{control, kExistingLabelMessage, true};
 }
 
-long MaxChainLength(const CRovanDoc& project) {
-    return static_cast<long>(project.currentRun.tourFacilityCount) - kLinksBesideChain;
+// The range check of an algorithm parameter, from its row of the parameter table.
+std::optional<SSelectionFailure>
+CheckParameter(const CRovanDoc& project, int32_t CRovanDoc::*member, long value, int control) {
+    const SAlgorithmParameter& parameter = GetAlgorithmParameter(member);
+    return CheckInteger(value, parameter.lower, parameter.Upper(project), control);
 }
 
 double MaxTimeLimit(const CRovanDoc& project, ESelectionPage page) {
@@ -154,23 +155,25 @@ ValidateSelectionPage(const CRovanDoc& project, ESelectionPage page, const SSele
     case ESelectionPage::kSavings:
         return FirstFailure(timeLimit, CheckLabel(project, v.facilityLabel, kBaseFacility));
     case ESelectionPage::kBand:
-        return FirstFailure(timeLimit, CheckInteger(v.band, 0, kMaxBandIndex, kBandTwo));
+        return FirstFailure(timeLimit,
+                            CheckParameter(project, &CRovanDoc::bandParameter, v.band, kBandTwo));
     case ESelectionPage::kSweep:
-        return FirstFailure(timeLimit,
-                            CheckInteger(v.startingAngle, 0, kMaxSweepAngle, kStartingAngle));
+        return FirstFailure(timeLimit, CheckParameter(project, &CRovanDoc::sweepParameter,
+                                                      v.startingAngle, kStartingAngle));
     case ESelectionPage::kChainExchange:
-        return FirstFailure(timeLimit,
-                            CheckInteger(v.chainLength, 1, MaxChainLength(project), kChainLength));
+        return FirstFailure(timeLimit, CheckParameter(project, &CRovanDoc::chainExchangeParameter,
+                                                      v.chainLength, kChainLength));
     case ESelectionPage::kAnnealingExchange:
-        return FirstFailure(
-            timeLimit, CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
-            CheckInteger(v.temperatureSteps, 1, kMaxTemperatureSteps, kTemperatureSteps),
-            CheckInteger(v.seed, 0, kMaxSeed, kSeed));
+        return FirstFailure(timeLimit,
+                            CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
+                            CheckParameter(project, &CRovanDoc::annealingParameter,
+                                           v.temperatureSteps, kTemperatureSteps),
+                            CheckInteger(v.seed, 0, kMaxSeed, kSeed));
     case ESelectionPage::kOneTree:
         return FirstFailure(
             timeLimit, CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
             CheckReal(v.tolerance, 0.0, project.toleranceParam.GetUpperBound(), kTolerance),
-            CheckInteger(v.ascentTrees, 1, kMaxAscentTrees, kAscentTrees));
+            CheckParameter(project, &CRovanDoc::oneTreeParameter, v.ascentTrees, kAscentTrees));
     }
     return std::nullopt;
 }
@@ -248,105 +251,4 @@ std::string FormatIntegerRangeMessage(long lower, long upper) {
 
 std::string FormatRealRangeMessage(double lower, double upper) {
     return Format("Enter a number between %.15g and %.15g.", lower, upper);
-}
-
-namespace {
-
-// An upper bound that follows the project: its size less a fixed number.
-struct SSizeBound {
-    long (*size)(const CRovanDoc&);
-    long less;
-    const char* sizeName; // what N counts, after "for": "a tour of N facilities"
-    const char* holder;   // what has the size now
-    const char* remedy;   // how the project gets a size with a valid value
-};
-
-long FacilityCount(const CRovanDoc& p) {
-    return p.GetFacilityCount();
-}
-
-long TourFacilityCount(const CRovanDoc& p) {
-    return p.currentRun.tourFacilityCount;
-}
-
-const SSizeBound kFacilityBound{FacilityCount, 1, "a project of %s facilities", "the project",
-                                "add facilities first"};
-const SSizeBound kTourBound{TourFacilityCount, kLinksBesideChain, "a tour of %s facilities",
-                            "the current tour", "run a construction first"};
-
-struct SAlgorithmParameter {
-    const char* name;
-    int32_t CRovanDoc::*member;
-    long lower;
-    long upper;                // the fixed upper bound, without a size bound
-    const SSizeBound* follows; // or null
-
-    long Upper(const CRovanDoc& project) const {
-        return follows != nullptr ? follows->size(project) - follows->less : upper;
-    }
-};
-
-const SAlgorithmParameter kAlgorithmParameters[] = {
-    {"nearestNeighborStart", &CRovanDoc::nearestNeighborStart, 0, 0, &kFacilityBound},
-    {"savingsBase", &CRovanDoc::savingsBase, 0, 0, &kFacilityBound},
-    {"sweepParameter", &CRovanDoc::sweepParameter, 0, kMaxSweepAngle, nullptr},
-    {"bandParameter", &CRovanDoc::bandParameter, 0, kMaxBandIndex, nullptr},
-    {"chainExchangeParameter", &CRovanDoc::chainExchangeParameter, 1, 0, &kTourBound},
-    {"annealingParameter", &CRovanDoc::annealingParameter, 1, kMaxTemperatureSteps, nullptr},
-    {"oneTreeParameter", &CRovanDoc::oneTreeParameter, 1, kMaxAscentTrees, nullptr},
-};
-
-const SAlgorithmParameter* FindAlgorithmParameter(const std::string& name) {
-    for (const SAlgorithmParameter& parameter : kAlgorithmParameters)
-        if (name == parameter.name)
-            return &parameter;
-    return nullptr;
-}
-
-} // namespace
-
-bool GetAlgorithmParameterRange(const CRovanDoc& project, const std::string& name, long& lower,
-                                long& upper) {
-    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
-    if (parameter == nullptr)
-        return false;
-    lower = parameter->lower;
-    upper = parameter->Upper(project);
-    return true;
-}
-
-std::optional<SFixedParameterRange> GetFixedAlgorithmParameterRange(const std::string& name) {
-    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
-    if (parameter == nullptr)
-        return std::nullopt;
-    if (parameter->follows != nullptr)
-        return SFixedParameterRange{parameter->lower, INT32_MAX, true};
-    return SFixedParameterRange{parameter->lower, parameter->upper, false};
-}
-
-bool SetAlgorithmParameter(CRovanDoc& project, const std::string& name, long value) {
-    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
-    if (parameter == nullptr || value < parameter->lower || value > parameter->Upper(project))
-        return false;
-    project.*(parameter->member) = static_cast<int32_t>(value);
-    return true;
-}
-
-std::string FormatAlgorithmParameterRangeMessage(const CRovanDoc& project,
-                                                 const std::string& name) {
-    const SAlgorithmParameter* parameter = FindAlgorithmParameter(name);
-    if (parameter == nullptr)
-        throw CInvalidArgException("unknown algorithm parameter " + name);
-    const SSizeBound* bound = parameter->follows;
-    if (bound == nullptr)
-        return Format("%s must lie in %ld..%ld", name.c_str(), parameter->lower, parameter->upper);
-    const long size = bound->size(project);
-    const long upper = parameter->Upper(project);
-    if (upper >= parameter->lower)
-        return Format("%s must lie in %ld..%ld for ", name.c_str(), parameter->lower, upper) +
-               Format(bound->sizeName, std::to_string(size).c_str());
-    // No value fits the project as it is: the rule, what the project has, and the way out.
-    return Format("%s must lie in %ld..N-%ld for ", name.c_str(), parameter->lower, bound->less) +
-           Format(bound->sizeName, "N") +
-           Format(", and %s has %ld facilities; %s", bound->holder, size, bound->remedy);
 }

@@ -1,12 +1,14 @@
 // The model side of the algorithm selection sheet: its pages, the values each page edits,
 // their validation and storing them in the project. The property sheet of the desktop
-// program only moves these values between its controls and these functions; the batch
-// front end's --set uses the same ranges for the algorithm parameters.
+// program only moves these values between its controls and these functions. The ranges
+// of the algorithm parameters come from the parameter table of the model, which the batch
+// front end's --set uses too.
 #pragma once
+
+#include "model/AlgorithmParameters.h"
 
 #include <optional>
 #include <string>
-
 #include <vector>
 
 class CRovanDoc;
@@ -102,24 +104,3 @@ void ApplySelectionPage(CRovanDoc& project, ESelectionPage page, const SSelectio
 // "Enter a number between %.15g and %.15g."
 std::string FormatIntegerRangeMessage(long lower, long upper);
 std::string FormatRealRangeMessage(double lower, double upper);
-
-// The range the pages accept for an algorithm parameter, by its member name
-// (nearestNeighborStart and savingsBase as facility indices); false for another name.
-bool GetAlgorithmParameterRange(const CRovanDoc& project, const std::string& name, long& lower,
-                                long& upper);
-// Stores the parameter when the name is known and the value lies in its range.
-bool SetAlgorithmParameter(CRovanDoc& project, const std::string& name, long value);
-
-// The part of an algorithm parameter's range that holds for every project, so that a
-// value can be checked before there is a project; when the upper bound follows the
-// project (a facility index, the chain length), upper is the largest the member holds.
-struct SFixedParameterRange {
-    long lower;
-    long upper;
-    bool followsProject;
-};
-std::optional<SFixedParameterRange> GetFixedAlgorithmParameterRange(const std::string& name);
-// Why a value outside the range is refused, with the range for this project and, when
-// it follows the project, what it follows: "chainExchangeParameter must lie in 1..7 for
-// a tour of 10 facilities"; when no value fits, the rule with N and what to do first.
-std::string FormatAlgorithmParameterRangeMessage(const CRovanDoc& project, const std::string& name);
