@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr double kMinTimeLimit = 1.0;
+// The pages but One-Tree accept less than the time limit parameter holds.
 constexpr double kMaxPageTimeLimit = 32767.0;
-constexpr long kMaxSeed = 32767;
 
 const SSelectionPageInfo kPages[] = {
     {ESelectionPage::kNearestNeighbor, "CNearestNeighbor", 143, "Nearest Neighbor",
@@ -146,8 +145,8 @@ SSelectionValues LoadSelectionPage(const CRovanDoc& project, ESelectionPage page
 std::optional<SSelectionFailure>
 ValidateSelectionPage(const CRovanDoc& project, ESelectionPage page, const SSelectionValues& v) {
     using namespace SelectionControl;
-    const auto timeLimit =
-        CheckReal(v.timeLimit, kMinTimeLimit, MaxTimeLimit(project, page), kTimeLimit);
+    const auto timeLimit = CheckReal(v.timeLimit, project.timeLimitParam.GetLowerBound(),
+                                     MaxTimeLimit(project, page), kTimeLimit);
     const long maxIterations = project.maxIterationsParam.GetUpperBound();
     switch (page) {
     case ESelectionPage::kNearestNeighbor:
@@ -168,7 +167,7 @@ ValidateSelectionPage(const CRovanDoc& project, ESelectionPage page, const SSele
                             CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
                             CheckParameter(project, &CRovanDoc::annealingParameter,
                                            v.temperatureSteps, kTemperatureSteps),
-                            CheckInteger(v.seed, 0, kMaxSeed, kSeed));
+                            CheckInteger(v.seed, 0, CSeed::kMaximum, kSeed));
     case ESelectionPage::kOneTree:
         return FirstFailure(
             timeLimit, CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
