@@ -39,6 +39,15 @@ QMenu* FindMenu(QMenuBar* bar, const QString& path) {
     return menu;
 }
 
+// The visible entries of a menu, a separator as "-".
+QStringList EntryTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (action->isVisible())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
 // The enabled state as a user meets it: the menu is about to drop down and the toolbar
 // button, where there is one, shows the same.
 bool EnabledInMenu(SUiFixture& f, int id) {
@@ -61,6 +70,7 @@ class MainFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void startsWithTheNoProjectMenu();
+    void noProjectWindowAndHelpMenusLeaveOutContextHelpAndTheWindowCommands();
     void projectMenusCarryTheTableTexts();
     void toolBarFollowsTheOrderWithToolTips();
     void enablingRules_data();
@@ -97,6 +107,19 @@ void MainFrameTest::startsWithTheNoProjectMenu() {
     QVERIFY(!f.Action(kCloseLog)->isEnabled()); // no log open
     QVERIFY(!f.Action(kSave)->isEnabled());
     QVERIFY(!f.Action(kNearestNeighbor)->isEnabled());
+}
+
+// Context-sensitive help works without a project (toolbar, Shift+F1) but is not on the
+// short Help menu; the Window menu there has only the two bars.
+void MainFrameTest::noProjectWindowAndHelpMenusLeaveOutContextHelpAndTheWindowCommands() {
+    SUiFixture f;
+    QCOMPARE(EntryTexts(FindMenu(f.frame->menuBar(), QStringLiteral("&Window"))),
+             QStringList({"&Toolbar", "&Status Bar"}));
+    QCOMPARE(EntryTexts(FindMenu(f.frame->menuBar(), QStringLiteral("&Help"))),
+             QStringList({"&Help Topics", "-", "&About Rovan..."}));
+    f.frame->GetCommands().UpdateCommandStates();
+    QVERIFY(f.Action(kContextHelp)->isEnabled());
+    QVERIFY(!f.Action(kNewTourWindow)->isEnabled());
 }
 
 void MainFrameTest::projectMenusCarryTheTableTexts() {
