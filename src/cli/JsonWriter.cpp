@@ -1,6 +1,7 @@
 #include "cli/JsonWriter.h"
 
 #include "framework/Format.h"
+#include "model/AlgorithmParameters.h"
 #include "model/RovanDoc.h"
 
 #include <charconv>
@@ -117,13 +118,10 @@ void WriteParameters(CJsonWriter& json, const CRovanDoc& p) {
     json.Key("maxIterations"); json.Integer(p.GetMaxIterations());
     json.Key("seed"); json.Integer(p.GetSeed());
     json.Key("reportLevel"); json.Integer(p.GetReportLevel());
-    json.Key("nearestNeighborStart"); json.Integer(p.nearestNeighborStart);
-    json.Key("sweepParameter"); json.Integer(p.sweepParameter);
-    json.Key("savingsBase"); json.Integer(p.savingsBase);
-    json.Key("bandParameter"); json.Integer(p.bandParameter);
-    json.Key("chainExchangeParameter"); json.Integer(p.chainExchangeParameter);
-    json.Key("oneTreeParameter"); json.Integer(p.oneTreeParameter);
-    json.Key("annealingParameter"); json.Integer(p.annealingParameter);
+    for (const SAlgorithmParameter& parameter : GetAlgorithmParameters()) {
+        json.Key(parameter.name);
+        json.Integer(p.*(parameter.member));
+    }
     json.EndObject();
 }
 

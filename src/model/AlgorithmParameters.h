@@ -30,8 +30,8 @@ struct SAlgorithmParameter {
     int32_t CRovanDoc::*member;
     int32_t byDefault;
     long lower;
-    long upper;                // the fixed upper bound, without a size bound
-    const SSizeBound* follows; // or null
+    long upper = 0;                      // the fixed upper bound, without a size bound
+    const SSizeBound* follows = nullptr; // the upper bound that follows the project, if any
 
     // The upper bound for this project.
     long Upper(const CRovanDoc& project) const;
