@@ -175,23 +175,59 @@ struct SParameterRange {
     bool followsProject;
 };
 
+// The base library's parameters --set knows, each with its range in a project and its
+// setter; the algorithm parameters come from their own table.
+struct SBaseSetting {
+    const char* name;
+    SParameterRange (*range)(const CRovanDoc& project);
+    bool (*set)(CRovanDoc& project, double value);
+};
+
+const SBaseSetting kBaseSettings[] = {
+    {"timeLimit",
+     [](const CRovanDoc& d) {
+         return SParameterRange{d.timeLimitParam.GetLowerBound(), d.timeLimitParam.GetUpperBound(),
+                                false, false};
+     },
+     [](CRovanDoc& p, double value) { return p.timeLimitParam.Set(value); }},
+    {"tolerance",
+     [](const CRovanDoc& d) {
+         return SParameterRange{d.toleranceParam.GetLowerBound(), d.toleranceParam.GetUpperBound(),
+                                false, false};
+     },
+     [](CRovanDoc& p, double value) { return p.toleranceParam.Set(value); }},
+    {"maxIterations",
+     [](const CRovanDoc& d) {
+         return SParameterRange{static_cast<double>(d.maxIterationsParam.GetLowerBound()),
+                                static_cast<double>(d.maxIterationsParam.GetUpperBound()), true,
+                                false};
+     },
+     [](CRovanDoc& p, double value) { return p.maxIterationsParam.Set(static_cast<long>(value)); }},
+    {"seed",
+     [](const CRovanDoc&) {
+         return SParameterRange{0, CSeed::kMaximum, true, false};
+     },
+     [](CRovanDoc& p, double value) { return p.SetSeed(static_cast<long>(value)); }},
+    {"reportLevel",
+     [](const CRovanDoc&) {
+         return SParameterRange{CReportLevel::kDatabase, CReportLevel::kDebug, true, false};
+     },
+     [](CRovanDoc& p, double value) { return p.SetReportLevel(static_cast<int>(value)); }},
+};
+
+const SBaseSetting* FindBaseSetting(const std::string& name) {
+    for (const SBaseSetting& setting : kBaseSettings)
+        if (name == setting.name)
+            return &setting;
+    return nullptr;
+}
+
 std::optional<SParameterRange> ParameterRange(const std::string& name) {
-    // The base parameters' bounds are the same in every project; a new one holds them.
-    const CRovanDoc fresh;
-    if (name == "timeLimit")
-        return SParameterRange{fresh.timeLimitParam.GetLowerBound(),
-                               fresh.timeLimitParam.GetUpperBound(), false, false};
-    if (name == "tolerance")
-        return SParameterRange{fresh.toleranceParam.GetLowerBound(),
-                               fresh.toleranceParam.GetUpperBound(), false, false};
-    if (name == "maxIterations")
-        return SParameterRange{static_cast<double>(fresh.maxIterationsParam.GetLowerBound()),
-                               static_cast<double>(fresh.maxIterationsParam.GetUpperBound()), true,
-                               false};
-    if (name == "seed")
-        return SParameterRange{0, CSeed::kMaximum, true, false};
-    if (name == "reportLevel")
-        return SParameterRange{CReportLevel::kDatabase, CReportLevel::kDebug, true, false};
+    if (const SBaseSetting* setting = FindBaseSetting(name)) {
+        // The base parameters' bounds are the same in every project; a new one holds them.
+        const CRovanDoc fresh;
+        return setting->range(fresh);
+    }
     if (const auto algorithm = GetFixedAlgorithmParameterRange(name))
         return SParameterRange{static_cast<double>(algorithm->lower),
                                static_cast<double>(algorithm->upper), true,
@@ -229,18 +265,9 @@ double ParseParameterValue(const std::string& name, const std::string& text) {
 // Stores a value checked by ParseParameterValue; false when it lies outside a range that
 // follows the project.
 bool SetParameter(CRovanDoc& p, const std::string& name, double value) {
-    const auto whole = static_cast<long>(value);
-    if (name == "timeLimit")
-        return p.timeLimitParam.Set(value);
-    if (name == "tolerance")
-        return p.toleranceParam.Set(value);
-    if (name == "maxIterations")
-        return p.maxIterationsParam.Set(whole);
-    if (name == "seed")
-        return p.SetSeed(whole);
-    if (name == "reportLevel")
-        return p.SetReportLevel(static_cast<int>(whole));
-    return SetAlgorithmParameter(p, name, whole);
+    if (const SBaseSetting* setting = FindBaseSetting(name))
+        return setting->set(p, value);
+    return SetAlgorithmParameter(p, name, static_cast<long>(value));
 }
 
 Action SetAction(const std::string& setting) {
