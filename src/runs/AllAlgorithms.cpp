@@ -4,10 +4,10 @@
 #include "runs/AllAlgorithms.h"
 
 #include "framework/Exceptions.h"
-#include "runs/InsertionRuns.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
+#include "runs/InsertionRuns.h"
 
 #include <algorithm>
 #include <limits>
