@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the normal build,
-# the AddressSanitizer + UndefinedBehaviorSanitizer build of the non-GUI tests, and
-# bounded fuzzing runs of the file readers.
+# the AddressSanitizer + UndefinedBehaviorSanitizer build of every test (the desktop
+# program's Qt tests included, under the offscreen platform, with the leak suppressions of
+# tests/ui/lsan-qt.supp), and bounded fuzzing runs of the file readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,7 +18,10 @@ scripts/build.sh build
 ctest --test-dir build -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== sanitizer build and test"
-scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_UI=OFF -DROVAN_BUILD_BENCH=OFF
+# Line tables are all the sanitizers' reports need (file, line and inlined calls); full debug
+# information costs this build half as much compile time again.
+scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure | tee -a "$summary"
 

@@ -81,21 +81,28 @@ TEST(CliData, ExportReplacesTheFilesBesideOnlyWithYes) {
     EXPECT_NE(ReadFileText(old), "old facilities");
 }
 
-// --save and --json to a symbolic link replaced the link with a plain file.
-TEST(CliData, SaveAndJsonWriteThroughASymbolicLink) {
+// --save, --json and the formulation writers replaced a symbolic link with a plain file.
+TEST(CliData, EveryWriterWritesThroughASymbolicLink) {
     CTempFolder folder;
     const std::string project = folder.Write("real.rovan", "old");
     const std::string json = folder.Write("real.json", "old");
+    const std::string tsp = folder.Write("real.tsp", "old");
+    const std::string lp = folder.Write("real.lp", "old");
     std::filesystem::create_symlink(project, folder.File("project-link"));
     std::filesystem::create_symlink("real.json", folder.File("json-link"));
+    std::filesystem::create_symlink("real.tsp", folder.File("tsp-link"));
+    std::filesystem::create_symlink(lp, folder.File("lp-link"));
     SCliResult run = RunCliMerged(Example("planar.dat") + " --save " + folder.File("project-link") +
-                                  " --json " + folder.File("json-link"));
+                                  " --write-tsp " + folder.File("tsp-link") + " --write-lp " +
+                                  folder.File("lp-link") + " --json " + folder.File("json-link"));
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("project-link")));
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("json-link")));
+    for (const char* link : {"project-link", "json-link", "tsp-link", "lp-link"})
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.File(link))) << link;
     EXPECT_NE(ReadFileText(project), "old");
     EXPECT_EQ(ReadFileText(json).rfind("{", 0), 0u);
-    EXPECT_EQ(folder.Names().size(), 4u);
+    EXPECT_NE(ReadFileText(tsp).find("NAME"), std::string::npos);
+    EXPECT_NE(ReadFileText(lp), "old");
+    EXPECT_EQ(folder.Names().size(), 8u);
 }
 
 // Under `ulimit -f` a save died from SIGXFSZ without a message and left its temporary file.

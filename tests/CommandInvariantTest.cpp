@@ -2,29 +2,57 @@
 // each facility at most once on the tour with a matching mark, the recorded length equal
 // to the recomputed one, improvements never lengthening a tour, and lower bounds never
 // above a tour of the same project.
+//
+// The suite cannot pass by running nothing: each instance names the steps its enabling
+// rules refuse, every other step must run (and a named one must be refused), and every
+// tour command of the command table is either run here or left to a named suite.
+#include "CommandCoverage.h"
 #include "TestHost.h"
-#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
-const char* const kConstructions[] = {"nearest-neighbor", "sweep", "savings", "random",
-                                      "spacefilling-curve", "band"};
-const char* const kPartialConstructions[] = {"quad", "convex-hull"};
-const char* const kInsertions[] = {"nearest-insertion", "farthest-insertion", "cheapest-insertion",
-                                   "priciest-insertion", "minimum-ratio-insertion"};
-const char* const kImprovements[] = {"two-exchange", "three-exchange", "chain-exchange"};
+const std::vector<std::string> kConstructions = {"nearest-neighbor",   "sweep", "savings", "random",
+                                                 "spacefilling-curve", "band"};
+const std::vector<std::string> kPartialConstructions = {"quad", "convex-hull"};
+const std::vector<std::string> kInsertions = {"nearest-insertion", "farthest-insertion",
+                                              "cheapest-insertion", "priciest-insertion",
+                                              "minimum-ratio-insertion"};
+const std::vector<std::string> kImprovements = {"two-exchange", "three-exchange", "chain-exchange"};
+const std::vector<std::string> kLowerBounds = {"one-tree", "quad", "convex-hull"};
+
+// Tour commands checked elsewhere, and why not here.
+struct SLeftOut {
+    int id;
+    const char* reason;
+};
+const SLeftOut kLeftToOtherSuites[] = {
+    {CommandId::kManual, "built with the mouse: ManualBuildTest"},
+    {CommandId::kAnnealingExchange, "only says it is not implemented: ExchangeInvariantTest"},
+    {CommandId::kAtspMip, "asks before it runs and may run for minutes: AtspMipTest"},
+    {CommandId::kMapPointTour, "needs the external route planner, never enabled here"},
+};
 
 struct SInstance {
     int n;
     long seed;
     bool asymmetric;
+    // The steps the enabling rules refuse on this project: a command's batch name, or
+    // "START then INSERTION" for an insertion after a partial construction.
+    std::vector<std::string> refused;
 };
 
 std::string Name(const SInstance& instance) {
     return "n" + std::to_string(instance.n) + "_seed" + std::to_string(instance.seed) +
            (instance.asymmetric ? "_asymmetric" : "");
+}
+
+void PrintTo(const SInstance& instance, std::ostream* out) {
+    *out << Name(instance);
 }
 
 class CommandInvariants : public ::testing::TestWithParam<SInstance> {
@@ -42,25 +70,29 @@ protected:
                         t.project.distances[i][j] *= 1.0 + 0.1 * ((i * 7 + j * 3) % 5);
         }
     }
-    // Runs a command by its batch name; false when it is disabled or not built yet.
-    bool Run(const char* name) {
+    // Runs a command by its batch name when its enabling rule allows; fails the test
+    // unless it runs exactly when the instance expects it to. Returns whether it ran.
+    bool Run(const std::string& name, const std::string& step) {
         const SCommandInfo* command = FindCommandByCliName(name);
-        if (command == nullptr || !IsCommandEnabled(*command, t.project))
-            return false;
-        try {
+        EXPECT_NE(command, nullptr) << name;
+        const bool enabled = command != nullptr && IsCommandEnabled(*command, t.project);
+        const std::vector<std::string>& refused = GetParam().refused;
+        const bool expected = std::find(refused.begin(), refused.end(), step) == refused.end();
+        EXPECT_EQ(enabled, expected) << step << (expected ? " is refused" : " is not refused");
+        if (enabled)
             command->run(t.project);
-        } catch (const CNotBuiltException&) {
-            return false;
-        }
-        return true;
+        return enabled;
     }
-    void ExpectConsistentTour(const char* after, bool complete) {
+    bool Run(const std::string& name) { return Run(name, name); }
+    void ExpectConsistentTour(const std::string& after, bool complete) {
         SCOPED_TRACE(after);
         ASSERT_TRUE(t.project.HasTour());
-        EXPECT_NO_THROW(t.project.CheckTour()) << (t.host.errors.empty() ? "" : t.host.errors.back());
+        EXPECT_NO_THROW(t.project.CheckTour())
+            << (t.host.errors.empty() ? "" : t.host.errors.back());
         EXPECT_NEAR(t.project.currentRun.distance, t.project.GetCurrentTour()->Length(),
                     1e-6 * (1 + t.project.currentRun.distance));
-        EXPECT_EQ(t.project.currentRun.tourFacilityCount, t.project.GetCurrentTour()->facilityCount);
+        EXPECT_EQ(t.project.currentRun.tourFacilityCount,
+                  t.project.GetCurrentTour()->facilityCount);
         if (complete) {
             EXPECT_EQ(t.project.GetCurrentTour()->facilityCount, t.project.GetFacilityCount());
         }
@@ -70,27 +102,26 @@ protected:
 };
 
 TEST_P(CommandInvariants, ConstructionsBuildCompleteConsistentTours) {
-    for (const char* name : kConstructions) {
+    for (const std::string& name : kConstructions) {
         if (Run(name))
             ExpectConsistentTour(name, true);
     }
 }
 
 TEST_P(CommandInvariants, InsertionsCompletePartialTours) {
-    for (const char* start : kPartialConstructions) {
-        for (const char* name : kInsertions) {
-            if (!Run(start))
-                continue;
-            if (Run(name))
-                ExpectConsistentTour((std::string(start) + " then " + name).c_str(), true);
+    for (const std::string& start : kPartialConstructions) {
+        for (const std::string& name : kInsertions) {
+            ASSERT_TRUE(Run(start));
+            const std::string step = start + " then " + name;
+            if (Run(name, step))
+                ExpectConsistentTour(step, true);
         }
     }
 }
 
 TEST_P(CommandInvariants, ImprovementsNeverLengthenATour) {
-    for (const char* name : kImprovements) {
-        if (!Run("random"))
-            return;
+    for (const std::string& name : kImprovements) {
+        ASSERT_TRUE(Run("random"));
         const double before = t.project.currentRun.distance;
         if (!Run(name))
             continue;
@@ -100,21 +131,63 @@ TEST_P(CommandInvariants, ImprovementsNeverLengthenATour) {
 }
 
 TEST_P(CommandInvariants, LowerBoundsStayBelowTours) {
-    if (GetParam().asymmetric || !Run("nearest-neighbor"))
-        return;
+    if (GetParam().asymmetric)
+        return; // the bounds hold for symmetric distances only
+    ASSERT_TRUE(Run("nearest-neighbor"));
     Run("two-exchange");
     const double tour = t.project.currentRun.distance;
-    for (const char* name : {"one-tree", "quad", "convex-hull"}) {
+    for (const std::string& name : kLowerBounds) {
         if (Run(name)) {
             EXPECT_LE(t.project.currentRun.lowerBound, tour + 1e-6) << name;
         }
     }
 }
 
-const SInstance kInstances[] = {{2, 1, false}, {3, 2, false}, {5, 3, false}, {12, 4, false},
-                                {40, 5, false}, {5, 6, true},  {12, 7, true},  {30, 8, true}};
+// The insertion steps after a partial construction that already visits every facility.
+std::vector<std::string> InsertionsAfter(const std::string& start) {
+    std::vector<std::string> steps;
+    for (const std::string& name : kInsertions)
+        steps.push_back(start + " then " + name);
+    return steps;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> lists) {
+    std::vector<std::string> joined;
+    for (const std::vector<std::string>& list : lists)
+        joined.insert(joined.end(), list.begin(), list.end());
+    return joined;
+}
+
+const SInstance kInstances[] = {
+    // Too few facilities for an exchange or a free facility after the partial tours.
+    {2, 1, false, Join({kImprovements, InsertionsAfter("quad"), InsertionsAfter("convex-hull")})},
+    {3, 2, false, Join({kImprovements, InsertionsAfter("quad"), InsertionsAfter("convex-hull")})},
+    {5, 3, false, InsertionsAfter("convex-hull")}, // every facility on the hull
+    {12, 4, false, {}},
+    {40, 5, false, {}},
+    {5, 6, true, InsertionsAfter("convex-hull")},
+    {12, 7, true, {}},
+    {30, 8, true, {}},
+};
 
 INSTANTIATE_TEST_SUITE_P(Instances, CommandInvariants, ::testing::ValuesIn(kInstances),
                          [](const auto& info) { return Name(info.param); });
+
+// A tour command added to the table later fails here until it is given a place above or
+// in the list of those left to other suites.
+TEST(CommandInvariantCoverage, EveryTourCommandIsRunHereOrLeftToANamedSuite) {
+    std::set<int> decided;
+    for (const auto* group :
+         {&kConstructions, &kPartialConstructions, &kInsertions, &kImprovements, &kLowerBounds})
+        for (const std::string& name : *group) {
+            const SCommandInfo* command = FindCommandByCliName(name);
+            ASSERT_NE(command, nullptr) << name;
+            decided.insert(command->id);
+        }
+    for (const SLeftOut& left : kLeftToOtherSuites)
+        decided.insert(left.id);
+    // The tour commands: those of the algorithm submenus.
+    EXPECT_EQ(UndecidedCommands("&Algorithms/", decided), std::vector<std::string>{});
+}
 
 } // namespace

@@ -102,3 +102,17 @@ inline std::string WithCrLf(const std::string& text) {
     }
     return out;
 }
+
+// What a refused file leaves: no facilities, tours, labels, distances, statistics, title
+// or path, and nothing to save.
+inline void ExpectEmptyProject(const CRovanDoc& project) {
+    EXPECT_EQ(project.GetFacilityCount(), 0);
+    EXPECT_TRUE(project.tours.empty());
+    EXPECT_FALSE(project.HasTour());
+    EXPECT_TRUE(project.labelMap.empty());
+    EXPECT_EQ(project.distances.GetRows(), 0);
+    EXPECT_TRUE(project.algoStats.empty());
+    EXPECT_EQ(project.GetTitle(), "");
+    EXPECT_EQ(project.GetPathName(), "");
+    EXPECT_FALSE(project.IsModified());
+}

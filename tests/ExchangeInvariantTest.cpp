@@ -1,7 +1,9 @@
 // What every exchange command must keep, over seeded instances of every matrix kind: each
 // facility once on the tour, the tracked length equal to the tour's (the tour checks at
 // report level 3 pass), no lengthening, no improving exchange of its neighbourhood left;
-// and a stopped run (Abort, time limit) takes the abort path and puts back its tour.
+// and a stopped run (Abort, time limit) takes the abort path and puts back its tour. Each
+// command runs through its command table entry, whose enabling rule must allow it.
+#include "CommandCoverage.h"
 #include "ConstructionFixture.h"
 #include "ExchangeTestSupport.h"
 #include "TestHost.h"
@@ -19,6 +21,8 @@ using namespace exchange_test;
 namespace {
 
 enum class ECommand { kTwo, kThree, kChain1, kChain2, kChain3 };
+const ECommand kAllCommands[] = {ECommand::kTwo, ECommand::kThree, ECommand::kChain1,
+                                 ECommand::kChain2, ECommand::kChain3};
 
 const char* CommandName(ECommand command) {
     switch (command) {
@@ -40,19 +44,31 @@ int ChainLength(ECommand command) {
     return command == ECommand::kChain1 ? 1 : command == ECommand::kChain2 ? 2 : 3;
 }
 
-void RunCommand(CRovanDoc& project, ECommand command) {
+int TableId(ECommand command) {
     switch (command) {
     case ECommand::kTwo:
-        project.OnTwoExchange();
-        break;
+        return CommandId::kTwoExchange;
     case ECommand::kThree:
-        project.OnThreeExchange();
-        break;
+        return CommandId::kThreeExchange;
     default:
-        project.chainExchangeParameter = ChainLength(command);
-        project.OnChainExchange();
-        break;
+        return CommandId::kChainExchange;
     }
+}
+
+// Runs the command through its table entry; fails the test when its rule refuses it.
+void RunCommand(CRovanDoc& project, ECommand command) {
+    if (TableId(command) == CommandId::kChainExchange)
+        project.chainExchangeParameter = ChainLength(command);
+    const SCommandInfo& entry = *FindCommand(TableId(command));
+    ASSERT_TRUE(IsCommandEnabled(entry, project)) << CommandName(command) << " is refused";
+    entry.run(project);
+}
+
+TEST(ExchangeInvariantCoverage, EveryImproveCommandIsRunHere) {
+    std::set<int> decided = {CommandId::kAnnealingExchange}; // only says it is not implemented
+    for (ECommand command : kAllCommands)
+        decided.insert(TableId(command));
+    EXPECT_EQ(UndecidedCommands("&Algorithms/Improve", decided), std::vector<std::string>{});
 }
 
 // The largest saving left in the command's neighbourhood, measured on the tours it makes.
@@ -105,8 +121,7 @@ TEST_P(ExchangeInvariants, TrackedLengthExactNoLengtheningLocallyOptimal) {
 
 std::vector<SInvariantCase> AllInvariantCases() {
     std::vector<SInvariantCase> cases;
-    for (ECommand command : {ECommand::kTwo, ECommand::kThree, ECommand::kChain1, ECommand::kChain2,
-                             ECommand::kChain3})
+    for (ECommand command : kAllCommands)
         for (EMatrix matrix : {EMatrix::kEuclidean, EMatrix::kRectilinear, EMatrix::kAsymmetric,
                                EMatrix::kNonMetric})
             cases.push_back({command, matrix});

@@ -3,7 +3,7 @@
 #include "data/ProjectFile.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 
@@ -156,16 +156,16 @@ void PutInt32(std::string& bytes, size_t offset, int32_t value) {
             static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
 }
 
-// Opens the bytes; returns the first error shown, or "" when the open succeeded.
+// Opens the bytes into the new project; returns the first error shown, or "" when the
+// open succeeded. A refused file leaves the project empty, saving as it did before.
 std::string OpenBytes(const std::string& bytes, STestProject& t) {
+    const std::string before = SaveProjectToBytes(t.project, "case.rovan");
     CTempFolder folder;
     if (t.project.OnOpenDocument(folder.Write("case.rovan", bytes)))
         return "";
     EXPECT_FALSE(t.host.errors.empty());
-    EXPECT_EQ(t.project.GetFacilityCount(), 0);
-    EXPECT_TRUE(t.project.tours.empty());
-    EXPECT_TRUE(t.project.labelMap.empty());
-    EXPECT_EQ(t.project.GetTitle(), "");
+    ExpectEmptyProject(t.project);
+    EXPECT_EQ(SaveProjectToBytes(t.project, "case.rovan"), before);
     return t.host.errors.empty() ? "?" : t.host.errors[0];
 }
 

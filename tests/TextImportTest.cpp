@@ -34,14 +34,6 @@ struct STextImport : STestProject {
             labels.push_back(node->label);
         return labels;
     }
-    void ExpectEmptyProject() const {
-        EXPECT_TRUE(project.facilities.empty());
-        EXPECT_TRUE(project.tours.empty());
-        EXPECT_TRUE(project.labelMap.empty());
-        EXPECT_EQ(project.distances.GetRows(), 0);
-        EXPECT_EQ(project.GetTitle(), "");
-        EXPECT_TRUE(project.algoStats.empty());
-    }
 
     CTempFolder folder;
 };
@@ -194,7 +186,7 @@ TEST(TextImport, CrOnlyLineEndsAreNamed) {
     ASSERT_FALSE(points.host.errors.empty());
     EXPECT_EQ(points.host.errors[0],
               "Import Node Data: Cannot use file " + points.folder.File("case.pts") + ": " + cause);
-    points.ExpectEmptyProject();
+    ExpectEmptyProject(points.project);
 }
 
 TEST(TextImport, WithoutCountEveryFacilityLineIsRead) {
@@ -488,7 +480,7 @@ TEST_P(TextImportRefusal, ShowsTheMessageAndLeavesNoProject) {
         expected.replace(at, 5, t.folder.path.string());
     ASSERT_FALSE(t.host.errors.empty());
     EXPECT_EQ(t.host.errors[0], expected);
-    t.ExpectEmptyProject();
+    ExpectEmptyProject(t.project);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextImportRefusal, ::testing::ValuesIn(kRefusals),

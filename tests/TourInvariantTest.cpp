@@ -3,7 +3,9 @@
 // length equal to the recomputed one, complete tours through every facility, and the
 // quad and hull tours as bounds: the quad through extremes only, the hull convex around
 // every facility and never longer than a complete tour. Also the run state each command
-// keeps while it runs.
+// keeps while it runs. Each command runs through its command table entry, whose enabling
+// rule must allow it on every instance.
+#include "CommandCoverage.h"
 #include "ConstructionFixture.h"
 #include "construct/ConvexHull.h"
 #include "model/baselib/Random.h"
@@ -14,22 +16,36 @@ namespace {
 
 struct SCommand {
     const char* name;
-    void (CRovanDoc::*run)();
+    int id;
     bool complete;
     bool announces; // writes "Executing %s algorithm\n"
     bool abortable;
 };
 
 const SCommand kCommands[] = {
-    {"NearestNeighbor", &CRovanDoc::OnNearestNeighbor, true, true, true},
-    {"Sweep", &CRovanDoc::OnSweep, true, true, true},
-    {"Savings", &CRovanDoc::OnSavings, true, true, true},
-    {"Random", &CRovanDoc::OnRandom, true, false, false},
-    {"SpacefillingCurve", &CRovanDoc::OnSpacefillingCurve, true, false, false},
-    {"Band", &CRovanDoc::OnBand, true, true, true},
-    {"Quad", &CRovanDoc::OnQuad, false, true, false},
-    {"ConvexHull", &CRovanDoc::OnConvexHull, false, false, true},
+    {"NearestNeighbor", CommandId::kNearestNeighbor, true, true, true},
+    {"Sweep", CommandId::kSweep, true, true, true},
+    {"Savings", CommandId::kSavings, true, true, true},
+    {"Random", CommandId::kRandom, true, false, false},
+    {"SpacefillingCurve", CommandId::kSpacefillingCurve, true, false, false},
+    {"Band", CommandId::kBand, true, true, true},
+    {"Quad", CommandId::kQuad, false, true, false},
+    {"ConvexHull", CommandId::kConvexHull, false, false, true},
 };
+
+// Runs the command through its table entry; fails the test when its rule refuses it.
+void RunThroughTheTable(const SCommand& command, CRovanDoc& project) {
+    const SCommandInfo& entry = *FindCommand(command.id);
+    ASSERT_TRUE(IsCommandEnabled(entry, project)) << command.name << " is refused";
+    entry.run(project);
+}
+
+TEST(TourInvariantCoverage, EveryBuildCommandIsRunHereOrByTheManualBuildSuite) {
+    std::set<int> decided = {CommandId::kManual}; // built with the mouse: ManualBuildTest
+    for (const SCommand& command : kCommands)
+        decided.insert(command.id);
+    EXPECT_EQ(UndecidedCommands("&Algorithms/&Build", decided), std::vector<std::string>{});
+}
 
 struct SInstance {
     const char* name;
@@ -90,7 +106,7 @@ TEST_P(TourInvariant, Holds) {
     t.project.sweepParameter = 45;
     t.project.bandParameter = 2;
     t.project.SetReportLevel(1);
-    (t.project.*command.run)();
+    ASSERT_NO_FATAL_FAILURE(RunThroughTheTable(command, t.project));
     if (std::string(command.name) == "Savings" && n < 3) {
         EXPECT_TRUE(t.project.algoStats.empty());
         return;
@@ -156,7 +172,8 @@ TEST_P(RunState, FollowsTheCommand) {
     t.ComputeDistances();
     CProbe probe(t.project);
     t.project.AddObserver(&probe);
-    (t.project.*GetParam().run)(); // level 3: every step updates the views
+    // At level 3 every step updates the views.
+    ASSERT_NO_FATAL_FAILURE(RunThroughTheTable(GetParam(), t.project));
     t.project.RemoveObserver(&probe);
     EXPECT_TRUE(probe.sawRun);
     EXPECT_EQ(probe.abortEnabled, GetParam().abortable);

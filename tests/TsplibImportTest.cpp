@@ -277,8 +277,7 @@ TEST_P(TsplibRefusal, NamesFileAndLineAndLeavesNoProject) {
     EXPECT_FALSE(t.project.OnOpenDocument(path));
     ASSERT_EQ(t.host.errors.size(), 1u);
     EXPECT_EQ(t.host.errors[0], "TSPLIB file " + path + ", " + GetParam().message);
-    EXPECT_EQ(t.project.GetFacilityCount(), 0);
-    EXPECT_EQ(t.project.GetTitle(), "");
+    ExpectEmptyProject(t.project);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TsplibRefusal, ::testing::ValuesIn(kRefusals),

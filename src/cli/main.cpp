@@ -2,8 +2,8 @@
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
 #include "cli/JsonWriter.h"
+#include "model/baselib/SafeFile.h"
 #include "runs/AlgorithmSelection.h"
-#include "data/SafeFile.h"
 #include "external/FormulationWriter.h"
 #include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"

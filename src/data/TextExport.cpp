@@ -3,7 +3,7 @@
 
 #include "data/DataKeys.h"
 #include "data/FacilityLine.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"

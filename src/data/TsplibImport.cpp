@@ -1,7 +1,7 @@
 #include "data/TsplibImport.h"
 
 #include "data/DataKeys.h"
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"

@@ -1,15 +1,12 @@
 #include "external/ExternalFile.h"
 
 #include "framework/Exceptions.h"
+#include "model/baselib/SafeFile.h"
 #include "model/baselib/TextUtil.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 std::string CrLfText(const std::string& text) {
@@ -22,46 +19,10 @@ std::string CrLfText(const std::string& text) {
     }
     return out;
 }
-
-// A new, uniquely named file in the folder of path, open for writing.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.parent_path();
-    temporary = (folder / (target.filename().string() + ".XXXXXX")).string();
-    return mkstemp(temporary.data());
-}
 } // namespace
 
 void WriteCrLfTextFile(const std::string& fileName, const std::string& text) {
-    std::string temporary;
-    const int descriptor = CreateTemporaryBeside(fileName, temporary);
-    if (descriptor < 0)
-        throw CFileException(fileName, std::strerror(errno));
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(descriptor);
-        std::remove(temporary.c_str());
-        throw CFileException(fileName, std::strerror(error));
-    }
-    const std::string bytes = CrLfText(text);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        throw CFileException(fileName, written ? std::strerror(errno) : std::strerror(writeError));
-    }
-    // mkstemp makes the file readable by its owner only; give it the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temporary.c_str(), 0666 & ~mask);
-    std::error_code code;
-    std::filesystem::rename(temporary, fileName, code);
-    if (code) {
-        std::remove(temporary.c_str());
-        throw CFileException(fileName, code.message());
-    }
+    WriteFileSafely(fileName, CrLfText(text));
 }
 
 std::vector<std::string> ReadTextLines(const std::string& fileName) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// Writes text with every "\n" turned into CR LF. The text goes to a fresh temporary file
-// beside fileName that is renamed over it only when complete, so a failed write leaves
-// an existing file untouched. Raises CFileException when the file cannot be written.
+// Writes text with every "\n" turned into CR LF, through the safe writer: an existing file
+// stays untouched until the new one is complete, a symbolic link is written through.
+// Raises CFileException when the file cannot be written.
 void WriteCrLfTextFile(const std::string& fileName, const std::string& text);
 
 // The lines of a text file without their line ends (LF or CR LF). Raises CFileException

@@ -45,11 +45,6 @@ void CNode::SetLocation(const CLonLatPoint& point) {
     UpdateSymbolRect();
 }
 
-void CNode::SetViewPoint(const SPoint& point) {
-    viewPoint = point;
-    UpdateSymbolRect();
-}
-
 void CNode::SetSymbolSize(long size) {
     symbolSize = static_cast<int32_t>(size);
     UpdateSymbolRect();

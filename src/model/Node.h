@@ -43,7 +43,6 @@ public:
     // otherwise shows the out-of-limits message and raises CUserException.
     void SetLocation(const CLonLatPoint& point);
     void SetLocation(int32_t x, int32_t y) { SetLocation(CLonLatPoint(x, y)); }
-    void SetViewPoint(const SPoint& point);
     void SetSymbolSize(long size);
 
     // Checks text for the kind (label, name or successor label); on success assigns it

@@ -201,11 +201,6 @@ POSITION CTour::NextPosition(POSITION position) {
     return position->next;
 }
 
-POSITION CTour::PrevPosition(POSITION position) {
-    Require(position != nullptr, "no tour position");
-    return position->prev;
-}
-
 CNode* CTour::GetAt(POSITION position) {
     Require(position != nullptr, "no tour position");
     return position->node;

@@ -65,7 +65,6 @@ public:
     POSITION GetHeadPosition() const { return head; }
     POSITION GetTailPosition() const { return tail; }
     static POSITION NextPosition(POSITION position);
-    static POSITION PrevPosition(POSITION position);
     static CNode* GetAt(POSITION position);
     CNode* GetFirst() const;
     CNode* GetLast() const;

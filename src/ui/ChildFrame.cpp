@@ -1,15 +1,11 @@
 #include "ui/ChildFrame.h"
 
-#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "ui/GraphView.h"
-#include "ui/MainFrame.h"
 #include "ui/NotesView.h"
 #include "ui/StatsView.h"
 
 #include <QCloseEvent>
-#include <QPainter>
-#include <QPrinter>
 
 const char* GetViewCaption(EViewKind kind) {
     switch (kind) {
@@ -23,51 +19,39 @@ const char* GetViewCaption(EViewKind kind) {
     return "";
 }
 
-CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project, CMainFrame* frame)
-    : QMdiSubWindow(nullptr), kind(kind), project(project), frame(frame) {
+CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project)
+    : QMdiSubWindow(nullptr), kind(kind), project(project) {
     setWindowTitle(QString::fromLatin1(GetViewCaption(kind)));
+    const auto showPopup = [this](const QPoint& at) { emit ContextMenuRequested(this, at); };
     switch (kind) {
     case EViewKind::kGraph: {
         auto* graph = new CGraphView(project, this);
-        connect(graph, &CGraphView::PrintRequested, frame,
-                [frame] { frame->ExecuteCommand(CommandId::kPrint); });
-        connect(graph, &CGraphView::PointerMoved, frame, &CMainFrame::ShowPointerPosition);
+        connect(graph, &CGraphView::PrintRequested, this, &CChildFrame::PrintRequested);
+        connect(graph, &CGraphView::PointerMoved, this, &CChildFrame::PointerMoved);
+        setWidget(graph);
         view = graph;
         break;
     }
     case EViewKind::kNotes: {
         auto* notes = new CRovanNotesView(project, this);
-        connect(notes, &CRovanNotesView::ContextMenuRequested, frame,
-                [this, frame](const QPoint& at) { frame->ShowViewPopup(this, at); });
+        connect(notes, &CRovanNotesView::ContextMenuRequested, this, showPopup);
+        setWidget(notes);
         view = notes;
         break;
     }
     case EViewKind::kStatistics: {
         auto* stats = new CRovanStatsView(project, this);
-        connect(stats, &CRovanStatsView::ContextMenuRequested, frame,
-                [this, frame](const QPoint& at) { frame->ShowViewPopup(this, at); });
+        connect(stats, &CRovanStatsView::ContextMenuRequested, this, showPopup);
+        setWidget(stats);
         view = stats;
         break;
     }
     }
-    setWidget(view);
-    project->AddObserver(GetObserver());
+    project->AddObserver(view);
 }
 
 CChildFrame::~CChildFrame() {
     DetachView();
-}
-
-IDocumentObserver* CChildFrame::GetObserver() const {
-    switch (kind) {
-    case EViewKind::kGraph:
-        return static_cast<CGraphView*>(view);
-    case EViewKind::kNotes:
-        return static_cast<CRovanNotesView*>(view);
-    case EViewKind::kStatistics:
-        return static_cast<CRovanStatsView*>(view);
-    }
-    return nullptr;
 }
 
 CGraphView* CChildFrame::GetGraphView() const {
@@ -82,56 +66,19 @@ CRovanStatsView* CChildFrame::GetStatsView() const {
     return kind == EViewKind::kStatistics ? static_cast<CRovanStatsView*>(view) : nullptr;
 }
 
-void CChildFrame::CopyToClipboard() {
-    if (CGraphView* graph = GetGraphView())
-        graph->CopyToClipboard();
-    else if (CRovanNotesView* notes = GetNotesView())
-        notes->CopyToClipboard();
-    else if (CRovanStatsView* stats = GetStatsView())
-        stats->CopyToClipboard();
-}
-
-void CChildFrame::Redraw() {
-    if (CGraphView* graph = GetGraphView())
-        graph->Redraw();
-    else if (CRovanNotesView* notes = GetNotesView())
-        notes->Redraw();
-    else if (CRovanStatsView* stats = GetStatsView())
-        stats->Redraw();
-}
-
-void CChildFrame::PreparePrinter(QPrinter& printer) {
-    if (CRovanStatsView* stats = GetStatsView())
-        stats->PreparePrinter(printer);
-}
-
-void CChildFrame::PrintPage(QPainter& painter, QPrinter& printer) {
-    if (CGraphView* graph = GetGraphView()) {
-        const QRect page(QPoint(0, 0),
-                         printer.pageLayout().paintRectPixels(printer.resolution()).size());
-        graph->Render(painter, page);
-    } else if (CRovanNotesView* notes = GetNotesView()) {
-        notes->PrintPage(painter, printer);
-    } else if (CRovanStatsView* stats = GetStatsView()) {
-        stats->PrintPage(painter, printer);
-    }
-}
-
 void CChildFrame::DetachView() {
     if (view == nullptr)
         return;
-    project->RemoveObserver(GetObserver());
-    QWidget* old = view;
+    project->RemoveObserver(view);
     view = nullptr;
+    QWidget* old = widget();
     setWidget(nullptr);
     delete old;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-    if (frame->CanCloseChild(this)) {
-        event->accept();
-        frame->ChildClosed(this);
-    } else {
-        event->ignore();
-    }
+    // Whether the window may close is decided before the event gets here (the main frame
+    // watches its windows' close events): a close that arrives is accepted.
+    event->accept();
+    emit Closed(this);
 }

@@ -1,6 +1,7 @@
 // CChildFrame: one project window, holding one view of the project with the fixed caption
-// of its kind. It registers the view with the project and routes the view commands the
-// main window hands it (Copy, Redraw, Print) to the view.
+// of its kind. It registers the view with the project and passes on what the view asks of
+// the window around it as signals of its own; whoever holds the window (the main frame)
+// connects to them. The window knows nothing of that holder: its closing, too, is a signal.
 #pragma once
 
 #include "ui/ViewKind.h"
@@ -8,44 +9,44 @@
 #include <QMdiSubWindow>
 
 class CGraphView;
-class CMainFrame;
 class CRovanDoc;
 class CRovanNotesView;
 class CRovanStatsView;
-class IDocumentObserver;
-class QPainter;
-class QPrinter;
+class IProjectView;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
-    CChildFrame(EViewKind kind, CRovanDoc* project, CMainFrame* frame);
+    CChildFrame(EViewKind kind, CRovanDoc* project);
     ~CChildFrame() override;
 
     EViewKind GetKind() const { return kind; }
     CRovanDoc* GetProject() const { return project; }
-    QWidget* GetView() const { return view; }
+    // The view; null once detached.
+    IProjectView* GetView() const { return view; }
+    // The view as its own kind, for the commands of one kind; null for the other kinds.
     CGraphView* GetGraphView() const;
     CRovanNotesView* GetNotesView() const;
     CRovanStatsView* GetStatsView() const;
 
-    void CopyToClipboard();
-    void Redraw();
-    // Sets up the printer for the view's page (the statistics listing may need landscape);
-    // call before painting starts.
-    void PreparePrinter(QPrinter& printer);
-    void PrintPage(QPainter& painter, QPrinter& printer);
     // Stops the view listening to the project and deletes it; the project may go next.
     void DetachView();
+
+signals:
+    // The window has accepted a close event and is hidden; its holder takes it down.
+    void Closed(CChildFrame* child);
+    // The graph view's own Print command.
+    void PrintRequested();
+    // The world coordinates under the mouse pointer in a graph view; empty when it leaves.
+    void PointerMoved(const QString& position);
+    // The pop-up menu of a notes or statistics view.
+    void ContextMenuRequested(CChildFrame* child, const QPoint& globalPosition);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    IDocumentObserver* GetObserver() const;
-
     EViewKind kind;
     CRovanDoc* project;
-    CMainFrame* frame;
-    QWidget* view = nullptr;
+    IProjectView* view = nullptr;
 };

@@ -265,8 +265,14 @@ QImage CGraphView::RenderImage(const QSize& size) const {
     return image;
 }
 
-void CGraphView::CopyToClipboard() {
+void CGraphView::CopyToClipboard() const {
     QApplication::clipboard()->setImage(RenderImage(size()));
+}
+
+void CGraphView::PrintPage(QPainter& painter, QPrinter& printer) const {
+    const QRect page(QPoint(0, 0),
+                     printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    Render(painter, page);
 }
 
 void CGraphView::PrintPicture() {

@@ -4,8 +4,8 @@
 // Mouse editing goes through the current mouse tool (GraphViewTool.h).
 #pragma once
 
-#include "model/baselib/OrvDocument.h"
 #include "ui/GraphViewDrawing.h"
+#include "ui/ProjectView.h"
 #include "ui/ViewMapping.h"
 
 #include <QImage>
@@ -23,7 +23,7 @@ class QAction;
 class QMenu;
 class QPainter;
 
-class CGraphView : public QWidget, public IDocumentObserver {
+class CGraphView : public QWidget, public IProjectView {
     Q_OBJECT
 public:
     // Bits of the draw status.
@@ -79,10 +79,12 @@ public:
     // --- editors of the project's display sizes, and the repaint command
     void EditLabelSize();
     void EditGridSize();
-    void Redraw();
+    void Redraw() override;
 
     // --- the picture for the clipboard and the printer
-    void CopyToClipboard();
+    void CopyToClipboard() const override;
+    // The whole picture at the current zoom, filling the printer's page.
+    void PrintPage(QPainter& painter, QPrinter& printer) const override;
     // Draws the whole picture at the current zoom into the target rectangle of the painter.
     void Render(QPainter& painter, const QRect& target) const;
     // The current zoom's picture as an image of the given size.

@@ -1,144 +1,97 @@
-// CMainFrame: the main window. It holds the one open project and its windows in the
-// multiple-document area, builds the two menu bars and the toolbar from the command table,
-// keeps every command's enabled and checked state up to date, routes the commands to the
-// active view, the project or itself, and owns the seven progress report windows.
+// CMainFrame: the main window. It keeps the project life cycle (new, open, import, save,
+// close; at most one project at a time) and the project windows in the multiple-document
+// area, and puts the main window's units together: the command router (menus, toolbar,
+// enabling, dispatch), the report windows with the pause, the recent-file list and the
+// printing. Those units read the project and its windows through IProjectWindows; the host
+// reaches the window through IHostWindow.
 #pragma once
 
-#include "model/baselib/OrvWinApp.h"
+#include "ui/ProjectWindows.h"
+#include "ui/RovanApp.h"
 #include "ui/ViewKind.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QPrinter>
 
-#include <array>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
 class CChildFrame;
+class CCommandRouter;
 class CHelpWindow;
-class CProgressReportWindow;
-class CRovanApp;
+class CRecentFileList;
+class CReportWindows;
 class CRovanDoc;
-class QAction;
-class QEventLoop;
+class CViewPrinter;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QMenu;
-class QToolBar;
 class QUrl;
-struct SCommandInfo;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IProjectWindows, public IHostWindow {
     Q_OBJECT
 public:
-    static constexpr int kRecentFileCount = 8;
-
     explicit CMainFrame(CRovanApp& app);
     ~CMainFrame() override;
 
     // --- the project
-    CRovanDoc* GetProject() const { return project.get(); }
+    CRovanDoc* GetProject() const override { return project.get(); }
     // Closes the open project first; opens a project file or imports a data set.
     bool OpenProject(const QString& path, bool importing = false);
     // Makes a ready project the open one (after closing the current) and opens its windows.
     CRovanDoc* AdoptProject(std::unique_ptr<CRovanDoc> newProject);
     // Asks to save a modified project when askToSave; false when the user kept it open.
     bool CloseProject(bool askToSave);
-    bool CloseProjectBeforeOpen();
+    bool CloseProjectBeforeOpen() override;
     bool SaveProject();
     bool SaveProjectAs(const QString& path);
-
-    // --- windows
-    CChildFrame* OpenWindow(EViewKind kind);
-    CChildFrame* GetActiveChild() const;
-    const std::vector<CChildFrame*>& GetChildren() const { return children; }
-    QMdiArea* GetMdiArea() const { return mdiArea; }
-    bool CanCloseChild(CChildFrame* child);
-    void ChildClosed(CChildFrame* child);
-    void ShowViewPopup(CChildFrame* child, const QPoint& globalPosition);
-    void TileVertically();
-    void TileHorizontally();
-
-    // --- commands
-    QAction* GetAction(int id) const;
-    bool IsCommandAvailable(int id) const;
-    void ExecuteCommand(int id);
-    void UpdateCommandStates();
-    bool IsProjectMenuShown() const { return projectMenuShown; }
-    QToolBar* GetToolBar() const { return toolBar; }
-    // Runs a command body with the program's failure handling: nothing escapes.
-    bool Guard(const std::function<void()>& body);
-
-    // --- printing
-    QPrinter& GetPrinter() { return printer; }
-    bool PrintActiveView(QPrinter& target);
-    bool PrintActiveViewToPdf(const QString& fileName);
-
-    // --- progress reports and the pause of the debug level
-    void ShowReport(EProgressReport kind);
-    void RefreshReport(EProgressReport kind);
-    void CloseReport(EProgressReport kind);
-    CProgressReportWindow* GetReport(EProgressReport kind) const;
-    void PauseRun();
-
-    // The status bar's pane of the world coordinates under the mouse pointer.
-    void ShowPointerPosition(const QString& position);
-
     // Files dropped on the window: each opens as the project, in turn.
     void OpenDroppedFiles(const QList<QUrl>& urls);
 
-    // --- recent files
-    QStringList GetRecentFiles() const;
-    void AddRecentFile(const QString& path);
+    // --- project windows
+    CChildFrame* OpenWindow(EViewKind kind);
+    CChildFrame* GetActiveChild() const override;
+    const std::vector<CChildFrame*>& GetChildren() const override { return children; }
+    QMdiArea* GetMdiArea() const override { return mdiArea; }
+
+    // --- the units of the main window
+    CCommandRouter& GetCommands() const { return *commands; }
+    CReportWindows& GetReportWindows() override { return *reports; }
+    CRecentFileList& GetRecentFileList() const { return *recentFiles; }
+    CViewPrinter& GetViewPrinter() const { return *viewPrinter; }
+
+    QMainWindow& GetWindow() override { return *this; }
+    void UpdateCommandStates() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void CreateActions();
-    QAction* CreateAction(const SCommandInfo& command);
-    void CreateHandlers();
-    void CreateMenus();
-    QMenu* ProjectMenu(const QString& path);
-    void AddRecentFileActions(QMenu* menu);
-    void CreateNoProjectMenus();
-    void CreateToolBar();
+    void AddCommands();
+    void AddPaneShortcuts();
     void CreateStatusBar();
-    void UpdateMenuBar();
-    void UpdateRecentFileActions();
+    void ShowPointerPosition(const QString& position);
     void UpdateCaption();
-    void OpenProjectWindows();
-    void ArrangeProjectWindows();
-    // Where a report window of the given size goes on the screen.
-    QPoint FindReportPlace(const QSize& size) const;
-    void RunTableCommand(const SCommandInfo& command);
-    bool IsAvailableForView(int id) const;
-    bool IsBlockedWhileRunning(int id) const;
+    void UpdateMenusAndStates();
 
-    // command bodies of the main window
+    // project life cycle
     void NewProject();
     void OpenProjectFromDialog();
     void ImportFromDialog();
-    void ExportFromDialog();
-    void OpenOutputLogFromDialog();
-    void AddRandomFacilities();
-    QString AskExternalFile(bool save, const char* title, const char* filter,
-                            const char* extension);
-    void EditProjectParameter(int id);
-    void SetReportLevel(int level);
-    void Print();
-    void PrintPreview();
-    void PrintSetup();
+    void OpenRecentFile(const QString& path);
+
+    // project windows
+    void OpenProjectWindows();
+    void ArrangeProjectWindows();
+    bool CanCloseChild(CChildFrame* child);
+    void ChildClosed(CChildFrame* child);
+    void ShowViewPopup(CChildFrame* child, const QPoint& globalPosition);
+
     void ShowAbout();
     void ShowHelp();
-    void ArrangeIcons();
-    std::vector<QMdiSubWindow*> TiledWindows() const;
 
     CRovanApp& app;
     std::unique_ptr<CRovanDoc> project;
@@ -147,18 +100,11 @@ private:
     QMdiArea* mdiArea = nullptr;
     std::vector<CChildFrame*> children;
     QPointer<QMdiSubWindow> lastActive;
-    std::map<int, QAction*> actions;
-    std::map<int, std::function<void()>> handlers;
-    std::vector<QAction*> recentFileActions;
-    QAction* noRecentFileAction = nullptr;
-    std::vector<QMenu*> projectMenus;
-    std::vector<QMenu*> noProjectMenus;
-    std::map<QString, QMenu*> menusByPath;
-    bool projectMenuShown = false;
-    QToolBar* toolBar = nullptr;
     QLabel* pointerPosition = nullptr;
-    QPrinter printer;
-    std::array<CProgressReportWindow*, kProgressReportCount> reports{};
-    QEventLoop* pauseLoop = nullptr;
     QPointer<CHelpWindow> helpWindow;
+    // Declared in the order they depend on each other; destroyed the other way round.
+    std::unique_ptr<CRecentFileList> recentFiles;
+    std::unique_ptr<CCommandRouter> commands;
+    std::unique_ptr<CReportWindows> reports;
+    std::unique_ptr<CViewPrinter> viewPrinter;
 };

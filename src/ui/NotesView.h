@@ -2,24 +2,22 @@
 // reads the project anew (BuildNotesLines).
 #pragma once
 
-#include "model/baselib/OrvDocument.h"
+#include "ui/ProjectView.h"
 
 #include <QAbstractScrollArea>
 
 class CRovanDoc;
-class QPainter;
-class QPrinter;
 
-class CRovanNotesView : public QAbstractScrollArea, public IDocumentObserver {
+class CRovanNotesView : public QAbstractScrollArea, public IProjectView {
     Q_OBJECT
 public:
     CRovanNotesView(CRovanDoc* project, QWidget* parent = nullptr);
 
     void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
-    void CopyToClipboard() const;
-    void Redraw();
+    void CopyToClipboard() const override;
+    void Redraw() override;
     // The one printed page: the two heading lines, a blank line, then the notes.
-    void PrintPage(QPainter& painter, QPrinter& printer) const;
+    void PrintPage(QPainter& painter, QPrinter& printer) const override;
     int GetLineHeight() const { return lineHeight; }
 
 signals:

@@ -28,12 +28,11 @@ int DecimalsFor(const CDoubleParameter& parameter) {
 
 namespace {
 // A parameter editor: the value in a box bounded by the parameter's range, OK, Cancel and
-// Default, which puts the parameter's reset value into the box.
-bool RunParameterDialog(QWidget* parent, const std::string& name, const QString& range,
+// Default, which puts the parameter's reset value into the box. The caller owns the dialog
+// and made the box its child, so the box outlives the dialog's loop and can still be read.
+bool RunParameterDialog(QDialog& dialog, const std::string& name, const QString& range,
                         QAbstractSpinBox* box, const std::function<void()>& setDefault) {
-    QDialog dialog(parent);
     dialog.setWindowTitle(Q(name));
-    box->setParent(&dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
                                              QDialogButtonBox::RestoreDefaults,
                                          &dialog);
@@ -54,14 +53,15 @@ bool RunParameterDialog(QWidget* parent, const std::string& name, const QString&
 } // namespace
 
 bool EditLongParameter(QWidget* parent, CLongParameter& parameter) {
-    auto* box = new QSpinBox;
+    QDialog dialog(parent);
+    auto* box = new QSpinBox(&dialog);
     box->setRange(static_cast<int>(parameter.GetLowerBound()),
                   static_cast<int>(parameter.GetUpperBound()));
     box->setValue(static_cast<int>(parameter.Get()));
     const QString range =
         Q(Format("(%ld to %ld)", parameter.GetLowerBound(), parameter.GetUpperBound()));
     const long reset = parameter.GetResetValue();
-    if (!RunParameterDialog(parent, parameter.GetName(), range, box,
+    if (!RunParameterDialog(dialog, parameter.GetName(), range, box,
                             [box, reset] { box->setValue(static_cast<int>(reset)); }))
         return false;
     return parameter.Set(box->value());
@@ -69,14 +69,15 @@ bool EditLongParameter(QWidget* parent, CLongParameter& parameter) {
 
 bool EditDoubleParameter(QWidget* parent, CDoubleParameter& parameter) {
     const int decimals = DecimalsFor(parameter);
-    auto* box = new QDoubleSpinBox;
+    QDialog dialog(parent);
+    auto* box = new QDoubleSpinBox(&dialog);
     box->setDecimals(decimals);
     box->setRange(parameter.GetLowerBound(), parameter.GetUpperBound());
     box->setValue(parameter.Get());
     const QString range = Q(Format("(%.*lf to %.*lf)", decimals, parameter.GetLowerBound(),
                                    decimals, parameter.GetUpperBound()));
     const double reset = parameter.GetResetValue();
-    if (!RunParameterDialog(parent, parameter.GetName(), range, box,
+    if (!RunParameterDialog(dialog, parameter.GetName(), range, box,
                             [box, reset] { box->setValue(reset); }))
         return false;
     return parameter.Set(box->value());

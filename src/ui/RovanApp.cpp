@@ -2,10 +2,11 @@
 
 #include "model/RoutePlanner.h"
 #include "model/RovanDoc.h"
-#include "ui/MainFrame.h"
 #include "ui/ParameterDialogs.h"
+#include "ui/ReportWindows.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -23,12 +24,16 @@ CRovanApp* GetRovanApp() {
     return dynamic_cast<CRovanApp*>(AfxGetOrvApp());
 }
 
+QWidget* CRovanApp::DialogParent() const {
+    return window != nullptr ? &window->GetWindow() : nullptr;
+}
+
 void CRovanApp::DisplayErrorMessage(const std::string& text) {
     if (script != nullptr) {
         script->errors.push_back(text);
         return;
     }
-    QMessageBox::warning(mainFrame, QStringLiteral("Rovan"), Q(text));
+    QMessageBox::warning(DialogParent(), QStringLiteral("Rovan"), Q(text));
 }
 
 void CRovanApp::DisplayInformationMessage(const std::string& text) {
@@ -36,7 +41,7 @@ void CRovanApp::DisplayInformationMessage(const std::string& text) {
         script->informations.push_back(text);
         return;
     }
-    QMessageBox::information(mainFrame, QStringLiteral("Rovan"), Q(text));
+    QMessageBox::information(DialogParent(), QStringLiteral("Rovan"), Q(text));
 }
 
 bool CRovanApp::AskYesNo(const std::string& text) {
@@ -53,7 +58,7 @@ bool CRovanApp::AskYesNoWithDefault(const std::string& text, int defaultButton) 
     if (script != nullptr)
         return script->Answer(text) == 1;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovan"), Q(text),
-                    QMessageBox::Yes | QMessageBox::No, mainFrame);
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     return box.exec() == QMessageBox::Yes;
 }
@@ -62,41 +67,40 @@ int CRovanApp::AskYesNoCancel(const std::string& text) {
     if (script != nullptr)
         return script->Answer(text);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Rovan"), Q(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainFrame);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, DialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     const int result = box.exec();
     return result == QMessageBox::Yes ? 1 : result == QMessageBox::No ? 0 : -1;
 }
 
 void CRovanApp::WriteExecutionMessage(const std::string& text) {
-    if (mainFrame == nullptr)
+    if (window == nullptr)
         return;
-    QString message = Q(text).trimmed();
-    mainFrame->statusBar()->showMessage(message);
+    window->GetWindow().statusBar()->showMessage(Q(text).trimmed());
 }
 
 void CRovanApp::BeginWaitCursor() {
     if (waitCursorDepth++ == 0)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     // A run has just started: its commands must be greyed before any input is handled.
-    if (mainFrame != nullptr)
-        mainFrame->UpdateCommandStates();
+    if (window != nullptr)
+        window->UpdateCommandStates();
     sinceEvents.start();
 }
 
 void CRovanApp::EndWaitCursor() {
     if (waitCursorDepth > 0 && --waitCursorDepth == 0) {
         QApplication::restoreOverrideCursor();
-        if (mainFrame != nullptr)
-            mainFrame->statusBar()->clearMessage();
+        if (window != nullptr)
+            window->GetWindow().statusBar()->clearMessage();
     }
 }
 
 void CRovanApp::ProcessPendingEvents() {
     if (sinceEvents.isValid() && sinceEvents.elapsed() < kEventIntervalMilliseconds)
         return;
-    if (mainFrame != nullptr)
-        mainFrame->UpdateCommandStates();
+    if (window != nullptr)
+        window->UpdateCommandStates();
     QApplication::processEvents(QEventLoop::AllEvents);
     sinceEvents.start();
 }
@@ -109,44 +113,44 @@ void CRovanApp::PauseAlgorithm() {
                 project->OnAbort();
         return;
     }
-    if (mainFrame != nullptr)
-        mainFrame->PauseRun();
+    if (window != nullptr)
+        window->GetReportWindows().Pause();
 }
 
 void CRovanApp::ShowProgressReport(EProgressReport kind) {
-    if (mainFrame != nullptr)
-        mainFrame->ShowReport(kind);
+    if (window != nullptr)
+        window->GetReportWindows().Show(kind);
 }
 
 void CRovanApp::RefreshProgressReport(EProgressReport kind) {
-    if (mainFrame != nullptr)
-        mainFrame->RefreshReport(kind);
+    if (window != nullptr)
+        window->GetReportWindows().Refresh(kind);
 }
 
 void CRovanApp::CloseProgressReport(EProgressReport kind) {
-    if (mainFrame != nullptr)
-        mainFrame->CloseReport(kind);
+    if (window != nullptr)
+        window->GetReportWindows().Close(kind);
 }
 
 bool CRovanApp::EditLongParameter(CLongParameter& parameter) {
-    return ::EditLongParameter(mainFrame, parameter);
+    return ::EditLongParameter(DialogParent(), parameter);
 }
 
 bool CRovanApp::EditDoubleParameter(CDoubleParameter& parameter) {
-    return ::EditDoubleParameter(mainFrame, parameter);
+    return ::EditDoubleParameter(DialogParent(), parameter);
 }
 
 bool CRovanApp::EditSeed(CSeed& seed) {
-    return ::EditSeed(mainFrame, seed);
+    return ::EditSeed(DialogParent(), seed);
 }
 
 bool CRovanApp::EditReportLevel(CReportLevel& level) {
-    return ::EditReportLevel(mainFrame, level);
+    return ::EditReportLevel(DialogParent(), level);
 }
 
 bool CRovanApp::CloseCurrentDocument() {
-    if (mainFrame != nullptr)
-        return mainFrame->CloseProjectBeforeOpen();
+    if (window != nullptr)
+        return window->CloseProjectBeforeOpen();
     return COrvWinApp::CloseCurrentDocument();
 }
 

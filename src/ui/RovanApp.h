@@ -1,7 +1,7 @@
 // CRovanApp: the desktop program's host of the model. Messages become message boxes, the
 // execution message goes to the status bar, progress reports to the main window's report
 // windows, and a running algorithm lets the program handle input each time it checks
-// whether it may go on.
+// whether it may go on. The host reaches the main window through IHostWindow only.
 #pragma once
 
 #include "model/baselib/OrvWinApp.h"
@@ -12,7 +12,24 @@
 #include <string>
 #include <vector>
 
-class CMainFrame;
+class CReportWindows;
+class QMainWindow;
+class QWidget;
+
+// What the host needs of the main window: a parent for its dialogs and the status bar, the
+// commands' states brought up to date while a run works, the report windows and the pause,
+// and closing the open project before a file opens another.
+class IHostWindow {
+public:
+    virtual QMainWindow& GetWindow() = 0;
+    virtual void UpdateCommandStates() = 0;
+    virtual CReportWindows& GetReportWindows() = 0;
+    // False when the user kept the open project.
+    virtual bool CloseProjectBeforeOpen() = 0;
+
+protected:
+    ~IHostWindow() = default;
+};
 
 class CRovanApp : public COrvWinApp {
 public:
@@ -37,8 +54,8 @@ public:
     };
 
     CRovanApp() = default;
-    void SetMainFrame(CMainFrame* frame) { mainFrame = frame; }
-    CMainFrame* GetMainFrame() const { return mainFrame; }
+    void SetHostWindow(IHostWindow* newWindow) { window = newWindow; }
+    IHostWindow* GetHostWindow() const { return window; }
     void SetScript(SScript* newScript) { script = newScript; }
     SScript* GetScript() const { return script; }
 
@@ -71,7 +88,10 @@ public:
 
 private:
     bool AskYesNoWithDefault(const std::string& text, int defaultButton);
-    CMainFrame* mainFrame = nullptr;
+    // The main window as the parent of message boxes and dialogs, or null.
+    QWidget* DialogParent() const;
+
+    IHostWindow* window = nullptr;
     SScript* script = nullptr;
     int waitCursorDepth = 0;
     QElapsedTimer sinceEvents;

@@ -4,16 +4,14 @@
 // run order.
 #pragma once
 
-#include "model/baselib/OrvDocument.h"
+#include "ui/ProjectView.h"
 
 #include <QTreeWidget>
 
 class CAlgoStat;
 class CRovanDoc;
-class QPainter;
-class QPrinter;
 
-class CRovanStatsView : public QTreeWidget, public IDocumentObserver {
+class CRovanStatsView : public QTreeWidget, public IProjectView {
     Q_OBJECT
 public:
     static constexpr int kColumnCount = 15;
@@ -24,13 +22,13 @@ public:
     CRovanStatsView(CRovanDoc* project, QWidget* parent = nullptr);
 
     void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
-    void CopyToClipboard() const;
-    void Redraw();
+    void CopyToClipboard() const override;
+    void Redraw() override;
     // Turns the printer to landscape when the listing's first block is wider than the
     // portrait page; call before painting starts.
-    void PreparePrinter(QPrinter& printer) const;
+    void PreparePrinter(QPrinter& printer) const override;
     // The one-page listing in two blocks of columns.
-    void PrintPage(QPainter& painter, QPrinter& printer) const;
+    void PrintPage(QPainter& painter, QPrinter& printer) const override;
 
     // The cell texts of one record, in column order.
     static QStringList FormatRow(const CAlgoStat& record);

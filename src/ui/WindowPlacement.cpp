@@ -1,5 +1,8 @@
 #include "ui/WindowPlacement.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <algorithm>
 #include <limits>
 
@@ -28,6 +31,35 @@ std::vector<int> Candidates(int low, int high, int extent, const std::vector<QRe
     if (inside.empty())
         inside.push_back(low);
     return inside;
+}
+
+// The windows that tiling shares the area between: those not minimised.
+std::vector<QMdiSubWindow*> TiledWindows(const QMdiArea& area) {
+    std::vector<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* window : area.subWindowList())
+        if (!window->isMinimized())
+            shown.push_back(window);
+    return shown;
+}
+
+// The windows not minimised share the area in equal parts along the direction: in a row
+// (horizontal) or in a column (vertical).
+void ShareArea(QMdiArea& area, Qt::Orientation direction) {
+    const std::vector<QMdiSubWindow*> shown = TiledWindows(area);
+    if (shown.empty())
+        return;
+    const QSize size = area.viewport()->size();
+    const int count = static_cast<int>(shown.size());
+    const bool inRow = direction == Qt::Horizontal;
+    const int part = (inRow ? size.width() : size.height()) / count;
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = shown[static_cast<size_t>(i)];
+        window->showNormal();
+        if (inRow)
+            window->setGeometry(i * part, 0, part, size.height());
+        else
+            window->setGeometry(0, i * part, size.width(), part);
+    }
 }
 } // namespace
 
@@ -62,4 +94,24 @@ QPoint FindPlaceAwayFrom(const QRect& bounds, const QSize& size,
         }
     }
     return best;
+}
+
+void TileWindowsVertically(QMdiArea& area) {
+    ShareArea(area, Qt::Horizontal);
+}
+
+void TileWindowsHorizontally(QMdiArea& area) {
+    ShareArea(area, Qt::Vertical);
+}
+
+void ArrangeWindowIcons(QMdiArea& area) {
+    const QSize size = area.viewport()->size();
+    int x = 0;
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize iconSize = window->size();
+        window->move(x, size.height() - iconSize.height());
+        x += iconSize.width();
+    }
 }

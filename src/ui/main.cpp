@@ -1,5 +1,5 @@
 // rovan: the desktop program. Opens the project named on the command line, if any.
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "ui/MainFrame.h"

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -52,7 +53,7 @@ void MainFrameHabitsTest::deleteAllFacilitiesDefaultsToNo() {
             defaultButton = box->button(QMessageBox::No) == button ? "No" : button->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
-    f.frame->ExecuteCommand(kDeleteAllFacilities);
+    f.frame->GetCommands().ExecuteCommand(kDeleteAllFacilities);
     f.host.SetScript(&f.script);
     QCOMPARE(defaultButton, QStringLiteral("No"));
     QCOMPARE(project->facilities.size(), size_t(5));
@@ -65,13 +66,15 @@ void MainFrameHabitsTest::openDialogOffersTsplibFiles() {
         filters = dialog->nameFilters();
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
-    f.frame->ExecuteCommand(kOpen);
+    f.frame->GetCommands().ExecuteCommand(kOpen);
     QVERIFY2(filters.contains(QStringLiteral("TSPLIB Files (*.tsp *.atsp)")),
              qPrintable(filters.join(QStringLiteral(" | "))));
     QVERIFY(f.frame->GetProject() == nullptr);
 }
 
 void MainFrameHabitsTest::captionShowsTheModifiedMark() {
+    // A project that starts out modified was marked before its caption had the "[*]".
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("setWindowModified")));
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(4, "Depots"); // modified by the random facilities
     f.frame->UpdateCommandStates();

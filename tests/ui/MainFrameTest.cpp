@@ -50,7 +50,7 @@ bool EnabledInMenu(SUiFixture& f, int id) {
     QAction* action = f.Action(id);
     if (!menu->actions().contains(action))
         return false;
-    if (QWidget* button = f.frame->GetToolBar()->widgetForAction(action))
+    if (QWidget* button = f.frame->GetCommands().GetToolBar()->widgetForAction(action))
         if (button->isEnabled() != action->isEnabled())
             return !action->isEnabled(); // a disagreement fails the comparison either way
     return action->isEnabled();
@@ -68,7 +68,10 @@ private slots:
     void whileRunningOnlyAbortAmongRunCommands();
     void zoomIsGreyedInNotesAndStatisticsViews();
     void windowCommandsOpenViewsOfTheSameProject();
+    void tilingSharesTheAreaBetweenWindowsNotMinimised_data();
+    void tilingSharesTheAreaBetweenWindowsNotMinimised();
     void closingTheLastWindowClosesTheProject();
+    void closingTheLastWindowOfAModifiedProjectAsks();
     void modifiedProjectAsksBeforeClosing();
     void recentFilesKeepEightNewestFirst();
     void idleTextAndIndicatorsInTheStatusBar();
@@ -99,7 +102,7 @@ void MainFrameTest::startsWithTheNoProjectMenu() {
 void MainFrameTest::projectMenusCarryTheTableTexts() {
     SUiFixture f;
     f.MakeProject(5);
-    QVERIFY(f.frame->IsProjectMenuShown());
+    QVERIFY(f.frame->GetCommands().IsProjectMenuShown());
     QCOMPARE(MenuTitles(f.frame->menuBar()),
              QStringList({"&File", "&Edit", "&Algorithms", "&View", "&Window", "&Help"}));
     for (const SCommandInfo& command : GetCommandTable()) {
@@ -127,7 +130,7 @@ void MainFrameTest::projectMenusCarryTheTableTexts() {
 void MainFrameTest::toolBarFollowsTheOrderWithToolTips() {
     SUiFixture f;
     QStringList tips;
-    for (QAction* action : f.frame->GetToolBar()->actions())
+    for (QAction* action : f.frame->GetCommands().GetToolBar()->actions())
         tips << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
     QCOMPARE(tips.join(QLatin1Char(',')),
              QStringLiteral("New,Open,Save,Properties,|,Copy,Print Preview,Print,|,Labels,"
@@ -210,7 +213,7 @@ void MainFrameTest::whileRunningOnlyAbortAmongRunCommands() {
             QVERIFY2(!f.Action(command.id)->isEnabled(), command.text);
     }
     QVERIFY(f.Action(kAbort)->isEnabled());
-    QVERIFY(f.frame->GetToolBar()->widgetForAction(f.Action(kAbort))->isEnabled());
+    QVERIFY(f.frame->GetCommands().GetToolBar()->widgetForAction(f.Action(kAbort))->isEnabled());
     // The project must stay while the algorithm works on it.
     for (int id : {kNew, kOpen, kClose, kSave, kImport, kExit, kReportLevelDebug})
         QVERIFY(!f.Action(id)->isEnabled());
@@ -234,7 +237,7 @@ void MainFrameTest::zoomIsGreyedInNotesAndStatisticsViews() {
         QVERIFY(EnabledInMenu(f, kCopy));
     }
     // The checked state follows the active graph view's switch.
-    f.frame->ExecuteCommand(kFacilityLabels);
+    f.frame->GetCommands().ExecuteCommand(kFacilityLabels);
     QVERIFY(f.Child(EViewKind::kGraph)->GetGraphView()->LabelsShown());
     QVERIFY(f.Action(kFacilityLabels)->isChecked());
 }
@@ -244,17 +247,42 @@ void MainFrameTest::windowCommandsOpenViewsOfTheSameProject() {
     CRovanDoc* project = f.MakeProject(4);
     QCOMPARE(f.frame->GetChildren().size(), size_t(3));
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kNotes));
-    f.frame->ExecuteCommand(kNewTourWindow);
+    f.frame->GetCommands().ExecuteCommand(kNewTourWindow);
     QCOMPARE(f.frame->GetChildren().size(), size_t(4));
     CChildFrame* opened = f.frame->GetChildren().back();
     QCOMPARE(opened->GetKind(), EViewKind::kGraph);
     QCOMPARE(opened->GetProject(), project);
     QCOMPARE(opened->windowTitle(), QStringLiteral("Tour"));
-    f.frame->ExecuteCommand(kNewStatisticsWindow);
+    f.frame->GetCommands().ExecuteCommand(kNewStatisticsWindow);
     QCOMPARE(f.frame->GetChildren().back()->windowTitle(), QStringLiteral("Algorithm Statistics"));
-    f.frame->ExecuteCommand(kNewNotesWindow);
+    f.frame->GetCommands().ExecuteCommand(kNewNotesWindow);
     QCOMPARE(f.frame->GetChildren().back()->windowTitle(), QStringLiteral("Project Notes"));
     QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - Test Project[*]"));
+}
+
+void MainFrameTest::tilingSharesTheAreaBetweenWindowsNotMinimised_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("Tile Vertically") << int(kTileVertically) << true;
+    QTest::newRow("Tile Horizontally") << int(kTileHorizontally) << false;
+}
+
+void MainFrameTest::tilingSharesTheAreaBetweenWindowsNotMinimised() {
+    QFETCH(int, command);
+    QFETCH(bool, sideBySide);
+    SUiFixture f;
+    f.MakeProject(4);
+    f.Child(EViewKind::kNotes)->showMinimized();
+    f.frame->GetCommands().ExecuteCommand(command);
+    const QSize area = f.frame->GetMdiArea()->viewport()->size();
+    const int half = (sideBySide ? area.width() : area.height()) / 2;
+    const QRect first =
+        sideBySide ? QRect(0, 0, half, area.height()) : QRect(0, 0, area.width(), half);
+    const QRect second =
+        sideBySide ? QRect(half, 0, half, area.height()) : QRect(0, half, area.width(), half);
+    QCOMPARE(f.Child(EViewKind::kGraph)->geometry(), first);
+    QCOMPARE(f.Child(EViewKind::kStatistics)->geometry(), second);
+    QVERIFY(f.Child(EViewKind::kNotes)->isMinimized());
 }
 
 void MainFrameTest::closingTheLastWindowClosesTheProject() {
@@ -264,16 +292,36 @@ void MainFrameTest::closingTheLastWindowClosesTheProject() {
         QVERIFY(f.frame->GetChildren().front()->close());
     QVERIFY(f.frame->GetProject() == nullptr);
     QVERIFY(f.host.GetDocument() == nullptr);
-    QVERIFY(!f.frame->IsProjectMenuShown());
+    QVERIFY(!f.frame->GetCommands().IsProjectMenuShown());
     QCOMPARE(MenuTitles(f.frame->menuBar()).size(), 3);
     QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan"));
+}
+
+void MainFrameTest::closingTheLastWindowOfAModifiedProjectAsks() {
+    SUiFixture f;
+    f.MakeProject(4); // modified by the random facilities
+    // Only the last window asks.
+    QVERIFY(f.frame->GetChildren().front()->close());
+    QVERIFY(f.frame->GetChildren().front()->close());
+    QVERIFY(f.script.questions.empty());
+    CChildFrame* last = f.frame->GetChildren().front();
+    f.script.answers = {-1}; // Cancel keeps the window and the project
+    QVERIFY(!last->close());
+    QCOMPARE(f.script.questions.back(), std::string("Save changes to Test Project?"));
+    QCOMPARE(f.frame->GetChildren().size(), size_t(1));
+    QVERIFY(f.frame->GetProject() != nullptr);
+    QVERIFY(f.frame->GetCommands().IsProjectMenuShown());
+    f.script.answers = {0}; // No closes without saving
+    QVERIFY(last->close());
+    QVERIFY(f.frame->GetProject() == nullptr);
+    QVERIFY(f.frame->GetChildren().empty());
 }
 
 void MainFrameTest::modifiedProjectAsksBeforeClosing() {
     SUiFixture f;
     f.MakeProject(4);        // modified by the random facilities
     f.script.answers = {-1}; // Cancel keeps it
-    f.frame->ExecuteCommand(kClose);
+    f.frame->GetCommands().ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() != nullptr);
     QCOMPARE(f.script.questions.back(), std::string("Save changes to Test Project?"));
     // Exit asks the same way; Cancel keeps the program open.
@@ -282,7 +330,7 @@ void MainFrameTest::modifiedProjectAsksBeforeClosing() {
     QVERIFY(f.frame->isVisible());
     QCOMPARE(f.script.questions.size(), size_t(2));
     f.script.answers = {0}; // No closes without saving
-    f.frame->ExecuteCommand(kClose);
+    f.frame->GetCommands().ExecuteCommand(kClose);
     QVERIFY(f.frame->GetProject() == nullptr);
 }
 
@@ -290,9 +338,9 @@ void MainFrameTest::recentFilesKeepEightNewestFirst() {
     SUiFixture f;
     QSettings().remove(QStringLiteral("RecentFiles"));
     for (int i = 1; i <= 10; ++i)
-        f.frame->AddRecentFile(QStringLiteral("/data/p%1.rovan").arg(i));
-    f.frame->AddRecentFile(QStringLiteral("/data/p5.rovan"));
-    const QStringList files = f.frame->GetRecentFiles();
+        f.frame->GetRecentFileList().Add(QStringLiteral("/data/p%1.rovan").arg(i));
+    f.frame->GetRecentFileList().Add(QStringLiteral("/data/p5.rovan"));
+    const QStringList files = f.frame->GetRecentFileList().GetFiles();
     QCOMPARE(files.size(), 8);
     QCOMPARE(files.front(), QStringLiteral("/data/p5.rovan"));
     QCOMPARE(files.at(1), QStringLiteral("/data/p10.rovan"));

@@ -47,11 +47,11 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
     QVERIFY(project != nullptr);
     QCOMPARE(f.host.GetDocument(), project);
     QCOMPARE(f.frame->GetChildren().size(), size_t(3));
-    QVERIFY(f.frame->IsProjectMenuShown());
+    QVERIFY(f.frame->GetCommands().IsProjectMenuShown());
     QVERIFY(project->GetFacilityCount() > 0);
     CRovanStatsView* stats = f.Child(EViewKind::kStatistics)->GetStatsView();
     QCOMPARE(stats->topLevelItemCount(), static_cast<int>(project->algoStats.size()));
-    QCOMPARE(f.frame->GetRecentFiles().front(),
+    QCOMPARE(f.frame->GetRecentFileList().GetFiles().front(),
              QFileInfo(Example("planar.rovan")).absoluteFilePath());
     QCOMPARE(f.frame->windowTitle(), QStringLiteral("Rovan - ") +
                                          QString::fromStdString(project->GetTitle()) +
@@ -62,7 +62,7 @@ void ProjectFilesTest::openingAProjectShowsItsWindowsAndInitialLoad() {
 void ProjectFilesTest::savedProjectReopensWithItsRuns() {
     SUiFixture f;
     QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     const size_t runs = f.frame->GetProject()->algoStats.size();
     const double distance = f.frame->GetProject()->currentRun.distance;
     QTemporaryDir dir;
@@ -79,7 +79,7 @@ void ProjectFilesTest::savedProjectReopensWithItsRuns() {
     QCOMPARE(reopened->algoStats.size(), size_t(1));
     QCOMPARE(reopened->algoStats.front()->name, std::string("Initial Load"));
     QCOMPARE(reopened->currentRun.distance, distance);
-    QCOMPARE(f.frame->GetRecentFiles().front(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(f.frame->GetRecentFileList().GetFiles().front(), QFileInfo(path).absoluteFilePath());
 }
 
 void ProjectFilesTest::droppedFileOpensReplacingTheProject() {
@@ -191,7 +191,7 @@ void ProjectFilesTest::newProjectKeepsTheOpenProjectUntilConfirmed() {
         else
             QTest::keyClick(sheet, Qt::Key_Escape);
     });
-    f.frame->ExecuteCommand(kNew);
+    f.frame->GetCommands().ExecuteCommand(kNew);
     QVERIFY(shown);
     QVERIFY(openWhileShown);
     QCOMPARE(f.script.questions.size(), size_t(confirm && modified ? 1 : 0));

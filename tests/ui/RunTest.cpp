@@ -6,9 +6,11 @@
 #include "ui/ElapsedTimeLabel.h"
 #include "ui/ProgressReportWindow.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <set>
 #include <thread>
 
 using namespace CommandId;
@@ -39,7 +42,7 @@ struct SShownReport {
     explicit SShownReport(int kind) : report(static_cast<EProgressReport>(kind)) {
         project = f.MakeProject(6);
         f.host.ShowProgressReport(report);
-        window = f.frame->GetReport(report);
+        window = f.frame->GetReportWindows().GetReport(report);
     }
     SUiFixture f;
     EProgressReport report;
@@ -54,7 +57,7 @@ QRect ScreenRect(const QWidget& window) {
 
 // A run that goes on until it is stopped, with a tour of one facility and one report open.
 void RunEndlessly(SUiFixture& f, CRovanDoc& project, EProgressReport report) {
-    f.frame->Guard([&] {
+    f.frame->GetCommands().Guard([&] {
         project.RunAlgorithm("Endless Test Loop", {report}, [&] {
             auto* tour = new CTour();
             tour->Append(project.facilities[0], true);
@@ -85,6 +88,8 @@ private slots:
     void abortButtonStopsARunningAlgorithm();
     void debugLevelPausesAtEachStep();
     void abortAtThePauseEndsTheRun();
+    void pauseEndsOnContinueAndOnAbortFromAnywhere_data();
+    void pauseEndsOnContinueAndOnAbortFromAnywhere();
     void exceptionsInCommandsBecomeMessages();
 };
 
@@ -111,7 +116,7 @@ void RunTest::reportWindowsShowTheModelLines() {
     f.host.RefreshProgressReport(report);
     QCOMPARE(window->GetLineTexts(), ModelLines(report, *project));
     f.host.CloseProgressReport(report);
-    QVERIFY(f.frame->GetReport(report) == nullptr);
+    QVERIFY(f.frame->GetReportWindows().GetReport(report) == nullptr);
 }
 
 void RunTest::reportWindowsFitTheirCaptionAndLines_data() {
@@ -177,7 +182,8 @@ void RunTest::reportsLeaveTheGraphAndTheStatisticsInView() {
     std::vector<QRect> shown;
     for (int kind : kinds) {
         f.host.ShowProgressReport(static_cast<EProgressReport>(kind));
-        shown.push_back(ScreenRect(*f.frame->GetReport(static_cast<EProgressReport>(kind))));
+        shown.push_back(
+            ScreenRect(*f.frame->GetReportWindows().GetReport(static_cast<EProgressReport>(kind))));
     }
     for (EViewKind kept : {EViewKind::kGraph, EViewKind::kStatistics}) {
         const QRect view = ScreenRect(*f.Child(kept));
@@ -208,7 +214,7 @@ void RunTest::reportsCloseBeforeTheTimeLimitMessage() {
     connect(&watch, &QTimer::timeout, this, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             message = box->text();
-            reportOpenAtMessage = f.frame->GetReport(kReportAddNode) != nullptr;
+            reportOpenAtMessage = f.frame->GetReportWindows().GetReport(kReportAddNode) != nullptr;
             box->accept();
         }
     });
@@ -217,21 +223,29 @@ void RunTest::reportsCloseBeforeTheTimeLimitMessage() {
     watch.stop();
     QVERIFY2(message.contains(QStringLiteral("time limit")), qPrintable(message));
     QVERIFY(!reportOpenAtMessage);
-    QVERIFY(f.frame->GetReport(kReportAddNode) == nullptr);
+    QVERIFY(f.frame->GetReportWindows().GetReport(kReportAddNode) == nullptr);
 }
 
+// Every algorithm command without a dialog runs, the insertions from the quad tour; only
+// the commands named here are left out, so a refused command fails.
 void RunTest::noReportStaysOpenAfterAnyRun() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(12);
     project->SetReportLevel(CReportLevel::kStandard);
+    // The all-algorithms run and the manual build have tests of their own; the route
+    // planner's tour is never enabled here.
+    const std::set<int> leftOut = {kAllAlgorithms, kManual, kMapPointTour};
     for (const SCommandInfo& command : GetCommandTable()) {
         const bool algorithm = std::string(command.menu).rfind("&Algorithms", 0) == 0;
-        if (!algorithm || command.run == nullptr || !IsCommandEnabled(command, *project) ||
-            command.id == kAllAlgorithms || command.id == kManual)
+        if (!algorithm || command.run == nullptr || leftOut.count(command.id) == 1)
             continue;
-        f.frame->ExecuteCommand(command.id);
+        if (std::string(command.menu) == "&Algorithms/&Insert")
+            f.frame->GetCommands().ExecuteCommand(kQuad);
+        QVERIFY2(IsCommandEnabled(command, *project), command.text);
+        f.frame->GetCommands().ExecuteCommand(command.id);
         for (int kind = 0; kind < kProgressReportCount; ++kind)
-            QVERIFY2(f.frame->GetReport(static_cast<EProgressReport>(kind)) == nullptr,
+            QVERIFY2(f.frame->GetReportWindows().GetReport(static_cast<EProgressReport>(kind)) ==
+                         nullptr,
                      command.text);
     }
 }
@@ -247,7 +261,7 @@ void RunTest::statusBarShowsTheElapsedTimeWhileARunGoesOn() {
     QTimer::singleShot(1300, this, [&] {
         shownDuring = elapsed->isVisible();
         during = elapsed->text();
-        f.frame->ExecuteCommand(kAbort);
+        f.frame->GetCommands().ExecuteCommand(kAbort);
     });
     RunEndlessly(f, *project, kReportAddNode);
     QVERIFY(shownDuring);
@@ -261,7 +275,7 @@ void RunTest::statusBarShowsTheElapsedTimeWhileARunGoesOn() {
 void RunTest::reportWithoutProjectWindowFails() {
     SUiFixture f;
     f.host.ShowProgressReport(kReportAddNode);
-    QVERIFY(f.frame->GetReport(kReportAddNode) == nullptr);
+    QVERIFY(f.frame->GetReportWindows().GetReport(kReportAddNode) == nullptr);
     QCOMPARE(f.script.errors.back(), std::string("Command failed."));
 }
 
@@ -269,9 +283,9 @@ void RunTest::runAtStandardLevelClosesItsReport() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(30);
     project->SetReportLevel(CReportLevel::kStandard);
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     QCOMPARE(project->algoStats.size(), size_t(1));
-    QVERIFY(f.frame->GetReport(kReportAddNode) == nullptr);
+    QVERIFY(f.frame->GetReportWindows().GetReport(kReportAddNode) == nullptr);
     QCOMPARE(project->currentRun.tourFacilityCount, 30);
 }
 
@@ -286,15 +300,15 @@ void RunTest::abortButtonStopsARunningAlgorithm() {
     QTimer::singleShot(60, this, [&] {
         abortWasEnabled = f.Action(kAbort)->isEnabled();
         nearestNeighborWasEnabled = f.Action(kNearestNeighbor)->isEnabled();
-        reportWasShown = f.frame->GetReport(kReportAddNode) != nullptr;
-        auto* button =
-            qobject_cast<QToolButton*>(f.frame->GetToolBar()->widgetForAction(f.Action(kAbort)));
+        reportWasShown = f.frame->GetReportWindows().GetReport(kReportAddNode) != nullptr;
+        auto* button = qobject_cast<QToolButton*>(
+            f.frame->GetCommands().GetToolBar()->widgetForAction(f.Action(kAbort)));
         QTest::mouseClick(button, Qt::LeftButton);
     });
     QElapsedTimer clock;
     clock.start();
     int steps = 0;
-    const bool finished = f.frame->Guard([&] {
+    const bool finished = f.frame->GetCommands().Guard([&] {
         project->RunAlgorithm("Endless Test Loop", {kReportAddNode}, [&] {
             auto* tour = new CTour();
             tour->Append(project->facilities[0], true);
@@ -318,7 +332,7 @@ void RunTest::abortButtonStopsARunningAlgorithm() {
     QCOMPARE(project->currentRun.runStatus, -1);
     QVERIFY(project->algoStats.empty());
     QVERIFY(project->tours.empty());
-    QVERIFY(f.frame->GetReport(kReportAddNode) == nullptr);
+    QVERIFY(f.frame->GetReportWindows().GetReport(kReportAddNode) == nullptr);
     f.frame->UpdateCommandStates();
     QVERIFY(!f.Action(kAbort)->isEnabled());
     QVERIFY(f.Action(kNearestNeighbor)->isEnabled());
@@ -328,7 +342,7 @@ void RunTest::debugLevelPausesAtEachStep() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(5);
     project->SetReportLevel(CReportLevel::kDebug);
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     QCOMPARE(f.script.pauses, 5); // four appended links and the closing one
     QCOMPARE(project->algoStats.size(), size_t(1));
     QCOMPARE(project->tours.size(), size_t(1)); // the step links are gone
@@ -339,23 +353,60 @@ void RunTest::abortAtThePauseEndsTheRun() {
     CRovanDoc* project = f.MakeProject(5);
     project->SetReportLevel(CReportLevel::kDebug);
     f.script.abortAtPause = true;
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     QCOMPARE(f.script.pauses, 1);
     QVERIFY(project->algoStats.empty());
     QVERIFY(project->tours.empty());
     QVERIFY(!project->IsAlgorithmRunning());
 }
 
+void RunTest::pauseEndsOnContinueAndOnAbortFromAnywhere_data() {
+    QTest::addColumn<QString>("button"); // empty: the toolbar's Abort
+    QTest::addColumn<bool>("aborts");
+    QTest::newRow("Continue") << QStringLiteral("&Continue") << false;
+    QTest::newRow("Abort in the pause window") << QStringLiteral("&Abort") << true;
+    QTest::newRow("Abort on the toolbar") << QString() << true;
+}
+
+void RunTest::pauseEndsOnContinueAndOnAbortFromAnywhere() {
+    QFETCH(QString, button);
+    QFETCH(bool, aborts);
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(5);
+    project->SetIsAlgorithmRunning(true);
+    QTimer::singleShot(0, this, [&] {
+        QWidget* pressed = f.frame->GetCommands().GetToolBar()->widgetForAction(f.Action(kAbort));
+        if (!button.isEmpty())
+            for (QDialog* pause : f.frame->findChildren<QDialog*>())
+                for (QPushButton* candidate : pause->findChildren<QPushButton*>())
+                    if (candidate->text() == button)
+                        pressed = candidate;
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+    // A pause that misses its ending is closed after a while: the test fails, never hangs.
+    bool missed = false;
+    QTimer::singleShot(5000, this, [&] {
+        missed = true;
+        for (QDialog* pause : f.frame->findChildren<QDialog*>())
+            pause->reject();
+    });
+    f.frame->GetReportWindows().Pause();
+    QVERIFY(!missed);
+    QCOMPARE(project->IsAlgorithmRunning(), !aborts);
+    project->SetIsAlgorithmRunning(false);
+}
+
 void RunTest::exceptionsInCommandsBecomeMessages() {
     SUiFixture f;
     f.MakeProject(3);
-    QVERIFY(!f.frame->Guard([] { throw CUserException(); }));
+    QVERIFY(!f.frame->GetCommands().Guard([] { throw CUserException(); }));
     QVERIFY(f.script.errors.empty() && f.script.informations.empty());
-    QVERIFY(!f.frame->Guard([] { throw CNotBuiltException("OnSomething"); }));
+    QVERIFY(!f.frame->GetCommands().Guard([] { throw CNotBuiltException("OnSomething"); }));
     QVERIFY(f.script.informations.back().find("OnSomething") != std::string::npos);
-    QVERIFY(!f.frame->Guard([] { throw CFileException("/x/y.log", "No space left on device"); }));
+    QVERIFY(!f.frame->GetCommands().Guard(
+        [] { throw CFileException("/x/y.log", "No space left on device"); }));
     QVERIFY(f.script.errors.back().find("/x/y.log") != std::string::npos);
-    QVERIFY(!f.frame->Guard([] { throw std::runtime_error("boom"); }));
+    QVERIFY(!f.frame->GetCommands().Guard([] { throw std::runtime_error("boom"); }));
     QCOMPARE(f.script.errors.back(), std::string("The command failed: boom"));
 }
 

@@ -66,7 +66,7 @@ void ToolBarIconsTest::everyButtonHasACrispPictureAndItsToolTip() {
     SUiFixture f;
     int buttons = 0;
     int fromTheme = 0;
-    for (QAction* action : f.frame->GetToolBar()->actions()) {
+    for (QAction* action : f.frame->GetCommands().GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
@@ -100,7 +100,7 @@ void ToolBarIconsTest::everyButtonHasACrispPictureAndItsToolTip() {
 
 void ToolBarIconsTest::programPicturesAreValidSvg() {
     SUiFixture f; // registers the resources
-    for (QAction* action : f.frame->GetToolBar()->actions()) {
+    for (QAction* action : f.frame->GetCommands().GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         const QString picture = GetToolBarPicture(action->data().toInt());

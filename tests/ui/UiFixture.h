@@ -5,8 +5,12 @@
 #include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
+#include "ui/CommandRouter.h"
 #include "ui/MainFrame.h"
+#include "ui/RecentFiles.h"
+#include "ui/ReportWindows.h"
 #include "ui/RovanApp.h"
+#include "ui/ViewPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +48,7 @@ struct SUiFixture {
         return frame->AdoptProject(std::move(project));
     }
 
-    QAction* Action(int id) const { return frame->GetAction(id); }
+    QAction* Action(int id) const { return frame->GetCommands().GetAction(id); }
 
     CChildFrame* Child(EViewKind kind) const {
         for (CChildFrame* child : frame->GetChildren())

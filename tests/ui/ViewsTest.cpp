@@ -98,8 +98,8 @@ void ClickHeader(CRovanStatsView& view, int column) {
 }
 
 void RunEvaluateAndNearestNeighbor(SUiFixture& f) {
-    f.frame->ExecuteCommand(kNearestNeighbor);
-    f.frame->ExecuteCommand(kEvaluate);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kEvaluate);
 }
 } // namespace
 
@@ -169,7 +169,7 @@ void ViewsTest::openedProjectShowsItsLastRecordRow() {
 void ViewsTest::eachRunAppendsOneRowToEveryStatisticsView() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(12);
-    f.frame->ExecuteCommand(kNewStatisticsWindow);
+    f.frame->GetCommands().ExecuteCommand(kNewStatisticsWindow);
     RunEvaluateAndNearestNeighbor(f);
     QCOMPARE(project->algoStats.size(), size_t(2));
     int views = 0;
@@ -221,7 +221,7 @@ void ViewsTest::statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns() {
     f.frame->resize(1280, 800);
     CRovanDoc* project = f.MakeProject(12);
     if (newWindow)
-        f.frame->ExecuteCommand(kNewStatisticsWindow);
+        f.frame->GetCommands().ExecuteCommand(kNewStatisticsWindow);
     CRovanStatsView* view = f.frame->GetActiveChild()->GetStatsView();
     if (!newWindow)
         view = f.Child(EViewKind::kStatistics)->GetStatsView();
@@ -292,7 +292,7 @@ void ViewsTest::copiedStatisticsAreTheTableText() {
     CRovanDoc* project = f.MakeProject(10);
     RunEvaluateAndNearestNeighbor(f);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
-    f.frame->ExecuteCommand(kCopy);
+    f.frame->GetCommands().ExecuteCommand(kCopy);
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied, QString::fromStdString(FormatStatisticsText(*project, std::time(nullptr))));
     // Two headings, the header, the underline and two rows, each ended once.
@@ -303,9 +303,9 @@ void ViewsTest::copiedStatisticsAreTheTableText() {
 void ViewsTest::copiedNotesAreTheNotesText() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(7);
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kNotes));
-    f.frame->ExecuteCommand(kCopy);
+    f.frame->GetCommands().ExecuteCommand(kCopy);
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied, QString::fromStdString(FormatNotesText(*project, std::time(nullptr))));
     QVERIFY(copied.contains(QStringLiteral("Algorithm = Nearest Neighbor\r\n")));
@@ -325,12 +325,12 @@ void ViewsTest::statisticsListingPrintsEveryColumn() {
     f.MakeProject(9);
     RunEvaluateAndNearestNeighbor(f);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kStatistics));
-    QPrinter& printer = f.frame->GetPrinter();
+    QPrinter& printer = f.frame->GetViewPrinter().GetPrinter();
     printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(page)));
     printer.setPageOrientation(QPageLayout::Portrait);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("stats.pdf"));
-    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    QVERIFY(f.frame->GetViewPrinter().PrintActiveViewToPdf(pdf));
     // The user's printer keeps the orientation chosen for it.
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     const QString text = PdfText(pdf);
@@ -360,7 +360,7 @@ void ViewsTest::notesPagePrintsToPdfWithHeadings() {
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kNotes));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("notes.pdf"));
-    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    QVERIFY(f.frame->GetViewPrinter().PrintActiveViewToPdf(pdf));
     const QString text = PdfText(pdf);
     if (text.isNull())
         QSKIP("pdftotext is not installed");
@@ -379,11 +379,11 @@ void ViewsTest::notesPagePrintsToPdfWithHeadings() {
 void ViewsTest::graphViewPrintsAPage() {
     SUiFixture f;
     f.MakeProject(20);
-    f.frame->ExecuteCommand(kNearestNeighbor);
+    f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     f.frame->GetMdiArea()->setActiveSubWindow(f.Child(EViewKind::kGraph));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tour.pdf"));
-    QVERIFY(f.frame->PrintActiveViewToPdf(pdf));
+    QVERIFY(f.frame->GetViewPrinter().PrintActiveViewToPdf(pdf));
     QVERIFY(QFileInfo(pdf).size() > 500);
 }
 

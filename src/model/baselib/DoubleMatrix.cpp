@@ -25,13 +25,6 @@ void CDoubleMatrix::SetSize(int newRows, int newColumns, int /*growBy*/) {
     columns = newColumns;
 }
 
-double CDoubleMatrix::GetChecked(int row, int column) const {
-    if (row < 0 || row >= rows || column < 0 || column >= columns)
-        throw CInvalidArgException(Format("matrix entry (%d, %d) outside %d x %d", row, column,
-                                          rows, columns));
-    return At(row, column);
-}
-
 void CDoubleMatrix::DeleteRowAndColumn(int k) {
     if (k < 0 || k >= rows || k >= columns)
         throw CInvalidArgException(Format("row and column %d outside the matrix", k));

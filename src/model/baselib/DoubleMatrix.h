@@ -23,8 +23,6 @@ public:
     }
     double& At(int row, int column) { return (*this)[row][column]; }
     double At(int row, int column) const { return (*this)[row][column]; }
-    // Checked access: throws CInvalidArgException outside the matrix.
-    double GetChecked(int row, int column) const;
 
     // Removes row k and column k in one pass over the storage (square matrices).
     void DeleteRowAndColumn(int k);

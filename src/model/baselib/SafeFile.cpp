@@ -1,4 +1,4 @@
-#include "data/SafeFile.h"
+#include "model/baselib/SafeFile.h"
 
 #include "framework/Exceptions.h"
 
