@@ -107,7 +107,12 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         name, reports,
         [&] {
             CRunContext context(*this);
-            TakeRunResult(body(context));
+            // A run that runs other commands (all algorithms) keeps its own start: theirs
+            // overwrote it.
+            const double startSeconds = runStartSeconds;
+            const SRunResult result = body(context);
+            runStartSeconds = startSeconds;
+            TakeRunResult(result);
             FinishRun();
         },
         options);
