@@ -8,7 +8,6 @@
 // tour command of the command table is either run here or left to a named suite.
 #include "CommandCoverage.h"
 #include "TestHost.h"
-#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 

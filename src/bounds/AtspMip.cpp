@@ -119,7 +119,7 @@ double RebuildTour(CRovanDoc& project, const std::vector<double>& arcValues) {
 }
 } // namespace
 
-void SolveAtspMip(CRovanDoc& project) {
+SRunResult SolveAtspMip(CRovanDoc& project) {
     const int n = project.GetFacilityCount();
     CAlgoStat& run = project.currentRun;
     // The run start clears the recorded length at the standard report level; the upper
@@ -140,13 +140,12 @@ void SolveAtspMip(CRovanDoc& project) {
     const double length = RebuildTour(project, result.columnValues);
     // The solver sums the costs in its own order and within its own tolerances, so its
     // objective can come out a rounding above the length of the tour it proves optimal.
-    run.lowerBound = std::min(result.objective, length);
     run.distance = length;
     project.CheckTour();
-    run.deltaObjective = 0;
-    run.iterations = 1;
-    run.count = 0;
-    run.parameter = 0;
-    project.FinishRun();
+    return {.deltaObjective = 0,
+            .lowerBound = std::min(result.objective, length),
+            .iterations = 1,
+            .count = 0,
+            .parameter = 0};
 }
 

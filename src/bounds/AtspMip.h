@@ -2,6 +2,8 @@
 // writer solved by the mixed-integer solver in a worker thread.
 #pragma once
 
+#include "model/RunContext.h"
+
 class CRovanDoc;
 
 // How long past the solver's own time limit the run waits before it stops the solver
@@ -10,6 +12,6 @@ class CRovanDoc;
 inline constexpr double kMipStopGraceSeconds = 1.0;
 
 // The body of the command inside the run bracket: solves, makes the optimal tour the
-// current tour and records the run. Raises CUserException after a message when no
-// optimal tour was found.
-void SolveAtspMip(CRovanDoc& project);
+// current tour and returns the run's result. Raises CUserException after a message when
+// no optimal tour was found.
+SRunResult SolveAtspMip(CRovanDoc& project);

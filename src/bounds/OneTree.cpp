@@ -348,7 +348,7 @@ void LogStep(CRovanDoc& project, const SOneTreeArrays& a, int iteration, double 
 }
 } // namespace
 
-void ComputeOneTreeBound(CRovanDoc& project) {
+SRunResult ComputeOneTreeBound(CRovanDoc& project) {
     const int n = project.GetFacilityCount();
     COrvWinApp* app = AfxGetOrvApp();
     CAlgoStat& run = project.currentRun;
@@ -449,24 +449,22 @@ void ComputeOneTreeBound(CRovanDoc& project) {
         throw;
     }
 
+    double deltaObjective = 0;
     if (infeasibility != 0) {
         project.DeleteAllTours();
         project.RestoreTourState(std::move(startTour));
-        run.deltaObjective = 0;
     } else {
         // The tour's own length: with asymmetric distances it differs from the bound.
         project.UpdateTourLength();
-        run.deltaObjective = U - run.distance;
+        deltaObjective = U - run.distance;
         run.tourFacilityCount = project.GetCurrentTour()->facilityCount;
     }
-    run.lowerBound = best;
-    run.iterations = iteration;
     run.bestBound = bestBoundBefore;
     if (reporting && app) {
         app->CloseProgressReport(kReportAddNode);
         app->CloseProgressReport(kReportOneTreeBound);
     }
     project.CheckTour();
-    project.FinishRun();
+    return {.deltaObjective = deltaObjective, .lowerBound = best, .iterations = iteration};
 }
 

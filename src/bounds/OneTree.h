@@ -2,6 +2,7 @@
 // penalised distances, and subgradient steps that push every degree towards 2.
 #pragma once
 
+#include "model/RunContext.h"
 #include "model/baselib/DoubleMatrix.h"
 
 #include <cstdint>
@@ -32,5 +33,5 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& arrays);
 // Turns the path tours of a 1-tree whose degrees are all 2 into one closed tour 0.
 void ConvertOneTreeToTour(CRovanDoc& project);
 
-// The command's body inside the run bracket, ending with the run's record.
-void ComputeOneTreeBound(CRovanDoc& project);
+// The command's body inside the run bracket; returns the run's result.
+SRunResult ComputeOneTreeBound(CRovanDoc& project);

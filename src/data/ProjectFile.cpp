@@ -3,9 +3,9 @@
 #include "data/ProjectFile.h"
 
 #include "data/DataKeys.h"
-#include "model/baselib/SafeFile.h"
 #include "data/TextExport.h"
 #include "data/TextImport.h"
+#include "model/baselib/SafeFile.h"
 #include "data/TextLines.h"
 #include "data/TsplibImport.h"
 #include "framework/Archive.h"

@@ -100,7 +100,7 @@ void RefuseUnlessEmpty(const std::string& problem) {
     throw CUserException();
 }
 
-void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order) {
+SRunResult MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order) {
     auto* tour = new CTour();
     project.AddTour(tour);
     CAlgoStat& run = project.currentRun;
@@ -110,9 +110,6 @@ void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order) {
     }
     tour->Close();
     run.distance = tour->Length(project.distances);
-    run.lowerBound = run.distance;
-    run.deltaObjective = 0;
-    run.iterations = 1;
-    run.count = 0;
-    run.parameter = 0;
+    return {.deltaObjective = 0, .lowerBound = run.distance, .iterations = 1, .count = 0,
+            .parameter = 0};
 }

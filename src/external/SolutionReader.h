@@ -3,6 +3,8 @@
 // and is recorded as a run.
 #pragma once
 
+#include "model/RunContext.h"
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
 
 // Shared by the read commands: a non-empty problem is shown and raises CUserException;
 // the order becomes the closed current tour (marked) with its facility count, and the
-// run's values are those of a read tour: its length as distance and lower bound,
+// run's result is that of a read tour: its length as distance and lower bound,
 // iterations 1, count, parameter and delta objective 0.
 void RefuseUnlessEmpty(const std::string& problem);
-void MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order);
+SRunResult MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order);

@@ -356,7 +356,7 @@ const char* GetInsertionRunName(EInsertionRule rule) {
     return RunName::kMinimumRatioInsertion;
 }
 
-void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance) {
+SRunResult InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance) {
     const CTour* tour = project.GetCurrentTour();
     if (tour == nullptr || tour->IsEmpty())
         throw CInvalidArgException("insertion needs a tour with a facility");
@@ -370,7 +370,5 @@ void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startD
     project.currentRun.deltaObjective = 0;
     project.currentRun.count = 0;
     CInsertionRun(project, rule).Run();
-    project.currentRun.lowerBound = 0;
-    project.currentRun.iterations = 1;
-    project.FinishRun();
+    return {.lowerBound = 0, .iterations = 1};
 }

@@ -3,6 +3,8 @@
 // goes in next.
 #pragma once
 
+#include "model/RunContext.h"
+
 class CRovanDoc;
 
 enum class EInsertionRule {
@@ -21,7 +23,7 @@ inline constexpr EInsertionRule kInsertionRules[] = {
 const char* GetInsertionRunName(EInsertionRule rule);
 
 // The run body without the run bracket: inserts every free facility into the current tour
-// (which must hold at least one facility) and finishes the run (FinishRun). startDistance
-// is the tour's length as recorded before the bracket started. The tour check of the run
+// (which must hold at least one facility) and returns the run's result. startDistance is
+// the tour's length as recorded before the bracket started. The tour check of the run
 // start is RunInsertion's (src/runs).
-void InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance);
+SRunResult InsertFreeFacilities(CRovanDoc& project, EInsertionRule rule, double startDistance);

@@ -7,6 +7,7 @@
 
 #include "model/AlgoStat.h"
 #include "model/Node.h"
+#include "model/RunContext.h"
 #include "model/Tour.h"
 #include "model/baselib/DoubleMatrix.h"
 #include "model/baselib/OrvDocument.h"
@@ -106,13 +107,19 @@ public:
     void FindNormDistancesWhenAsked();
 
     // --- the run bracket shared by every algorithm command
-    // Runs body between run start and run end. body builds or changes the tours and
-    // ends with FinishRun(). A run that does not get there is stopped as RunStoppable
-    // says, and puts back the tours it found.
+    // Runs body between run start and run end: the body builds or changes the tours and
+    // returns the run's result, which the bracket takes into currentRun before it finishes
+    // the run (FinishRun). A run that does not get there is stopped as RunStoppable says,
+    // and puts back the tours it found.
     // options.announce false writes no "Executing" message (a few commands do not);
     // options.logHeader false writes no header to the output log (the exact solver and the
     // solution readers); options.beforeName, when given, runs once the stop time is set and
     // before the run is named (a check that may stop the run before it is announced).
+    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+                      const std::function<SRunResult(CRunContext&)>& body,
+                      const SRunOptions& options = {});
+    // The same bracket for a body that finishes the run itself with FinishRun (the tests
+    // of the bracket drive it so).
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                       const std::function<void()>& body, const SRunOptions& options = {});
     // Runs body, which a user exception, running out of memory, a file error or an
@@ -127,6 +134,8 @@ public:
     void PutBackTours(STourState& before);
     // Run finish: run time, close the run's reports, RecordRun.
     void FinishRun();
+    // The result's fields into currentRun (those it leaves empty stay).
+    void TakeRunResult(const SRunResult& result);
     double GetRunStartSeconds() const { return runStartSeconds; }
     void RecordRun();
     void CheckTour();

@@ -100,6 +100,37 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
         });
 }
 
+void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+                             const std::function<SRunResult(CRunContext&)>& body,
+                             const SRunOptions& options) {
+    RunAlgorithm(
+        name, reports,
+        [&] {
+            CRunContext context(*this);
+            // A run that runs other commands (all algorithms) keeps its own start: theirs
+            // overwrote it.
+            const double startSeconds = runStartSeconds;
+            const SRunResult result = body(context);
+            runStartSeconds = startSeconds;
+            TakeRunResult(result);
+            FinishRun();
+        },
+        options);
+}
+
+void CRovanDoc::TakeRunResult(const SRunResult& result) {
+    if (result.deltaObjective)
+        currentRun.deltaObjective = *result.deltaObjective;
+    if (result.lowerBound)
+        currentRun.lowerBound = *result.lowerBound;
+    if (result.iterations)
+        currentRun.iterations = *result.iterations;
+    if (result.count)
+        currentRun.count = *result.count;
+    if (result.parameter)
+        currentRun.parameter = *result.parameter;
+}
+
 void CRovanDoc::RunStoppable(const std::function<void()>& body,
                              const std::function<void(bool putBack)>& stop) {
     COrvWinApp* app = AfxGetOrvApp();

@@ -2,8 +2,8 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
-#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 #include <cstdint>
 

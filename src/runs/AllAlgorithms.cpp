@@ -4,10 +4,9 @@
 #include "runs/AllAlgorithms.h"
 
 #include "framework/Exceptions.h"
-#include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
-#include "model/baselib/Clock.h"
+#include "runs/CommandTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -53,50 +52,23 @@ void RunCommandBody(int id, CRovanDoc& project) {
     FindCommand(id)->run(project);
 }
 
+// The body of the run inside the run bracket. A run that is stopped, inside a constituent
+// or between two, puts back the tours from before the whole run (the bracket's stop
+// path); the rows of the constituents that finished stay.
 class CAllAlgorithmsRun {
 public:
-    explicit CAllAlgorithmsRun(CRovanDoc& project) : project(project), app(AfxGetOrvApp()) {}
+    explicit CAllAlgorithmsRun(CRovanDoc& project) : project(project) {}
 
-    // A run that is stopped, inside a constituent or between two, puts back the tours
-    // from before the whole run; the rows of the constituents that finished stay.
-    void Run() {
-        Begin();
-        project.RunStoppable(
-            [&] {
-                for (const SCombination& combination : kCombinations)
-                    RunCombination(combination);
-                Finish();
-            },
-            [&](bool putBack) {
-                if (putBack)
-                    project.PutBackTours(toursBefore);
-            });
-    }
-
-    // The end of the run, however it ends.
-    ~CAllAlgorithmsRun() {
-        project.DisableAbortAlgorithm();
-        if (app)
-            app->EndWaitCursor();
-        project.SetIsAlgorithmRunning(false);
-    }
-    CAllAlgorithmsRun(const CAllAlgorithmsRun&) = delete;
-    CAllAlgorithmsRun& operator=(const CAllAlgorithmsRun&) = delete;
-
-private:
-    void Begin() {
-        project.SaveTourState(toursBefore);
-        startSeconds = GetClockSeconds();
-        project.SetStopTime(startSeconds + project.GetTimeLimit());
-        Resume();
-        if (app)
-            app->BeginWaitCursor();
-        project.currentRun.runStatus = 0;
+    SRunResult Run() {
         best = CAlgoStat();
         best.distance = kLargest;
         bestBound = -kLargest;
+        for (const SCombination& combination : kCombinations)
+            RunCombination(combination);
+        return Finish();
     }
 
+private:
     // Each constituent command clears the running flag and the abort button at its end;
     // the run takes them back before it goes on. The stop time stays the one the latest
     // constituent set: each command has the time limit to itself, so a long run of many
@@ -151,7 +123,7 @@ private:
 
     void KeepBestBound() { bestBound = std::max(bestBound, project.currentRun.lowerBound); }
 
-    void Finish() {
+    SRunResult Finish() {
         CAlgoStat& run = project.currentRun;
         const bool currentIsBest =
             run.distance <= best.distance && run.tourFacilityCount >= project.GetFacilityCount();
@@ -165,25 +137,19 @@ private:
             project.UpdateTourLength();
             project.CheckTour();
         }
+        // The constituents named the run record after themselves.
         run.name = RunName::kAllAlgorithms;
         // The combination counter after the last combination.
-        run.count = kAllAlgorithmsCombinations + 1;
-        run.parameter = 0;
-        run.runStatus = 1;
-        run.runTime = GetClockSeconds() - startSeconds;
-        project.RecordRun();
+        return {.count = kAllAlgorithmsCombinations + 1, .parameter = 0};
     }
 
     CRovanDoc& project;
-    COrvWinApp* app;
     CAlgoStat best;
     double bestBound = -kLargest;
     bool haveBest = false;
-    STourState toursBefore;
     // Deleted with the run.
     std::vector<std::unique_ptr<CTour>> savedTours;
     std::vector<long> savedMarks;
-    double startSeconds = 0;
 };
 
 } // namespace
@@ -197,5 +163,7 @@ void CRovanDoc::OnAllAlgorithms() {
     }
     if (app == nullptr || !app->AskYesNo(kAllAlgorithmsQuestion))
         return;
-    CAllAlgorithmsRun(*this).Run();
+    RunAlgorithm(RunName::kAllAlgorithms, {},
+                 [&](CRunContext&) { return CAllAlgorithmsRun(*this).Run(); },
+                 {.announce = false, .logHeader = false});
 }

@@ -14,7 +14,7 @@ constexpr const char* kConfirmation =
 } // namespace
 
 void CRovanDoc::OnOneTree() {
-    RunAlgorithm(RunName::kOneTree, {}, [&] { ComputeOneTreeBound(*this); });
+    RunAlgorithm(RunName::kOneTree, {}, [&](CRunContext&) { return ComputeOneTreeBound(*this); });
 }
 
 void CRovanDoc::OnAtspMip() {
@@ -27,5 +27,6 @@ void CRovanDoc::OnAtspMip() {
     if (app == nullptr || !app->AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
-    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&] { SolveAtspMip(*this); }, {.logHeader = false});
+    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&](CRunContext&) { return SolveAtspMip(*this); },
+                 {.logHeader = false});
 }

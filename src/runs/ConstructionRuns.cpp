@@ -26,34 +26,32 @@ void CRovanDoc::OnNearestNeighbor() {
     // Checked before the run starts, so a bad start leaves no report open.
     if (start < 0 || start >= GetFacilityCount())
         throw CInvalidArgException("nearest neighbor start facility outside the project");
-    RunAlgorithm(RunName::kNearestNeighbor, {kReportAddNode}, [&] {
+    RunAlgorithm(RunName::kNearestNeighbor, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(start)];
         BuildNearestNeighborTour(*this, start);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = start + 1;
-        FinishRun();
+        return {.deltaObjective = 0,
+                .lowerBound = 0,
+                .iterations = 1,
+                .count = 0,
+                .parameter = start + 1};
     });
 }
 
 void CRovanDoc::OnSweep() {
     if (facilities.empty())
         throw CInvalidArgException("sweep of a project without facilities");
-    RunAlgorithm(RunName::kSweep, {kReportAddNode}, [&] {
+    RunAlgorithm(RunName::kSweep, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[0];
         BuildSweepTour(*this, sweepParameter);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = sweepParameter;
-        FinishRun();
+        return {.deltaObjective = 0,
+                .lowerBound = 0,
+                .iterations = 1,
+                .count = 0,
+                .parameter = sweepParameter};
     });
 }
 
@@ -65,62 +63,55 @@ void CRovanDoc::OnSavings() {
     if (base < 0 || base >= GetFacilityCount())
         throw CInvalidArgException("savings base facility outside the project");
     // The reports change during the run, so the body opens and closes them itself.
-    RunAlgorithm(RunName::kSavings, {}, [&] {
+    RunAlgorithm(RunName::kSavings, {}, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting()) {
             reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(base)];
             SetReportOpen(kReportTourBuild, true);
         }
         BuildSavingsTour(*this, base);
-        currentRun.deltaObjective = 0;
-        currentRun.iterations = 1;
-        currentRun.count = 0;
-        currentRun.parameter = base + 1;
+        // The builder set the lower bound. The row is complete before the body closes the
+        // Add Node report, which shows it, so the result goes in here.
+        TakeRunResult({.deltaObjective = 0, .iterations = 1, .count = 0, .parameter = base + 1});
         // Whatever the level is now (it can be changed at a pause).
         SetReportOpen(kReportAddNode, false);
-        FinishRun();
+        return {};
     });
 }
 
 void CRovanDoc::OnRandom() {
     if (facilities.empty())
         throw CInvalidArgException("random tour of a project without facilities");
-    RunAlgorithm(RunName::kRandom, {kReportAddNode},
-                 [&] {
-                     // Nothing but a pause at the debug level interrupts this run.
-                     DisableAbortAlgorithm();
-                     DeleteAllTours();
-                     BuildRandomTour(*this);
-                     currentRun.deltaObjective = 0;
-                     currentRun.lowerBound = 0;
-                     currentRun.iterations = 1;
-                     currentRun.count = 0;
-                     // A fixed parameter, so the row does not carry the previous run's.
-                     currentRun.parameter = 0;
-                     FinishRun();
-                 },
-                 {.announce = false});
+    RunAlgorithm(
+        RunName::kRandom, {kReportAddNode},
+        [&](CRunContext&) -> SRunResult {
+            // Nothing but a pause at the debug level interrupts this run.
+            DisableAbortAlgorithm();
+            DeleteAllTours();
+            BuildRandomTour(*this);
+            // A fixed parameter, so the row does not carry the previous run's.
+            return {
+                .deltaObjective = 0, .lowerBound = 0, .iterations = 1, .count = 0, .parameter = 0};
+        },
+        {.announce = false});
 }
 
 void CRovanDoc::OnSpacefillingCurve() {
     if (facilities.empty())
         throw CInvalidArgException("space-filling curve of a project without facilities");
-    RunAlgorithm(RunName::kSpacefillingCurve, {kReportAddNode},
-                 [&] {
-                     // Nothing but a pause at the debug level interrupts this run.
-                     DisableAbortAlgorithm();
-                     DeleteAllTours();
-                     if (IsReporting())
-                         reportFacilityA = reportFacilityB = facilities[0];
-                     BuildSpacefillingTour(*this);
-                     currentRun.deltaObjective = 0;
-                     currentRun.lowerBound = 0;
-                     currentRun.iterations = 1;
-                     currentRun.count = 0;
-                     currentRun.parameter = 0;
-                     FinishRun();
-                 },
-                 {.announce = false});
+    RunAlgorithm(
+        RunName::kSpacefillingCurve, {kReportAddNode},
+        [&](CRunContext&) -> SRunResult {
+            // Nothing but a pause at the debug level interrupts this run.
+            DisableAbortAlgorithm();
+            DeleteAllTours();
+            if (IsReporting())
+                reportFacilityA = reportFacilityB = facilities[0];
+            BuildSpacefillingTour(*this);
+            return {
+                .deltaObjective = 0, .lowerBound = 0, .iterations = 1, .count = 0, .parameter = 0};
+        },
+        {.announce = false});
 }
 
 void CRovanDoc::OnBand() {
@@ -129,37 +120,35 @@ void CRovanDoc::OnBand() {
     if (bandParameter < 0 || bandParameter > 4)
         throw CInvalidArgException("band parameter outside 0 to 4");
     const int bandCount = 2 * bandParameter + 2;
-    RunAlgorithm(RunName::kBand, {kReportAddNode}, [&] {
+    RunAlgorithm(RunName::kBand, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[0];
         BuildBandTour(*this, bandCount);
-        currentRun.deltaObjective = 0;
-        currentRun.lowerBound = 0;
-        currentRun.iterations = 1;
         // A fixed count, so the row does not carry the previous run's.
-        currentRun.count = 0;
-        currentRun.parameter = bandCount;
-        FinishRun();
+        return {.deltaObjective = 0,
+                .lowerBound = 0,
+                .iterations = 1,
+                .count = 0,
+                .parameter = bandCount};
     });
 }
 
 void CRovanDoc::OnQuad() {
     if (facilities.empty())
         throw CInvalidArgException("quad tour of a project without facilities");
-    RunAlgorithm(RunName::kQuad, {kReportAddNode}, [&] {
+    RunAlgorithm(RunName::kQuad, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         // Nothing but a pause at the debug level interrupts this run.
         DisableAbortAlgorithm();
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[0];
         BuildQuadTour(*this);
-        currentRun.deltaObjective = 0;
-        currentRun.iterations = 1;
-        currentRun.parameter = 0;
         // Only under a planar norm is every tour at least this long.
-        currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
-        FinishRun();
+        return {.deltaObjective = 0,
+                .lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0,
+                .iterations = 1,
+                .parameter = 0};
     });
 }
 
@@ -167,17 +156,17 @@ void CRovanDoc::OnConvexHull() {
     if (facilities.empty())
         throw CInvalidArgException("convex hull of a project without facilities");
     RunAlgorithm(RunName::kConvexHull, {kReportAddNode, kReportInsertNode, kReportRemoveNode},
-                 [&] {
+                 [&](CRunContext&) -> SRunResult {
                      DeleteAllTours();
+                     // The hull's insertions count from 0.
                      currentRun.deltaObjective = 0;
                      currentRun.count = 0;
                      BuildConvexHullTour(*this);
-                     currentRun.iterations = 1;
-                     // Only under a planar norm is every tour at least this long.
-                     currentRun.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0;
-                     // A fixed parameter, so the row does not carry the previous run's.
-                     currentRun.parameter = 0;
-                     FinishRun();
+                     // Only under a planar norm is every tour at least this long. A fixed
+                     // parameter, so the row does not carry the previous run's.
+                     return {.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0,
+                             .iterations = 1,
+                             .parameter = 0};
                  },
                  {.announce = false});
 }

@@ -8,16 +8,16 @@
 
 namespace {
 // An improvement command: improve inside the run bracket, from the current tour's
-// recorded length (the run start clears it at report level 3 or more), then the run's
-// finish.
+// recorded length (the run start clears it at report level 3 or more).
 void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
     const double trackedDistance = project.currentRun.distance;
     // The log header follows the opening tour check (CheckTourAndOpenReports).
     project.RunAlgorithm(runName, {},
-                         [&] {
+                         [&](CRunContext&) -> SRunResult {
                              project.currentRun.distance = trackedDistance;
+                             // The descent keeps its counters in the run record itself.
                              improve(project);
-                             project.FinishRun();
+                             return {};
                          },
                          {.logHeader = false});
 }

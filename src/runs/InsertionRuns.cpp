@@ -11,9 +11,10 @@ void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
         if (project.IsReporting())
             project.CheckTour();
     };
-    project.RunAlgorithm(GetInsertionRunName(rule), {kReportInsertNode},
-                         [&] { InsertFreeFacilities(project, rule, startDistance); },
-                         {.beforeName = checkTour});
+    project.RunAlgorithm(
+        GetInsertionRunName(rule), {kReportInsertNode},
+        [&](CRunContext&) { return InsertFreeFacilities(project, rule, startDistance); },
+        {.beforeName = checkTour});
 }
 
 void CRovanDoc::OnNearestInsertion() {

@@ -9,28 +9,26 @@
 
 void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName) {
     project.RunAlgorithm(RunName::kConcordeTour, {},
-                         [&] {
+                         [&](CRunContext&) {
                              project.DeleteAllTours();
                              std::vector<int> order;
                              RefuseUnlessEmpty(
                                  ParseConcordeTour(project, ReadTextLines(fileName), order));
-                             MakeReadTourCurrent(project, order);
-                             project.FinishRun();
+                             return MakeReadTourCurrent(project, order);
                          },
                          {.logHeader = false});
 }
 
 void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(RunName::kTspsolTour, {},
-                         [&] {
-                             project.DeleteAllTours();
-                             STspsolSolution solution;
-                             RefuseUnlessEmpty(
-                                 ParseTspsolTour(project, ReadTextLines(fileName), solution));
-                             MakeReadTourCurrent(project, solution.order);
-                             CAlgoStat& run = project.currentRun;
-                             run.deltaObjective = run.distance - solution.objective;
-                             project.FinishRun();
-                         },
-                         {.logHeader = false});
+    project.RunAlgorithm(
+        RunName::kTspsolTour, {},
+        [&](CRunContext&) {
+            project.DeleteAllTours();
+            STspsolSolution solution;
+            RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
+            SRunResult result = MakeReadTourCurrent(project, solution.order);
+            result.deltaObjective = project.currentRun.distance - solution.objective;
+            return result;
+        },
+        {.logHeader = false});
 }
