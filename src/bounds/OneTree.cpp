@@ -58,7 +58,7 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
         listed->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
         project.AddTour(listed);
         try {
-            project.UpdateAllViews(nullptr, 3, listed);
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, listed);
             project.RefreshReport(kReportAddNode);
             project.RedrawAllGraphicalViews();
             project.PauseAlgorithm();
@@ -73,7 +73,7 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
     }
     if (level >= CReportLevel::kDebug && project.IsLogging())
         project.WriteToLog(logLine);
-    project.UpdateAllViews(nullptr, 3, step.get());
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, step.get());
     project.RefreshReport(kReportAddNode);
     project.RedrawAllGraphicalViews();
 }
@@ -436,7 +436,7 @@ SRunResult ComputeOneTreeBound(CRovanDoc& project) {
                 run.distance = current;
                 run.gap = gap;
                 run.runTime = GetClockSeconds() - project.GetRunStartSeconds();
-                project.UpdateAllViews(nullptr, 3);
+                project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
                 project.RefreshReport(kReportOneTreeBound);
                 project.RedrawAllGraphicalViews();
                 if (project.GetReportLevel() >= CReportLevel::kDetailed)

@@ -266,7 +266,7 @@ namespace {
 // log and, with a tour, the "Initial Load" row.
 void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
     COrvWinApp* app = AfxGetOrvApp();
-    project.UpdateAllViews(nullptr, 0);
+    project.UpdateAllViews(nullptr, EViewHint::kEverything);
     if (app != nullptr && app->HasOutputLogFile()) {
         try {
             WriteProjectReport(project, app->GetOutputLogFileName());

@@ -143,9 +143,9 @@ public:
     }
     void Erase(EProgressReport report) {
         for (CTour* tour : removed)
-            project.UpdateAllViews(nullptr, -3, tour);
+            project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
         for (CTour* tour : added)
-            project.UpdateAllViews(nullptr, 3, tour);
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(report);
     }
@@ -153,7 +153,7 @@ public:
 private:
     void Show(CTour* tour) {
         project.AddTour(tour);
-        project.UpdateAllViews(nullptr, 3, tour);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
     }
     // Takes the step tours off the project's list; those the project has deleted meanwhile
     // are forgotten.

@@ -127,14 +127,14 @@ void CRovanDoc::DeleteFacility(CNode* node) {
         if (tour == nullptr)
             throw CInvalidArgException("a facility marked on a tour needs a current tour");
         if (currentRun.tourFacilityCount == 2) {
-            UpdateAllViews(nullptr, -3, tour);
+            UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
             DeleteAllTours();
         } else {
             if (POSITION position = tour->Find(node)) {
                 tour->Remove(node, position, true);
                 --currentRun.tourFacilityCount;
             }
-            UpdateAllViews(nullptr, -3, tour);
+            UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
             currentRun.distance = tour->Length(distances);
         }
     }
@@ -153,8 +153,8 @@ void CRovanDoc::DeleteFacility(CNode* node) {
     delete node;
     KeepAlgorithmParametersInRange();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
 }
 
 void CRovanDoc::DeleteAllFacilities() {
@@ -193,7 +193,7 @@ void CRovanDoc::DeleteAllTours() {
     currentRun.distance = 0;
     currentRun.tourFacilityCount = 0;
     if (GetReportLevel() > 2)
-        UpdateAllViews(nullptr, 3);
+        UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
     for (CNode* node : facilities)
         node->tourVisits = 0;
 }

@@ -158,7 +158,7 @@ public:
 
     // --- step display at the debug report level
     // Adds a temporary open tour of the link (from, to) in the palette colour and asks
-    // the graph views to draw it (hint 3 with the tour).
+    // the graph views to draw it (EViewHint::kRepaintGraph with the tour).
     CTour* AddStepLink(CNode* from, CNode* to, int paletteIndex);
     // Refreshes the report, then pauses until the user goes on (or aborts).
     void PauseAtStep(EProgressReport report);
