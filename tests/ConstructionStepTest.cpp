@@ -25,8 +25,10 @@ public:
             for (int i = 0; i < kPaletteSize; ++i)
                 if (tour->color == CPRGB::FromPaletteIndex(i))
                     color = i;
-        const bool listed = tour != nullptr && std::find(project.tours.begin(), project.tours.end(),
-                                                         tour) != project.tours.end();
+        const bool listed =
+            tour != nullptr &&
+            std::any_of(project.tours.begin(), project.tours.end(),
+                        [tour](const auto& listedTour) { return listedTour.get() == tour; });
         notices.push_back({hint, color, listed});
     }
     CRovanDoc& project;

@@ -116,8 +116,7 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     project.CheckAlgorithmContinuation();
 
     CNode* baseNode = project.facilities[static_cast<size_t>(base)];
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     const POSITION basePosition = tour->Append(baseNode, true);
     project.currentRun.tourFacilityCount = 1;
     project.CheckAlgorithmContinuation();

@@ -52,8 +52,7 @@ void CConstructionStep::CloseTour(CTour& tour, CNode* last, CNode* first) {
 }
 
 void CConstructionStep::BuildTourInOrder(const std::vector<long>& order, bool checkEachLink) {
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     CNode* first = project.facilities[static_cast<size_t>(order.front())];
     tour->Append(first, true);
     CNode* anchor = first;

@@ -326,11 +326,11 @@ void CRovanDoc::StopManualBuild(bool putBack) {
 }
 
 CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
-    auto* tour = new CTour();
-    tour->color = CPRGB::FromPaletteIndex(paletteIndex);
-    tour->Append(from, false);
-    tour->Append(to, false);
-    AddTour(tour);
+    auto link = std::make_unique<CTour>();
+    link->color = CPRGB::FromPaletteIndex(paletteIndex);
+    link->Append(from, false);
+    link->Append(to, false);
+    CTour* tour = AddTour(std::move(link));
     UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
     return tour;
 }
@@ -342,10 +342,9 @@ void CRovanDoc::PauseAtStep(EProgressReport report) {
 
 void CRovanDoc::RemoveStepTours() {
     while (tours.size() > 1) {
-        CTour* tour = tours.back();
-        UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
+        UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tours.back().get());
+        std::unique_ptr<CTour> tour = std::move(tours.back());
         tours.pop_back();
         tour->Clear(false);
-        delete tour;
     }
 }

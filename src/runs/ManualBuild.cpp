@@ -97,8 +97,7 @@ void CRovanDoc::StartManualTour() {
         CNode* first = reportFields[0];
         if (first == nullptr)
             throw CInvalidArgException("the manual tour needs its first facility");
-        auto* tour = new CTour();
-        AddTour(tour);
+        CTour* tour = AddNewTour();
         tour->Append(first, true);
         if (IsReporting()) {
             currentRun.stepDistance = 0;
