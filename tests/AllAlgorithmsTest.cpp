@@ -195,8 +195,8 @@ public:
         project.AddObserver(this);
     }
     ~CSlowFirstRows() override { project.RemoveObserver(this); }
-    void OnUpdate(IDocumentObserver*, long hint, CObject*) override {
-        if (hint == 0 && project.algoStats.size() > slept && slept < rows) {
+    void OnUpdate(IDocumentObserver*, EViewHint hint, CObject*) override {
+        if (hint == EViewHint::kEverything && project.algoStats.size() > slept && slept < rows) {
             slept = project.algoStats.size();
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         }

@@ -123,8 +123,10 @@ TEST(Band, AbortAtAnyCheckLeavesNothing) {
 
 TEST(Band, TimeLimitTellsTheViewsToRedrawEverything) {
     struct CHintRecorder : IDocumentObserver {
-        void OnUpdate(IDocumentObserver*, long hint, CObject*) override { hints.push_back(hint); }
-        std::vector<long> hints;
+        void OnUpdate(IDocumentObserver*, EViewHint hint, CObject*) override {
+            hints.push_back(hint);
+        }
+        std::vector<EViewHint> hints;
     };
     SInterruptedProject t(0, 0, 99, 99);
     t.AddView(10, 10);
@@ -140,7 +142,7 @@ TEST(Band, TimeLimitTellsTheViewsToRedrawEverything) {
     ExpectAbortedRun(t.project, t.interrupting.reportCalls, {});
     EXPECT_EQ(t.interrupting.errors.size(), 1u); // the time limit message
     ASSERT_FALSE(recorder.hints.empty());
-    EXPECT_EQ(recorder.hints.back(), 0);
+    EXPECT_EQ(recorder.hints.back(), EViewHint::kEverything);
 }
 
 TEST(Band, BandParameterOutsideItsRangeIsAProgrammingError) {

@@ -8,7 +8,7 @@ namespace {
 // One view notification: the hint, the tour passed (by colour index, -1 for none) and
 // whether that tour was listed in the project's tours at the time.
 struct SNotice {
-    long hint;
+    EViewHint hint;
     int colorIndex;
     bool listed;
     bool operator==(const SNotice&) const = default;
@@ -18,15 +18,17 @@ class CRecordingView : public IDocumentObserver {
 public:
     explicit CRecordingView(CRovanDoc& project) : project(project) { project.AddObserver(this); }
     ~CRecordingView() override { project.RemoveObserver(this); }
-    void OnUpdate(IDocumentObserver*, long hint, CObject* object) override {
+    void OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) override {
         auto* tour = dynamic_cast<CTour*>(object);
         int color = -1;
         if (tour != nullptr)
             for (int i = 0; i < kPaletteSize; ++i)
                 if (tour->color == CPRGB::FromPaletteIndex(i))
                     color = i;
-        const bool listed = tour != nullptr && std::find(project.tours.begin(), project.tours.end(),
-                                                         tour) != project.tours.end();
+        const bool listed =
+            tour != nullptr &&
+            std::any_of(project.tours.begin(), project.tours.end(),
+                        [tour](const auto& listedTour) { return listedTour.get() == tour; });
         notices.push_back({hint, color, listed});
     }
     CRovanDoc& project;
@@ -50,10 +52,10 @@ TEST(ConstructionStep, DebugLevelListsTheLinkInStepColourThenRedrawsIt) {
     CConstructionStep step(t.project);
     step.ShowLink(t.project.facilities[0], t.project.facilities[1], 3);
     const std::vector<SNotice> expected = {
-        {3, 10, true},
-        {kHintPaintPending, -1, false}, // shown while listed, then the views redrawn
-        {3, 10, false},
-        {kHintPaintPending, -1, false}, // after the pause: taken back, drawn, redrawn
+        {EViewHint::kRepaintGraph, 10, true},
+        {EViewHint::kPaintPending, -1, false}, // shown while listed, then the views redrawn
+        {EViewHint::kRepaintGraph, 10, false},
+        {EViewHint::kPaintPending, -1, false}, // after the pause: taken back, drawn, redrawn
     };
     EXPECT_EQ(view.notices, expected);
     EXPECT_EQ(t.host.pauses, 1);
@@ -74,7 +76,8 @@ TEST(ConstructionStep, StandardLevelDrawsTheLinkWithoutListingOrPausing) {
     CConstructionStep step(t.project);
     step.ShowLink(t.project.facilities[1], t.project.facilities[2], 4);
     step.ShowClosingLink(t.project.facilities[2], t.project.facilities[0]); // debug level only
-    const std::vector<SNotice> expected = {{3, kTourColorIndex, false}, {kHintPaintPending, -1, false}};
+    const std::vector<SNotice> expected = {{EViewHint::kRepaintGraph, kTourColorIndex, false},
+                                           {EViewHint::kPaintPending, -1, false}};
     EXPECT_EQ(view.notices, expected);
     EXPECT_EQ(t.host.pauses, 0);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[2]);
@@ -97,7 +100,8 @@ TEST(ConstructionStep, ClosingLinkAtTheDebugLevel) {
     CRecordingView view(t.project);
     CConstructionStep step(t.project);
     step.ShowClosingLink(t.project.facilities[2], t.project.facilities[0]);
-    const std::vector<SNotice> expected = {{3, 10, true}, {kHintPaintPending, -1, false}};
+    const std::vector<SNotice> expected = {{EViewHint::kRepaintGraph, 10, true},
+                                           {EViewHint::kPaintPending, -1, false}};
     EXPECT_EQ(view.notices, expected);
     EXPECT_DOUBLE_EQ(t.project.currentRun.stepDistance, 5);
     EXPECT_EQ(t.project.reportFacilityA, t.project.facilities[0]);
@@ -116,8 +120,10 @@ TEST(ConvexHullStep, InsertionShowsNewLinksThenErasesTheReplacedOne) {
     t.project.OnConvexHull();
     // The one insertion: new links (10) and the replaced link (13) listed, the redraw,
     // then the replaced link erased (-3) and the new links drawn.
-    const std::vector<SNotice> insertion = {{3, 10, true},   {3, 13, true},  {kHintPaintPending, -1, false},
-                                            {-3, 13, false}, {3, 10, false}, {kHintPaintPending, -1, false}};
+    const std::vector<SNotice> insertion = {
+        {EViewHint::kRepaintGraph, 10, true},  {EViewHint::kRepaintGraph, 13, true},
+        {EViewHint::kPaintPending, -1, false}, {EViewHint::kEraseAndRepaintGraph, 13, false},
+        {EViewHint::kRepaintGraph, 10, false}, {EViewHint::kPaintPending, -1, false}};
     const auto found =
         std::search(view.notices.begin(), view.notices.end(), insertion.begin(), insertion.end());
     EXPECT_NE(found, view.notices.end());

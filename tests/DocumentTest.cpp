@@ -163,10 +163,10 @@ TEST(DocumentParameters, ClearRestoresDefaults) {
 
 class CRecordingView : public IDocumentObserver {
 public:
-    void OnUpdate(IDocumentObserver*, long hint, CObject* object) override {
+    void OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) override {
         hints.push_back({hint, object});
     }
-    std::vector<std::pair<long, CObject*>> hints;
+    std::vector<std::pair<EViewHint, CObject*>> hints;
 };
 
 TEST_F(DocumentTest, ViewsHearTheHintsOfADeletion) {
@@ -175,7 +175,10 @@ TEST_F(DocumentTest, ViewsHearTheHintsOfADeletion) {
     p().AddObserver(&view);
     p().DeleteFacility(F(1));
     p().RemoveObserver(&view);
-    EXPECT_EQ(view.hints, (std::vector<std::pair<long, CObject*>>{{-3, tour}, {3, nullptr}, {1, nullptr}}));
+    EXPECT_EQ(view.hints,
+              (std::vector<std::pair<EViewHint, CObject*>>{{EViewHint::kEraseAndRepaintGraph, tour},
+                                                           {EViewHint::kRepaintGraph, nullptr},
+                                                           {EViewHint::kNotes, nullptr}}));
 }
 
 } // namespace

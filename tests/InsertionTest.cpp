@@ -50,8 +50,8 @@ class CInsertionOrder : public IDocumentObserver {
 public:
     explicit CInsertionOrder(CRovanDoc& project) : project(project) { project.AddObserver(this); }
     ~CInsertionOrder() override { project.RemoveObserver(this); }
-    void OnUpdate(IDocumentObserver*, long hint, CObject*) override {
-        if (hint == -3 && project.reportFacilityA != nullptr)
+    void OnUpdate(IDocumentObserver*, EViewHint hint, CObject*) override {
+        if (hint == EViewHint::kEraseAndRepaintGraph && project.reportFacilityA != nullptr)
             order.push_back(project.reportFacilityA->index);
     }
     std::vector<int> order;

@@ -80,7 +80,7 @@ TEST(NearestNeighbor, StartOutsideTheProjectIsAProgrammingError) {
 TEST(NearestNeighbor, SummaryLevelOpensNoReportAndListsNoStepTour) {
     struct CTourCounter : IDocumentObserver {
         explicit CTourCounter(CRovanDoc& project) : project(project) {}
-        void OnUpdate(IDocumentObserver*, long, CObject*) override {
+        void OnUpdate(IDocumentObserver*, EViewHint, CObject*) override {
             maxTours = std::max(maxTours, project.tours.size());
             ++updates;
         }

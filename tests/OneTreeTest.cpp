@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::vector<int>> TourOrders(const CRovanDoc& project) {
     std::vector<std::vector<int>> orders;
-    for (const CTour* tour : project.tours) {
+    for (const auto& tour : project.tours) {
         orders.emplace_back();
         for (const CNode* node : tour->ToVector())
             orders.back().push_back(node->index);

@@ -71,7 +71,7 @@ struct STourSnapshot {
 
 inline STourSnapshot TakeTourSnapshot(const CRovanDoc& project) {
     STourSnapshot snapshot;
-    for (const CTour* tour : project.tours) {
+    for (const auto& tour : project.tours) {
         std::vector<int> order;
         for (const CNode* node : tour->ToVector())
             order.push_back(node->index);
@@ -133,12 +133,12 @@ struct STestProject {
     // its length and count in the current run.
     CTour* MakeTour(const std::vector<int>& order, bool closed = true) {
         project.DeleteAllTours();
-        auto* tour = new CTour();
+        auto made = std::make_unique<CTour>();
         for (int i : order)
-            tour->Append(project.facilities[static_cast<size_t>(i)], true);
+            made->Append(project.facilities[static_cast<size_t>(i)], true);
         if (closed)
-            tour->Close();
-        project.AddTour(tour);
+            made->Close();
+        CTour* tour = project.AddTour(std::move(made));
         project.currentRun.tourFacilityCount = tour->facilityCount;
         project.currentRun.distance = tour->Length(project.distances);
         return tour;

@@ -158,7 +158,7 @@ class RunState : public ::testing::TestWithParam<SCommand> {};
 TEST_P(RunState, FollowsTheCommand) {
     struct CProbe : IDocumentObserver {
         explicit CProbe(CRovanDoc& project) : project(project) {}
-        void OnUpdate(IDocumentObserver*, long, CObject*) override {
+        void OnUpdate(IDocumentObserver*, EViewHint, CObject*) override {
             if (project.IsAlgorithmRunning()) {
                 sawRun = true;
                 abortEnabled = project.IsAbortEnabled();

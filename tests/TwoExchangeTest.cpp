@@ -205,10 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Matrices, TwoExchangeReference,
 // link tours, pauses once per exchange and leaves no temporary tour behind.
 class CHintLog : public IDocumentObserver {
 public:
-    void OnUpdate(IDocumentObserver*, long hint, CObject* object) override {
+    void OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) override {
         hints.push_back({hint, object != nullptr});
     }
-    std::vector<std::pair<long, bool>> hints;
+    std::vector<std::pair<EViewHint, bool>> hints;
 };
 
 TEST(TwoExchangeCommand, ReportsEachExchangeAtLevelsThreeAndFive) {
@@ -222,13 +222,20 @@ TEST(TwoExchangeCommand, ReportsEachExchangeAtLevelsThreeAndFive) {
         t.project.RemoveObserver(&log);
         EXPECT_EQ(t.project.tours.size(), 1u);
         EXPECT_EQ(t.host.pauses, level == 5 ? 1 : 0);
-        const std::vector<std::pair<long, bool>> step5 = {
-            {3, true}, {3, true}, {3, true}, {3, true}, {kHintPaintPending, false}};
-        const std::vector<std::pair<long, bool>> erase = {
-            {-3, true}, {-3, true}, {3, true}, {3, true}, {kHintPaintPending, false}};
-        std::vector<std::pair<long, bool>> expected = level == 5 ? step5 : decltype(step5){};
+        const std::vector<std::pair<EViewHint, bool>> step5 = {{EViewHint::kRepaintGraph, true},
+                                                               {EViewHint::kRepaintGraph, true},
+                                                               {EViewHint::kRepaintGraph, true},
+                                                               {EViewHint::kRepaintGraph, true},
+                                                               {EViewHint::kPaintPending, false}};
+        const std::vector<std::pair<EViewHint, bool>> erase = {
+            {EViewHint::kEraseAndRepaintGraph, true},
+            {EViewHint::kEraseAndRepaintGraph, true},
+            {EViewHint::kRepaintGraph, true},
+            {EViewHint::kRepaintGraph, true},
+            {EViewHint::kPaintPending, false}};
+        std::vector<std::pair<EViewHint, bool>> expected = level == 5 ? step5 : decltype(step5){};
         expected.insert(expected.end(), erase.begin(), erase.end());
-        expected.push_back({0, false}); // RecordRun
+        expected.push_back({EViewHint::kEverything, false}); // RecordRun
         EXPECT_EQ(log.hints, expected) << "level " << level;
         using R = CTestHost::SReportCall;
         std::vector<R> reports = {{'s', kReportTwoExchange}};

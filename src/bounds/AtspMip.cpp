@@ -91,8 +91,7 @@ void CheckSolverResult(const CRovanDoc& project, const SMipJobResult& result) {
 double RebuildTour(CRovanDoc& project, const std::vector<double>& arcValues) {
     const int n = project.GetFacilityCount();
     project.DeleteAllTours();
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     tour->Append(project.facilities[0], true);
     project.currentRun.tourFacilityCount = 1;
     double length = 0;

@@ -3,6 +3,7 @@
 #include "construct/SpacefillingCurve.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -33,15 +34,6 @@ void WriteAdjustedMatrix(CRovanDoc& project, SOneTreeArrays& a) {
     project.WriteToLog(a.adjusted.Write("%8.5lf  ", 10, 80, false, 0, -1, 0, -1));
 }
 
-// Takes the tour off the project's list without deleting it; false when not listed.
-bool TakeOffList(CRovanDoc& project, CTour* tour) {
-    const auto found = std::find(project.tours.begin(), project.tours.end(), tour);
-    if (found == project.tours.end())
-        return false;
-    project.tours.erase(found);
-    return true;
-}
-
 // Shows a tree edge at the detailed and debug levels: the link (from, to) as a temporary
 // tour, at the debug level drawn, paused at and logged.
 void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string& logLine) {
@@ -54,26 +46,21 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
     if (level >= CReportLevel::kDebug) {
         // While listed, the step belongs to the project: an abort during the pause
         // deletes it with the other tours.
-        CTour* listed = step.release();
-        listed->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
-        project.AddTour(listed);
-        try {
-            project.UpdateAllViews(nullptr, 3, listed);
+        step->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
+        {
+            CTour* listed = step.get();
+            CListedStepTour lent(project, step);
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, listed);
             project.RefreshReport(kReportAddNode);
             project.RedrawAllGraphicalViews();
             project.PauseAlgorithm();
-        } catch (...) {
-            if (TakeOffList(project, listed))
-                delete listed;
-            throw;
         }
-        if (!TakeOffList(project, listed))
+        if (!step)
             return;
-        step.reset(listed);
     }
     if (level >= CReportLevel::kDebug && project.IsLogging())
         project.WriteToLog(logLine);
-    project.UpdateAllViews(nullptr, 3, step.get());
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, step.get());
     project.RefreshReport(kReportAddNode);
     project.RedrawAllGraphicalViews();
 }
@@ -160,8 +147,7 @@ int UpdateKeysFrom(const CRovanDoc& project, SOneTreeArrays& a, int u) {
 // edge continues the newest one.
 void AppendToPaths(CRovanDoc& project, CNode* parent, CNode* node, CNode*& last) {
     if (parent != last) {
-        auto* path = new CTour();
-        project.AddTour(path);
+        CTour* path = project.AddNewTour();
         path->Append(parent, true);
     }
     project.tours.back()->Append(node, true);
@@ -193,8 +179,7 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     std::iota(a.outside.begin(), a.outside.end(), 1);
     for (int i = 1; i < n; ++i)
         a.key[static_cast<size_t>(i)] = Adjusted(project, a, 0, i);
-    auto* first = new CTour();
-    project.AddTour(first);
+    CTour* first = project.AddNewTour();
     first->Append(project.facilities[0], true);
     CNode* last = project.facilities[0];
 
@@ -238,8 +223,7 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
     length += e;
     CNode* xNode = project.facilities[static_cast<size_t>(x)];
     CNode* vNode = project.facilities[static_cast<size_t>(v)];
-    auto* extra = new CTour();
-    project.AddTour(extra);
+    CTour* extra = project.AddNewTour();
     extra->Append(xNode, true);
     extra->Append(vNode, true);
     ++run.tourFacilityCount;
@@ -257,8 +241,8 @@ double BuildOneTree(CRovanDoc& project, SOneTreeArrays& a) {
 }
 
 void ConvertOneTreeToTour(CRovanDoc& project) {
-    std::vector<CTour*>& tours = project.tours;
-    CTour* main = tours.front();
+    auto& tours = project.tours;
+    CTour* main = tours.front().get();
     if (tours.size() == 2) {
         project.RemoveTour(1, true);
         main->Close();
@@ -436,7 +420,7 @@ SRunResult ComputeOneTreeBound(CRovanDoc& project) {
                 run.distance = current;
                 run.gap = gap;
                 run.runTime = GetClockSeconds() - project.GetRunStartSeconds();
-                project.UpdateAllViews(nullptr, 3);
+                project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
                 project.RefreshReport(kReportOneTreeBound);
                 project.RedrawAllGraphicalViews();
                 if (project.GetReportLevel() >= CReportLevel::kDetailed)

@@ -175,7 +175,7 @@ std::string ProjectToJson(const CRovanDoc& p, bool withDistances) {
     json.EndArray();
     json.Key("tours");
     json.BeginArray();
-    for (const CTour* tour : p.tours) {
+    for (const auto& tour : p.tours) {
         json.BeginObject();
         json.Key("closed"); json.Bool(tour->closed);
         json.Key("facilities");

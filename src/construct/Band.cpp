@@ -49,8 +49,7 @@ void BuildBandTour(CRovanDoc& project, int bandCount) {
             filled[static_cast<size_t>(bandOfFacility[static_cast<size_t>(f)])]++)] =
             static_cast<int>(f);
 
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     int lowest = 0;
     while (bandStart[static_cast<size_t>(lowest) + 1] == bandStart[static_cast<size_t>(lowest)])
         ++lowest;

@@ -116,14 +116,14 @@ void ShowReplacement(CRovanDoc& project, CTour& newLinks, CTour& oldLinks, EProg
         drawnOld = shownOld.get();
         CListedStepTour listedNew(project, shownNew);
         CListedStepTour listedOld(project, shownOld);
-        project.UpdateAllViews(nullptr, 3, drawnNew);
-        project.UpdateAllViews(nullptr, 3, drawnOld);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawnNew);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawnOld);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(report);
         project.PauseAlgorithm();
     }
-    project.UpdateAllViews(nullptr, -3, drawnOld);
-    project.UpdateAllViews(nullptr, 3, drawnNew);
+    project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, drawnOld);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawnNew);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(report);
 }

@@ -16,8 +16,7 @@ void BuildNearestNeighborTour(CRovanDoc& project, int start) {
     std::vector<int> unvisited = FacilitiesExcept(n, start);
 
     CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     CNode* first = project.facilities[static_cast<size_t>(start)];
     tour->Append(first, true);
     CNode* anchor = first;

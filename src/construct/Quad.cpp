@@ -54,8 +54,7 @@ void BuildQuadTour(CRovanDoc& project) {
         throw CInvalidArgException("quad tour of a project without facilities");
     const SExtremes e = FindExtremes(project);
     CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     project.currentRun.count = 0;
     tour->Append(e.xMin, true);
     project.currentRun.count = 1;

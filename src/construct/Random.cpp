@@ -21,8 +21,7 @@ void BuildRandomTour(CRovanDoc& project) {
     std::vector<int> unvisited = FacilitiesExcept(n, start);
 
     CConstructionStep step(project);
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     tour->Append(first, true);
     CNode* anchor = first;
     while (!unvisited.empty()) {

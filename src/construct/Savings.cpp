@@ -30,12 +30,12 @@ void ShowTriangle(CRovanDoc& project, CConstructionStep& step, CNode* base, CNod
         shown = ColouredStepTour(triangle, kStepNewLinkColorIndex);
         drawn = shown.get();
         CListedStepTour listed(project, shown);
-        project.UpdateAllViews(nullptr, 3, drawn);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
         project.RefreshReport(kReportTourBuild);
         project.RedrawAllGraphicalViews();
         project.PauseAlgorithm();
     }
-    project.UpdateAllViews(nullptr, 3, drawn);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(kReportTourBuild);
 }
@@ -60,14 +60,14 @@ void ShowExtension(CRovanDoc& project, CConstructionStep& step, CNode* added, CN
         newLinks = shownReplacing.get();
         CListedStepTour listedReplaced(project, shownReplaced);
         CListedStepTour listedReplacing(project, shownReplacing);
-        project.UpdateAllViews(nullptr, 3, newLinks);
-        project.UpdateAllViews(nullptr, 3, removedLinks);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, newLinks);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, removedLinks);
         project.RefreshReport(kReportAddNode);
         project.RedrawAllGraphicalViews();
         project.PauseAlgorithm();
     }
-    project.UpdateAllViews(nullptr, 3, newLinks);
-    project.UpdateAllViews(nullptr, -3, removedLinks);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, newLinks);
+    project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, removedLinks);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(kReportAddNode);
 }
@@ -116,8 +116,7 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     project.CheckAlgorithmContinuation();
 
     CNode* baseNode = project.facilities[static_cast<size_t>(base)];
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     const POSITION basePosition = tour->Append(baseNode, true);
     project.currentRun.tourFacilityCount = 1;
     project.CheckAlgorithmContinuation();

@@ -154,8 +154,8 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
         for (const CNode* node : project.facilities)
             archive.WriteObject(node);
         archive.WriteCount(project.tours.size());
-        for (const CTour* tour : project.tours)
-            archive.WriteObject(tour);
+        for (const auto& tour : project.tours)
+            archive.WriteObject(tour.get());
         // The label map is written in facility order, so equal projects give equal files.
         archive.WriteCount(project.facilities.size());
         for (const CNode* node : project.facilities) {
@@ -200,7 +200,8 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
     }
     const size_t tourCount = archive.ReadCount(kMinNodeReferenceBytes);
     for (size_t i = 0; i < tourCount; ++i)
-        project.tours.push_back(static_cast<CTour*>(archive.ReadNewObject("CTour").release()));
+        project.tours.push_back(
+            std::unique_ptr<CTour>(static_cast<CTour*>(archive.ReadNewObject("CTour").release())));
     if (archive.ReadCount(1 + kMinNodeReferenceBytes) != static_cast<size_t>(n))
         archive.Fail("label map count differs from the facility count");
     for (int32_t i = 0; i < n; ++i) {
@@ -266,7 +267,7 @@ namespace {
 // log and, with a tour, the "Initial Load" row.
 void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
     COrvWinApp* app = AfxGetOrvApp();
-    project.UpdateAllViews(nullptr, 0);
+    project.UpdateAllViews(nullptr, EViewHint::kEverything);
     if (app != nullptr && app->HasOutputLogFile()) {
         try {
             WriteProjectReport(project, app->GetOutputLogFileName());

@@ -270,8 +270,7 @@ void ReadFacilityFile(CRovanDoc& project, std::istream& file, long count) {
     }
     if (!hasTour)
         return;
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     const int n = project.GetFacilityCount();
     int current = 0;
     while (project.facilities[static_cast<size_t>(current)]->tourVisits <= 0)

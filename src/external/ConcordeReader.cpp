@@ -101,8 +101,7 @@ void RefuseUnlessEmpty(const std::string& problem) {
 }
 
 SRunResult MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order) {
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     CAlgoStat& run = project.currentRun;
     for (int index : order) {
         tour->Append(project.facilities[static_cast<size_t>(index)], true);

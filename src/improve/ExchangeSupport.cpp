@@ -1,8 +1,11 @@
 #include "improve/ExchangeSupport.h"
 
 #include "framework/Exceptions.h"
+#include "model/ListedStepTour.h"
 
 #include <algorithm>
+#include <list>
+#include <memory>
 
 void CTourView::Fill(const CTour& tour, const CDoubleMatrix& distances, bool isSymmetric) {
     symmetric = isSymmetric;
@@ -99,17 +102,17 @@ void CloseReports(CRovanDoc& project, std::initializer_list<EProgressReport> rep
 }
 
 namespace {
-CTour* NewLinkTour(const SLink& link, int paletteIndex) {
-    auto* tour = new CTour();
+std::unique_ptr<CTour> NewLinkTour(const SLink& link, int paletteIndex) {
+    auto tour = std::make_unique<CTour>();
     tour->Append(link.first, false);
     tour->Append(link.second, false);
     tour->color = CPRGB::FromPaletteIndex(paletteIndex);
     return tour;
 }
 
-// The step tours while they are shown. They belong to the project while they are on its
-// list (an Abort during the pause deletes every tour of the project) and to this holder
-// otherwise.
+// The step tours while they are shown. They are lent to the project's list for the pause
+// (an Abort during the pause deletes every tour of the project, and then they are gone)
+// and belong to this holder otherwise.
 class CStepTours {
 public:
     CStepTours(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
@@ -120,60 +123,31 @@ public:
         for (const SLink& link : newLinks)
             added.push_back(NewLinkTour(link, kStepNewLinkColorIndex));
     }
-    ~CStepTours() {
-        TakeBack();
-        for (CTour* tour : removed)
-            delete tour;
-        for (CTour* tour : added)
-            delete tour;
-    }
-    CStepTours(const CStepTours&) = delete;
-    CStepTours& operator=(const CStepTours&) = delete;
 
     void ShowAndPause(EProgressReport report) {
-        listed = true;
-        for (CTour* tour : removed)
-            Show(tour);
-        for (CTour* tour : added)
-            Show(tour);
+        std::list<CListedStepTour> lent; // takes the tours back when it goes
+        for (auto* group : {&removed, &added})
+            for (std::unique_ptr<CTour>& tour : *group) {
+                CTour* shown = tour.get();
+                lent.emplace_back(project, tour);
+                project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, shown);
+            }
         project.RedrawAllGraphicalViews();
         project.RefreshReport(report);
         project.PauseAlgorithm();
-        TakeBack();
     }
     void Erase(EProgressReport report) {
-        for (CTour* tour : removed)
-            project.UpdateAllViews(nullptr, -3, tour);
-        for (CTour* tour : added)
-            project.UpdateAllViews(nullptr, 3, tour);
+        for (const auto& tour : removed)
+            project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour.get());
+        for (const auto& tour : added)
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour.get());
         project.RedrawAllGraphicalViews();
         project.RefreshReport(report);
     }
 
 private:
-    void Show(CTour* tour) {
-        project.AddTour(tour);
-        project.UpdateAllViews(nullptr, 3, tour);
-    }
-    // Takes the step tours off the project's list; those the project has deleted meanwhile
-    // are forgotten.
-    void TakeBack() {
-        if (!listed)
-            return;
-        listed = false;
-        for (std::vector<CTour*>* group : {&removed, &added})
-            for (CTour*& tour : *group) {
-                auto found = std::find(project.tours.begin(), project.tours.end(), tour);
-                if (found != project.tours.end())
-                    project.tours.erase(found);
-                else
-                    tour = nullptr;
-            }
-    }
-
     CRovanDoc& project;
-    std::vector<CTour*> removed, added;
-    bool listed = false;
+    std::vector<std::unique_ptr<CTour>> removed, added;
 };
 } // namespace
 

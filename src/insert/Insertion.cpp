@@ -302,14 +302,14 @@ private:
             newLinks = shownNew.get();
             CListedStepTour listedReplaced(project, shownReplaced);
             CListedStepTour listedNew(project, shownNew);
-            project.UpdateAllViews(nullptr, 3, replacedLink);
-            project.UpdateAllViews(nullptr, 3, newLinks);
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, replacedLink);
+            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, newLinks);
             project.RefreshReport(kReportInsertNode);
             project.RedrawAllGraphicalViews();
             project.PauseAlgorithm();
         }
-        project.UpdateAllViews(nullptr, 3, newLinks);
-        project.UpdateAllViews(nullptr, -3, replacedLink);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, newLinks);
+        project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, replacedLink);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(kReportInsertNode);
     }

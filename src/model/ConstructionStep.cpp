@@ -26,12 +26,12 @@ void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance
         shown = ColouredStepTour(link, kStepNewLinkColorIndex);
         drawn = shown.get();
         CListedStepTour listed(project, shown);
-        project.UpdateAllViews(nullptr, 3, drawn);
+        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
         project.RedrawAllGraphicalViews();
         project.RefreshReport(kReportAddNode);
         project.PauseAlgorithm();
     }
-    project.UpdateAllViews(nullptr, 3, drawn);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
     project.RedrawAllGraphicalViews();
     project.RefreshReport(kReportAddNode);
 }
@@ -52,8 +52,7 @@ void CConstructionStep::CloseTour(CTour& tour, CNode* last, CNode* first) {
 }
 
 void CConstructionStep::BuildTourInOrder(const std::vector<long>& order, bool checkEachLink) {
-    auto* tour = new CTour();
-    project.AddTour(tour);
+    CTour* tour = project.AddNewTour();
     CNode* first = project.facilities[static_cast<size_t>(order.front())];
     tour->Append(first, true);
     CNode* anchor = first;
@@ -77,7 +76,7 @@ void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
         ColouredStepTour(Scratch(0, {last, first}), kStepNewLinkColorIndex);
     CTour* shown = link.get();
     CListedStepTour listed(project, link);
-    project.UpdateAllViews(nullptr, 3, shown);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, shown);
     project.RefreshReport(kReportAddNode);
     project.RedrawAllGraphicalViews();
     project.PauseAlgorithm();

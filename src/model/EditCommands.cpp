@@ -95,7 +95,7 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
     }
     ComputeAllDistances();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, EViewHint::kEverything);
 }
 
 bool CRovanDoc::OnDeleteAllFacilities() {
@@ -108,8 +108,8 @@ bool CRovanDoc::OnDeleteAllFacilities() {
     distances.SetSize(0, 0);
     NoteNormDistances();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
     return true;
 }
 
@@ -118,8 +118,8 @@ bool CRovanDoc::OnDeleteTour() {
         return false;
     DeleteAllTours();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
     return true;
 }
 
@@ -132,14 +132,14 @@ void CRovanDoc::ApplySymbolSize(long size) {
     for (CNode* node : facilities)
         node->SetSymbolSize(size);
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
 }
 
 void CRovanDoc::StoreEditedDistance(int i, int j, double value) {
     if (!SetDistance(i, j, value) || !SetDistance(j, i, value))
         throw CInvalidArgException("edited distance outside the matrix or negative");
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
 }
 
 bool CRovanDoc::OnComputeDistances() {
@@ -149,7 +149,7 @@ bool CRovanDoc::OnComputeDistances() {
         return false;
     ComputeAllDistances(); // under its own wait cursor
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
     return true;
 }
 
@@ -158,8 +158,8 @@ void CRovanDoc::ChangeDistanceNorm(int norm, double factor) {
     SetDistanceFactor(factor);
     ComputeAllDistances();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
 }
 
 void CRovanDoc::OnAddFacility() { SetIsAdding(true); }

@@ -110,14 +110,14 @@ void CRovanDoc::DeleteFacility(CNode* node) {
         if (tour == nullptr)
             throw CInvalidArgException("a facility marked on a tour needs a current tour");
         if (currentRun.tourFacilityCount == 2) {
-            UpdateAllViews(nullptr, -3, tour);
+            UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
             DeleteAllTours();
         } else {
             if (POSITION position = tour->Find(node)) {
                 tour->Remove(node, position, true);
                 --currentRun.tourFacilityCount;
             }
-            UpdateAllViews(nullptr, -3, tour);
+            UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tour);
             currentRun.distance = tour->Length(distances);
         }
     }
@@ -136,8 +136,8 @@ void CRovanDoc::DeleteFacility(CNode* node) {
     delete node;
     KeepAlgorithmParametersInRange();
     SetModifiedFlag();
-    UpdateAllViews(nullptr, 3);
-    UpdateAllViews(nullptr, 1);
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
 }
 
 void CRovanDoc::DeleteAllFacilities() {
@@ -167,36 +167,48 @@ void CRovanDoc::ForgetFacility(const CNode* node) {
 
 void CRovanDoc::DeleteAllTours() {
     while (!tours.empty()) {
-        CTour* tour = tours.back();
         if (currentRun.runStatus != -1)
-            tour->Clear(true);
-        delete tour;
+            tours.back()->Clear(true);
         tours.pop_back();
     }
     currentRun.distance = 0;
     currentRun.tourFacilityCount = 0;
     if (GetReportLevel() > 2)
-        UpdateAllViews(nullptr, 3);
+        UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
     for (CNode* node : facilities)
         node->tourVisits = 0;
 }
 
-int CRovanDoc::AddTour(CTour* tour) {
-    tours.push_back(tour);
-    return static_cast<int>(tours.size() - 1);
+namespace {
+auto FindListedTour(std::vector<std::unique_ptr<CTour>>& tours, const CTour* tour) {
+    return std::find_if(tours.begin(), tours.end(),
+                        [tour](const auto& listed) { return listed.get() == tour; });
+}
+} // namespace
+
+CTour* CRovanDoc::AddTour(std::unique_ptr<CTour> tour) {
+    tours.push_back(std::move(tour));
+    return tours.back().get();
+}
+
+std::unique_ptr<CTour> CRovanDoc::TakeTour(const CTour* tour) {
+    const auto found = FindListedTour(tours, tour);
+    if (found == tours.end())
+        return nullptr;
+    std::unique_ptr<CTour> taken = std::move(*found);
+    tours.erase(found);
+    return taken;
 }
 
 void CRovanDoc::RemoveTour(int index, bool unmark) {
     if (index < 0 || index >= static_cast<int>(tours.size()))
         throw CInvalidArgException("tour index out of range");
-    CTour* tour = tours[static_cast<size_t>(index)];
-    tour->Clear(unmark);
-    delete tour;
+    tours[static_cast<size_t>(index)]->Clear(unmark);
     tours.erase(tours.begin() + index);
 }
 
 void CRovanDoc::RemoveTour(CTour* tour, bool unmark) {
-    const auto found = std::find(tours.begin(), tours.end(), tour);
+    const auto found = FindListedTour(tours, tour);
     if (found == tours.end())
         throw CInvalidArgException("tour to remove is not in the project");
     RemoveTour(static_cast<int>(found - tours.begin()), unmark);
@@ -205,7 +217,7 @@ void CRovanDoc::RemoveTour(CTour* tour, bool unmark) {
 void CRovanDoc::SaveTourState(std::vector<std::unique_ptr<CTour>>& copy,
                               std::vector<long>& marks) const {
     copy.clear();
-    for (const CTour* tour : tours)
+    for (const auto& tour : tours)
         copy.push_back(std::make_unique<CTour>(*tour));
     marks.assign(facilities.size(), 0);
     for (size_t i = 0; i < facilities.size(); ++i)
@@ -216,7 +228,7 @@ void CRovanDoc::RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy
                                  const std::vector<long>& marks) {
     DeleteToursKeepingMarks();
     for (const auto& tour : copy)
-        tours.push_back(new CTour(*tour));
+        tours.push_back(std::make_unique<CTour>(*tour));
     SetMarks(marks);
 }
 
@@ -231,7 +243,7 @@ void CRovanDoc::RestoreTourState(STourState&& state) {
     // can still be put back.
     DeleteToursKeepingMarks();
     for (auto& tour : state.tours)
-        tours.push_back(tour.release());
+        tours.push_back(std::move(tour));
     state.tours.clear();
     SetMarks(state.marks);
     currentRun.distance = state.distance;
@@ -239,10 +251,7 @@ void CRovanDoc::RestoreTourState(STourState&& state) {
 }
 
 void CRovanDoc::DeleteToursKeepingMarks() {
-    while (!tours.empty()) {
-        delete tours.back();
-        tours.pop_back();
-    }
+    tours.clear();
 }
 
 void CRovanDoc::SetMarks(const std::vector<long>& marks) {

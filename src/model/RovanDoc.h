@@ -65,12 +65,17 @@ public:
     void DeleteFacility(CNode* facility);
     void DeleteAllFacilities();
     void DeleteAllTours();
-    // Takes ownership of the tour; returns its index.
-    int AddTour(CTour* tour);
+    // The project owns its tours. Adding one lists it last and lends it back: the pointer
+    // stays valid while the tour is listed (until it is removed, taken or all are deleted).
+    CTour* AddTour(std::unique_ptr<CTour> tour);
+    CTour* AddNewTour() { return AddTour(std::make_unique<CTour>()); }
+    // Takes the tour off the list without touching its marks and hands it back; null when
+    // it is not listed (the project deleted it meanwhile).
+    std::unique_ptr<CTour> TakeTour(const CTour* tour);
     void RemoveTour(int index, bool unmark);
     void RemoveTour(CTour* tour, bool unmark);
     bool HasTour() const { return !tours.empty(); }
-    CTour* GetCurrentTour() const { return tours.empty() ? nullptr : tours.front(); }
+    CTour* GetCurrentTour() const { return tours.empty() ? nullptr : tours.front().get(); }
     // Deep copies of all tours and one mark per facility (1 when on a tour).
     void SaveTourState(std::vector<std::unique_ptr<CTour>>& copy, std::vector<long>& marks) const;
     void RestoreTourState(const std::vector<std::unique_ptr<CTour>>& copy,
@@ -152,7 +157,7 @@ public:
 
     // --- step display at the debug report level
     // Adds a temporary open tour of the link (from, to) in the palette colour and asks
-    // the graph views to draw it (hint 3 with the tour).
+    // the graph views to draw it (EViewHint::kRepaintGraph with the tour).
     CTour* AddStepLink(CNode* from, CNode* to, int paletteIndex);
     // Refreshes the report, then pauses until the user goes on (or aborts).
     void PauseAtStep(EProgressReport report);
@@ -248,7 +253,7 @@ public:
     std::string pointsFileName;
     std::string distanceFileName;
     std::vector<CNode*> facilities;
-    std::vector<CTour*> tours;
+    std::vector<std::unique_ptr<CTour>> tours; // element 0 is the current tour
     std::unordered_map<std::string, CNode*> labelMap;
     CDoubleMatrix distances;
     CAlgoStat currentRun;

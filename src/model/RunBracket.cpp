@@ -168,7 +168,7 @@ void CRovanDoc::RunStoppable(const std::function<void()>& body,
 void CRovanDoc::PutBackTours(STourState& before) {
     currentRun.runStatus = -1;
     RestoreTourState(std::move(before));
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, EViewHint::kEverything);
 }
 
 void CRovanDoc::FinishRun() {
@@ -205,7 +205,7 @@ void CRovanDoc::RecordRun() {
     auto row = std::make_unique<CAlgoStat>(run);
     row->number = static_cast<int32_t>(algoStats.size() + 1);
     algoStats.push_back(std::move(row));
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, EViewHint::kEverything);
     if (IsLogging() && IsReporting())
         WriteRunRecordToLog();
     SetModifiedFlag();
@@ -289,7 +289,7 @@ void CRovanDoc::OnEvaluate() {
                 Format("Tour Length = %.2lf\r\nNumber of facilities on tour = %d\r\n\r\n",
                        currentRun.distance, currentRun.tourFacilityCount));
     } catch (const CUserException&) {
-        UpdateAllViews(nullptr, 0);
+        UpdateAllViews(nullptr, EViewHint::kEverything);
         currentRun.runStatus = -1;
         throw;
     } catch (const CFileException& error) {
@@ -312,7 +312,7 @@ void CRovanDoc::OnAbort() {
         StopManualBuild(true);
     SetManualBuild(false);
     currentRun.runStatus = -1;
-    UpdateAllViews(nullptr, 0);
+    UpdateAllViews(nullptr, EViewHint::kEverything);
 }
 
 // The project's side of the manual build (the abort above ends it too); the build's
@@ -326,12 +326,12 @@ void CRovanDoc::StopManualBuild(bool putBack) {
 }
 
 CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
-    auto* tour = new CTour();
-    tour->color = CPRGB::FromPaletteIndex(paletteIndex);
-    tour->Append(from, false);
-    tour->Append(to, false);
-    AddTour(tour);
-    UpdateAllViews(nullptr, 3, tour);
+    auto link = std::make_unique<CTour>();
+    link->color = CPRGB::FromPaletteIndex(paletteIndex);
+    link->Append(from, false);
+    link->Append(to, false);
+    CTour* tour = AddTour(std::move(link));
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
     return tour;
 }
 
@@ -342,10 +342,9 @@ void CRovanDoc::PauseAtStep(EProgressReport report) {
 
 void CRovanDoc::RemoveStepTours() {
     while (tours.size() > 1) {
-        CTour* tour = tours.back();
-        UpdateAllViews(nullptr, -3, tour);
+        UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tours.back().get());
+        std::unique_ptr<CTour> tour = std::move(tours.back());
         tours.pop_back();
         tour->Clear(false);
-        delete tour;
     }
 }

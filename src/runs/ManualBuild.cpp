@@ -25,9 +25,9 @@ bool IsPausing(const CRovanDoc& project) {
     return project.GetReportLevel() >= CReportLevel::kDetailed;
 }
 
-// Lists the link, draws it (hint 3, or -3 for a link taken back) and, at the detailed
+// Lists the link, draws it (erasing under it for a link taken back) and, at the detailed
 // level and above, pauses on it.
-void ShowListedLink(CRovanDoc& project, std::unique_ptr<CTour>& link, long hint) {
+void ShowListedLink(CRovanDoc& project, std::unique_ptr<CTour>& link, EViewHint hint) {
     CTour* shown = link.get();
     CListedStepTour listed(project, link);
     project.UpdateAllViews(nullptr, hint, shown);
@@ -97,8 +97,7 @@ void CRovanDoc::StartManualTour() {
         CNode* first = reportFields[0];
         if (first == nullptr)
             throw CInvalidArgException("the manual tour needs its first facility");
-        auto* tour = new CTour();
-        AddTour(tour);
+        CTour* tour = AddNewTour();
         tour->Append(first, true);
         if (IsReporting()) {
             currentRun.stepDistance = 0;
@@ -124,8 +123,8 @@ void CRovanDoc::AppendManualFacility() {
         currentRun.stepDistance = d;
         auto link = MakeLinkTour(previous, facility, kStepNewLinkColorIndex);
         if (IsPausing(*this))
-            ShowListedLink(*this, link, 3);
-        UpdateAllViews(nullptr, 3, link.get());
+            ShowListedLink(*this, link, EViewHint::kRepaintGraph);
+        UpdateAllViews(nullptr, EViewHint::kRepaintGraph, link.get());
         RefreshReport(kReportAddNode);
         RedrawAllGraphicalViews();
     });
@@ -156,7 +155,7 @@ void CRovanDoc::RemoveLastManualFacility() {
         }
         if (IsReporting()) {
             auto link = MakeLinkTour(previous, last, kTakenBackLinkColorIndex);
-            ShowListedLink(*this, link, -3);
+            ShowListedLink(*this, link, EViewHint::kEraseAndRepaintGraph);
         }
     });
 }
@@ -183,7 +182,7 @@ void CRovanDoc::FinishManualTour() {
             currentRun.stepDistance = d;
             if (IsPausing(*this)) {
                 auto link = MakeLinkTour(last, first, kStepNewLinkColorIndex);
-                ShowListedLink(*this, link, 3);
+                ShowListedLink(*this, link, EViewHint::kRepaintGraph);
             }
         }
         currentRun.deltaObjective = 0;

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 // The unzoomed view shows the limits and this fraction of their larger side around them.
@@ -220,14 +219,14 @@ void CGraphView::EditLabelSize() {
     if (!project->labelSizeParam.Edit())
         return;
     project->SetModifiedFlag();
-    project->UpdateAllViews(nullptr, 3, nullptr);
+    project->UpdateAllViews(nullptr, EViewHint::kRepaintGraph, nullptr);
 }
 
 void CGraphView::EditGridSize() {
     if (!project->gridSizeParam.Edit())
         return;
     project->SetModifiedFlag();
-    project->UpdateAllViews(nullptr, 3, nullptr);
+    project->UpdateAllViews(nullptr, EViewHint::kRepaintGraph, nullptr);
 }
 
 void CGraphView::Redraw() {
@@ -318,22 +317,22 @@ void CGraphView::paintEvent(QPaintEvent* event) {
 
 // --- document hints
 
-void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, long hint, CObject* object) {
-    if (hint == kHintPaintPending) {
+void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, EViewHint hint, CObject* object) {
+    if (hint == EViewHint::kPaintPending) {
         // Paint the invalidated rectangles now, while an algorithm keeps the event loop busy.
         const QRegion pending = eraseRegion + keepRegion;
         if (!pending.isEmpty() && isVisible())
             repaint(pending);
         return;
     }
-    const long kind = std::labs(hint);
-    if (kind != 0 && kind != 3)
+    if (hint != EViewHint::kEverything && hint != EViewHint::kRepaintGraph &&
+        hint != EViewHint::kEraseAndRepaintGraph)
         return;
     if (object == nullptr) {
         InvalidateAll(true);
         return;
     }
-    const bool erase = hint < 0;
+    const bool erase = hint == EViewHint::kEraseAndRepaintGraph;
     if (const auto* facility = dynamic_cast<const CNode*>(object))
         InvalidateViewRect(facility->symbolRect, erase);
     else if (const auto* tour = dynamic_cast<const CTour*>(object))

@@ -91,7 +91,7 @@ public:
     QImage RenderImage(const QSize& size) const;
 
     // --- document hints
-    void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
+    void OnUpdate(IDocumentObserver* sender, EViewHint hint, CObject* object) override;
 
     // --- mouse editing
     // The active mouse tool (never null): the view hands every mouse event to it.

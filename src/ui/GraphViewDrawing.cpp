@@ -141,7 +141,7 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
 
     distanceCount = 0;
     if (options.tours)
-        for (const CTour* tour : project.tours)
+        for (const auto& tour : project.tours)
             DrawTour(painter, project, *tour, options.linkDistances);
 
     const bool labels = options.labels && !options.dragging;

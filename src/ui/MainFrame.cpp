@@ -295,7 +295,7 @@ bool CMainFrame::SaveProjectAs(const QString& givenPath) {
     project->SetPathName(path.toStdString());
     project->SetModifiedFlag(false);
     recentFiles->Add(QFileInfo(path).absoluteFilePath());
-    project->UpdateAllViews(nullptr, 1);
+    project->UpdateAllViews(nullptr, EViewHint::kNotes);
     UpdateCaption();
     return true;
 }
@@ -371,7 +371,7 @@ CChildFrame* CMainFrame::OpenWindow(EViewKind kind) {
     child->show();
     mdiArea->setActiveSubWindow(child);
     if (CGraphView* graph = child->GetGraphView())
-        graph->OnUpdate(nullptr, 0, nullptr);
+        graph->OnUpdate(nullptr, EViewHint::kEverything, nullptr);
     UpdateMenusAndStates();
     return child;
 }

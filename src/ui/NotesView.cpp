@@ -30,8 +30,8 @@ CRovanNotesView::CRovanNotesView(CRovanDoc* project, QWidget* parent)
     UpdateScrollBars();
 }
 
-void CRovanNotesView::OnUpdate(IDocumentObserver*, long hint, CObject* object) {
-    if (object == nullptr && (hint == 0 || hint == 1))
+void CRovanNotesView::OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) {
+    if (object == nullptr && (hint == EViewHint::kEverything || hint == EViewHint::kNotes))
         viewport()->update();
 }
 

@@ -13,7 +13,7 @@ class CRovanNotesView : public QAbstractScrollArea, public IProjectView {
 public:
     CRovanNotesView(CRovanDoc* project, QWidget* parent = nullptr);
 
-    void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
+    void OnUpdate(IDocumentObserver* sender, EViewHint hint, CObject* object) override;
     void CopyToClipboard() const override;
     void Redraw() override;
     // The one printed page: the two heading lines, a blank line, then the notes.

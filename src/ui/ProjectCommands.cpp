@@ -42,7 +42,7 @@ QString AskExternalFile(QWidget& parent, const CRovanDoc& project, bool save, co
 // The notes show the log file and the parameters: they follow every change of either.
 void RefreshNotes(CRovanDoc* project) {
     if (project != nullptr)
-        project->UpdateAllViews(nullptr, 1);
+        project->UpdateAllViews(nullptr, EViewHint::kNotes);
 }
 
 void MarkParametersChanged(CRovanDoc& project) {

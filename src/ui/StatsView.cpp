@@ -192,8 +192,8 @@ void CRovanStatsView::RebuildRows() {
         AppendRow(*record);
 }
 
-void CRovanStatsView::OnUpdate(IDocumentObserver*, long hint, CObject* object) {
-    if (object != nullptr || (hint != 0 && hint != 2))
+void CRovanStatsView::OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) {
+    if (object != nullptr || (hint != EViewHint::kEverything && hint != EViewHint::kStatisticsRow))
         return;
     const auto records = static_cast<int>(project->algoStats.size());
     if (topLevelItemCount() > records)

@@ -21,7 +21,7 @@ public:
 
     CRovanStatsView(CRovanDoc* project, QWidget* parent = nullptr);
 
-    void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) override;
+    void OnUpdate(IDocumentObserver* sender, EViewHint hint, CObject* object) override;
     void CopyToClipboard() const override;
     void Redraw() override;
     // Turns the printer to landscape when the listing's first block is wider than the

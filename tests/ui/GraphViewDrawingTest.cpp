@@ -213,7 +213,7 @@ void CGraphViewDrawingTest::LinkDistanceReadsRowFromColumnToRounded() {
 void CGraphViewDrawingTest::EmptyTourDrawsNothing() {
     SGraphViewFixture fixture;
     const QImage empty = fixture.Render();
-    fixture.test.project.AddTour(new CTour());
+    fixture.test.project.AddNewTour();
     fixture.view.ToggleLinkDistances();
     QCOMPARE(fixture.Render(), empty);
 }

@@ -84,31 +84,31 @@ private slots:
 };
 
 void CGraphViewUpdateTest::HintsRepaintWhatTheyName_data() {
-    QTest::addColumn<long>("hint");
+    QTest::addColumn<EViewHint>("hint");
     QTest::addColumn<QString>("object");  // "facility", "tour", "none" or "other"
     QTest::addColumn<QString>("painted"); // "symbol", "tour", "all" or "nothing"
-    QTest::newRow("3 with a facility") << 3L << "facility"
+    QTest::newRow("3 with a facility") << EViewHint::kRepaintGraph << "facility"
                                        << "symbol";
-    QTest::newRow("-3 with a facility") << -3L << "facility"
+    QTest::newRow("-3 with a facility") << EViewHint::kEraseAndRepaintGraph << "facility"
                                         << "symbol";
-    QTest::newRow("3 with a tour") << 3L << "tour"
+    QTest::newRow("3 with a tour") << EViewHint::kRepaintGraph << "tour"
                                    << "tour";
-    QTest::newRow("0 with a facility") << 0L << "facility"
+    QTest::newRow("0 with a facility") << EViewHint::kEverything << "facility"
                                        << "symbol";
-    QTest::newRow("3 without object") << 3L << "none"
+    QTest::newRow("3 without object") << EViewHint::kRepaintGraph << "none"
                                       << "all";
-    QTest::newRow("0 without object") << 0L << "none"
+    QTest::newRow("0 without object") << EViewHint::kEverything << "none"
                                       << "all";
-    QTest::newRow("3 with another object") << 3L << "other"
+    QTest::newRow("3 with another object") << EViewHint::kRepaintGraph << "other"
                                            << "nothing";
-    QTest::newRow("1 notes") << 1L << "none"
+    QTest::newRow("1 notes") << EViewHint::kNotes << "none"
                              << "nothing";
-    QTest::newRow("2 statistics") << 2L << "facility"
+    QTest::newRow("2 statistics") << EViewHint::kStatisticsRow << "facility"
                                   << "nothing";
 }
 
 void CGraphViewUpdateTest::HintsRepaintWhatTheyName() {
-    QFETCH(long, hint);
+    QFETCH(EViewHint, hint);
     QFETCH(QString, object);
     QFETCH(QString, painted);
     SShownView shown;
@@ -149,7 +149,7 @@ void CGraphViewUpdateTest::RedrawPaintsOnlyWhatIsPendingAtOnce() {
     shown.Settle();
     shown.test.project.RedrawAllGraphicalViews();
     QVERIFY2(shown.view.paints.empty(), "nothing pending: nothing painted");
-    shown.test.project.UpdateAllViews(nullptr, 3, a);
+    shown.test.project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, a);
     shown.test.project.RedrawAllGraphicalViews();
     // Painted before any event processing, and only the facility's rectangle.
     QCOMPARE(shown.view.paints.size(), size_t(1));
@@ -163,19 +163,19 @@ void CGraphViewUpdateTest::NegativeHintErasesFirst() {
     QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
     CNode* a = shown.test.Add(500, 500);
     a->SetSymbolSize(60);
-    shown.test.project.UpdateAllViews(nullptr, 3, nullptr);
+    shown.test.project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, nullptr);
     shown.Settle();
     const QPoint centre = shown.view.GetMapping().ToDevice(a->viewPoint).toPoint();
     QCOMPARE(shown.OnScreen().pixelColor(centre), ToColor(a->color.GetRgb()));
 
     // A facility that no longer draws a symbol: hint 3 draws over the old picture ...
     a->shape = 7;
-    shown.test.project.UpdateAllViews(nullptr, 3, a);
+    shown.test.project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, a);
     QVERIFY(!shown.PaintedAfterwards().isEmpty());
     QCOMPARE(shown.OnScreen().pixelColor(centre), ToColor(a->color.GetRgb()));
     // ... and hint -3 erases it first.
     shown.Settle();
-    shown.test.project.UpdateAllViews(nullptr, -3, a);
+    shown.test.project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, a);
     QVERIFY(!shown.PaintedAfterwards().isEmpty());
     QCOMPARE(shown.OnScreen().pixelColor(centre), QColor(Qt::white));
 }
@@ -187,7 +187,7 @@ void CGraphViewUpdateTest::SwitchingDistancesOffErases() {
     shown.test.Add(900, 500);
     shown.test.ComputeDistances();
     shown.test.MakeTour({0, 1}, false);
-    shown.test.project.UpdateAllViews(nullptr, 0, nullptr);
+    shown.test.project.UpdateAllViews(nullptr, EViewHint::kEverything, nullptr);
     shown.Settle();
     const QImage without = shown.OnScreen();
     shown.view.ToggleLinkDistances();

@@ -207,11 +207,11 @@ void MainFrameTest::enablingRules() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(facilities);
     if (!tour.isEmpty()) {
-        auto* t = new CTour();
+        auto made = std::make_unique<CTour>();
         for (int i : tour)
-            t->Append(project->facilities[static_cast<size_t>(i)], true);
-        t->Close();
-        project->AddTour(t);
+            made->Append(project->facilities[static_cast<size_t>(i)], true);
+        made->Close();
+        CTour* t = project->AddTour(std::move(made));
         project->currentRun.tourFacilityCount = t->facilityCount;
     }
     const SCommandInfo* info = FindCommand(command);

@@ -59,9 +59,9 @@ QRect ScreenRect(const QWidget& window) {
 void RunEndlessly(SUiFixture& f, CRovanDoc& project, EProgressReport report) {
     f.frame->GetCommands().Guard([&] {
         project.RunAlgorithm("Endless Test Loop", {report}, [&] {
-            auto* tour = new CTour();
+            auto tour = std::make_unique<CTour>();
             tour->Append(project.facilities[0], true);
-            project.AddTour(tour);
+            project.AddTour(std::move(tour));
             for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 project.CheckAlgorithmContinuation();
@@ -310,9 +310,9 @@ void RunTest::abortButtonStopsARunningAlgorithm() {
     int steps = 0;
     const bool finished = f.frame->GetCommands().Guard([&] {
         project->RunAlgorithm("Endless Test Loop", {kReportAddNode}, [&] {
-            auto* tour = new CTour();
+            auto tour = std::make_unique<CTour>();
             tour->Append(project->facilities[0], true);
-            project->AddTour(tour);
+            project->AddTour(std::move(tour));
             while (clock.elapsed() < 10000) {
                 ++steps;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

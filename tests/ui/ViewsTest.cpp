@@ -79,7 +79,7 @@ void AddRecords(CRovanDoc& project, const std::vector<std::pair<std::string, dou
         record->name = name;
         record->distance = distance;
         project.algoStats.push_back(std::move(record));
-        project.UpdateAllViews(nullptr, 0);
+        project.UpdateAllViews(nullptr, EViewHint::kEverything);
     }
 }
 
@@ -197,15 +197,15 @@ void ViewsTest::otherHintsAddNoRow() {
     CRovanDoc* project = f.MakeProject(6);
     CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
     project->algoStats.push_back(std::make_unique<CAlgoStat>());
-    project->UpdateAllViews(nullptr, 1);
-    project->UpdateAllViews(nullptr, 3);
-    project->UpdateAllViews(nullptr, 0, project->facilities.front());
+    project->UpdateAllViews(nullptr, EViewHint::kNotes);
+    project->UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    project->UpdateAllViews(nullptr, EViewHint::kEverything, project->facilities.front());
     QCOMPARE(view->topLevelItemCount(), 0);
-    project->UpdateAllViews(nullptr, 2);
+    project->UpdateAllViews(nullptr, EViewHint::kStatisticsRow);
     QCOMPARE(view->topLevelItemCount(), 1);
     // Records emptied while the view is open: the list shows what is left.
     project->algoStats.clear();
-    project->UpdateAllViews(nullptr, 0);
+    project->UpdateAllViews(nullptr, EViewHint::kEverything);
     QCOMPARE(view->topLevelItemCount(), 0);
 }
 

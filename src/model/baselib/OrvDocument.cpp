@@ -57,7 +57,7 @@ void COrvDocument::RemoveObserver(IDocumentObserver* observer) {
     observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
 }
 
-void COrvDocument::UpdateAllViews(IDocumentObserver* sender, long hint, CObject* object) {
+void COrvDocument::UpdateAllViews(IDocumentObserver* sender, EViewHint hint, CObject* object) {
     // A view may close itself while it handles the notification.
     const std::vector<IDocumentObserver*> listeners = observers;
     for (IDocumentObserver* observer : listeners)

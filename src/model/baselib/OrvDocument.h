@@ -16,17 +16,25 @@
 
 class COrvDocument;
 
-// What a view implements to hear of document changes. Hints: 0 everything, 1 notes,
-// 2 statistics, 3 graph (object: a CNode or CTour whose rectangle to repaint, or null
-// for the whole view), -3 as 3 and erase the background under the rectangle, and
-// kHintPaintPending: graph views paint what earlier hints invalidated, at once.
+// What a document asks of its views. The numbers are the ones the views have always
+// been sent; the fixed underlying type keeps them.
+enum class EViewHint : int {
+    kEverything = 0,            // every view shows the document anew
+    kNotes = 1,                 // the notes view rebuilds
+    kStatisticsRow = 2,         // the statistics view appends the newest row
+    kRepaintGraph = 3,          // graph views repaint the rectangle of the CNode or CTour
+                                // passed, or the whole view when none is
+    kEraseAndRepaintGraph = -3, // as kRepaintGraph, erasing the background under it first
+    kPaintPending = 4,          // graph views paint what earlier hints invalidated, at once
+};
+
+// What a view implements to hear of document changes.
 class IDocumentObserver {
 public:
     virtual ~IDocumentObserver() = default;
-    virtual void OnUpdate(IDocumentObserver* sender, long hint, CObject* object) = 0;
+    virtual void OnUpdate(IDocumentObserver* sender, EViewHint hint, CObject* object) = 0;
 };
 
-constexpr long kHintPaintPending = 4;
 constexpr uint32_t kDocDataVersion = 20013;
 constexpr double kDefaultWorldRadius = 6371.0; // kilometres, the mean radius of the earth
 
@@ -53,10 +61,11 @@ public:
     // --- views
     void AddObserver(IDocumentObserver* observer);
     void RemoveObserver(IDocumentObserver* observer);
-    void UpdateAllViews(IDocumentObserver* sender, long hint = 0, CObject* object = nullptr);
+    void UpdateAllViews(IDocumentObserver* sender, EViewHint hint = EViewHint::kEverything,
+                        CObject* object = nullptr);
     // Paints at once what the graph views have pending; invalidates nothing more, so a
     // step of an algorithm repaints only the rectangles its hints named.
-    void RedrawAllGraphicalViews() { UpdateAllViews(nullptr, kHintPaintPending, nullptr); }
+    void RedrawAllGraphicalViews() { UpdateAllViews(nullptr, EViewHint::kPaintPending, nullptr); }
 
     // --- parameters
     double GetTimeLimit() const { return timeLimitParam.Get(); }
