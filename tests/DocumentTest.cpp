@@ -63,7 +63,7 @@ TEST_F(DocumentTest, DeletingAFacilityOfALongerTourRemovesItAndUpdatesTheLength)
     ASSERT_TRUE(p().HasTour());
     EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 1, 2})); // old 0, 1, 3
     EXPECT_EQ(p().currentRun.tourFacilityCount, 3);
-    EXPECT_DOUBLE_EQ(p().currentRun.distance, p().GetCurrentTour()->Length());
+    EXPECT_DOUBLE_EQ(p().currentRun.distance, p().GetCurrentTour()->Length(p().distances));
     EXPECT_NO_THROW(p().CheckTour());
 }
 

@@ -141,7 +141,7 @@ TEST(OneTree, WithoutACompleteTourTheCurveTourIsBuiltAndKeptWithoutARowOfItsOwn)
     const CAlgoStat& row = t.LastRow();
     ASSERT_LT(row.lowerBound, row.distance - 1e-6) << "this project's 1-tree must not be a tour";
     EXPECT_EQ(t.TourOrder(), curve.TourOrder());
-    EXPECT_NEAR(row.distance, curve.project.GetCurrentTour()->Length(), 1e-9);
+    EXPECT_NEAR(row.distance, curve.project.GetCurrentTour()->Length(curve.project.distances), 1e-9);
     EXPECT_EQ(row.deltaObjective, 0);
     EXPECT_EQ(row.name, "One Tree Lower Bound");
     EXPECT_EQ(row.parameter, 0);
@@ -151,7 +151,7 @@ TEST(OneTree, AtTheStandardLevelTheCurrentTourKeepsItsLengthAndTheReportsOpenAnd
     SRandomProject t(12, 9);
     t.project.SetReportLevel(CReportLevel::kStandard);
     const std::vector<int> order = {0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11};
-    const double length = t.MakeTour(order)->Length();
+    const double length = t.MakeTour(order)->Length(t.project.distances);
     t.project.currentRun.bestBound = 12.5;
     t.project.OnOneTree();
     const CAlgoStat& row = t.LastRow();
@@ -246,7 +246,7 @@ TEST(OneTree, ALogFailureDuringTheRunPutsTheTourFromBeforeTheRunBack) {
         t.AddView(100 * i + 50, (i * 379) % 1000);
     t.ComputeDistances();
     const std::vector<int> order = {0, 2, 4, 6, 7, 5, 3, 1};
-    const double length = t.MakeTour(order)->Length();
+    const double length = t.MakeTour(order)->Length(t.project.distances);
     CTempFolder folder;
     losing.OpenOutputLog(folder.File("trace.log"));
     t.project.SetReportLevel(CReportLevel::kDebug);

@@ -69,7 +69,7 @@ TEST_F(TourTest, InvalidPositionsAreProgrammingErrors) {
     CTour empty;
     int from = 0, to = 0;
     double cost = 0;
-    EXPECT_THROW(empty.CheapestInsertion(0, from, to, cost), CInvalidArgException);
+    EXPECT_THROW(empty.CheapestInsertion(t.project.distances, 0, from, to, cost), CInvalidArgException);
 }
 
 TEST_F(TourTest, WalkWithGetHeadAndGetNext) {
@@ -105,18 +105,18 @@ TEST_F(TourTest, ReverseSegmentReversesUpToTheStopFacility) {
 
 TEST_F(TourTest, LengthOfOpenClosedAndSingleFacilityTours) {
     CTour tour;
-    EXPECT_EQ(tour.Length(), 0.0);
+    EXPECT_EQ(tour.Length(t.project.distances), 0.0);
     tour.Append(F(1), false);
-    EXPECT_EQ(tour.Length(), 0.0);
+    EXPECT_EQ(tour.Length(t.project.distances), 0.0);
     t.project.distances[1][1] = 7.0;
     tour.Close();
-    EXPECT_EQ(tour.Length(), 7.0);
+    EXPECT_EQ(tour.Length(t.project.distances), 7.0);
     tour.closed = false;
     tour.Append(F(4), false);
     tour.Append(F(0), false);
-    EXPECT_EQ(tour.Length(), 70.0);
+    EXPECT_EQ(tour.Length(t.project.distances), 70.0);
     tour.Close();
-    EXPECT_EQ(tour.Length(), 80.0);
+    EXPECT_EQ(tour.Length(t.project.distances), 80.0);
 }
 
 TEST_F(TourTest, CheapestInsertionConsidersTheClosingLinkAndKeepsTheFirstTie) {
@@ -124,7 +124,7 @@ TEST_F(TourTest, CheapestInsertionConsidersTheClosingLinkAndKeepsTheFirstTie) {
     single.Append(F(2), false);
     int from = 0, to = 0;
     double cost = 0;
-    single.CheapestInsertion(0, from, to, cost);
+    single.CheapestInsertion(t.project.distances, 0, from, to, cost);
     EXPECT_EQ(from, 2);
     EXPECT_EQ(to, 2);
     EXPECT_EQ(cost, 40.0);
@@ -133,14 +133,14 @@ TEST_F(TourTest, CheapestInsertionConsidersTheClosingLinkAndKeepsTheFirstTie) {
     for (int i : {0, 4, 2})
         tour.Append(F(i), false);
     // Facility 3 lies on the links (0, 4) and (4, 2) alike: the first wins.
-    tour.CheapestInsertion(3, from, to, cost);
+    tour.CheapestInsertion(t.project.distances, 3, from, to, cost);
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 4);
     EXPECT_EQ(cost, 0.0);
     // The closing pair (2, 0) counts although the tour is open.
     t.project.distances[2][1] = 0;
     t.project.distances[1][0] = 0;
-    tour.CheapestInsertion(1, from, to, cost);
+    tour.CheapestInsertion(t.project.distances, 1, from, to, cost);
     EXPECT_EQ(from, 2);
     EXPECT_EQ(to, 0);
     EXPECT_EQ(cost, -20.0);
@@ -167,11 +167,11 @@ TEST_F(TourTest, ClearAndCopyHandleMarksAsAsked) {
 TEST_F(TourTest, MinimumDistanceTo) {
     CTour tour;
     double distance = 0;
-    tour.MinimumDistanceTo(0, distance);
+    tour.MinimumDistanceTo(t.project.distances, 0, distance);
     EXPECT_EQ(distance, std::numeric_limits<double>::max());
     tour.Append(F(4), false);
     tour.Append(F(2), false);
-    tour.MinimumDistanceTo(0, distance);
+    tour.MinimumDistanceTo(t.project.distances, 0, distance);
     EXPECT_EQ(distance, 20.0);
 }
 

@@ -2,19 +2,12 @@
 
 #include "framework/Exceptions.h"
 #include "model/Node.h"
-#include "model/RovanDoc.h"
+#include "model/baselib/DoubleMatrix.h"
 
 #include <limits>
 
 namespace {
 constexpr int kFirstBlockSize = 10;
-
-const CDoubleMatrix& ProjectDistances() {
-    const CRovanDoc* project = GetCurrentProject();
-    if (project == nullptr)
-        throw CInvalidArgException("a tour needs a current project for its distances");
-    return project->distances;
-}
 } // namespace
 
 CTour::CTour(const CTour& other) : CObject(other), closed(other.closed), color(other.color) {
@@ -242,8 +235,6 @@ void CTour::Clear(bool unmark) {
     boundingRect = SRect();
 }
 
-double CTour::Length() const { return Length(ProjectDistances()); }
-
 double CTour::Length(const CDoubleMatrix& distances) const {
     if (head == nullptr)
         return 0.0;
@@ -253,10 +244,6 @@ double CTour::Length(const CDoubleMatrix& distances) const {
     if (closed)
         length += distances[tail->node->index][head->node->index];
     return length;
-}
-
-void CTour::CheapestInsertion(int k, int& from, int& to, double& cost) const {
-    CheapestInsertion(ProjectDistances(), k, from, to, cost);
 }
 
 void CTour::CheapestInsertion(const CDoubleMatrix& d, int k, int& from, int& to,
@@ -277,8 +264,7 @@ void CTour::CheapestInsertion(const CDoubleMatrix& d, int k, int& from, int& to,
     consider(tail->node->index, head->node->index);
 }
 
-void CTour::MinimumDistanceTo(int k, double& distance) const {
-    const CDoubleMatrix& d = ProjectDistances();
+void CTour::MinimumDistanceTo(const CDoubleMatrix& d, int k, double& distance) const {
     distance = std::numeric_limits<double>::max();
     for (STourLink* link = head; link != nullptr; link = link->next)
         if (d[k][link->node->index] < distance)

@@ -78,17 +78,15 @@ public:
     // Empties the tour; with unmark each listed facility's mark goes down by one.
     void Clear(bool unmark);
 
-    // Length over the project's distances (or the given matrix).
-    double Length() const;
+    // Length over the given distances (the project's, as a rule).
     double Length(const CDoubleMatrix& distances) const;
     // The link (from, to) where facility index k is inserted most cheaply, the closing
     // link (last, first) included; the first of equal costs wins. The tour must not be
     // empty.
-    void CheapestInsertion(int k, int& from, int& to, double& cost) const;
     void CheapestInsertion(const CDoubleMatrix& distances, int k, int& from, int& to,
                            double& cost) const;
     // The smallest distance from facility index k to a tour facility.
-    void MinimumDistanceTo(int k, double& distance) const;
+    void MinimumDistanceTo(const CDoubleMatrix& distances, int k, double& distance) const;
 
     // Project file body (model/ArchiveForms.cpp); the facilities are back-references.
     void Serialize(CArchive& archive) override;
