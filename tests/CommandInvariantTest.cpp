@@ -89,7 +89,8 @@ protected:
         ASSERT_TRUE(t.project.HasTour());
         EXPECT_NO_THROW(t.project.CheckTour())
             << (t.host.errors.empty() ? "" : t.host.errors.back());
-        EXPECT_NEAR(t.project.currentRun.distance, t.project.GetCurrentTour()->Length(t.project.distances),
+        EXPECT_NEAR(t.project.currentRun.distance,
+                    t.project.GetCurrentTour()->Length(t.project.distances),
                     1e-6 * (1 + t.project.currentRun.distance));
         EXPECT_EQ(t.project.currentRun.tourFacilityCount,
                   t.project.GetCurrentTour()->facilityCount);

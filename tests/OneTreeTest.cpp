@@ -141,7 +141,8 @@ TEST(OneTree, WithoutACompleteTourTheCurveTourIsBuiltAndKeptWithoutARowOfItsOwn)
     const CAlgoStat& row = t.LastRow();
     ASSERT_LT(row.lowerBound, row.distance - 1e-6) << "this project's 1-tree must not be a tour";
     EXPECT_EQ(t.TourOrder(), curve.TourOrder());
-    EXPECT_NEAR(row.distance, curve.project.GetCurrentTour()->Length(curve.project.distances), 1e-9);
+    EXPECT_NEAR(row.distance, curve.project.GetCurrentTour()->Length(curve.project.distances),
+                1e-9);
     EXPECT_EQ(row.deltaObjective, 0);
     EXPECT_EQ(row.name, "One Tree Lower Bound");
     EXPECT_EQ(row.parameter, 0);

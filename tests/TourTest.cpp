@@ -69,7 +69,8 @@ TEST_F(TourTest, InvalidPositionsAreProgrammingErrors) {
     CTour empty;
     int from = 0, to = 0;
     double cost = 0;
-    EXPECT_THROW(empty.CheapestInsertion(t.project.distances, 0, from, to, cost), CInvalidArgException);
+    EXPECT_THROW(empty.CheapestInsertion(t.project.distances, 0, from, to, cost),
+                 CInvalidArgException);
 }
 
 TEST_F(TourTest, WalkWithGetHeadAndGetNext) {
