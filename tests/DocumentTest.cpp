@@ -25,7 +25,7 @@ TEST_F(DocumentTest, AddFacilityGivesIndexLabelAndLabelMapEntry) {
     EXPECT_EQ(p().FindFacility("4"), F(3));
     EXPECT_EQ(p().FindFacilityIndex("4"), 3);
     EXPECT_EQ(p().FindFacilityIndex("nope"), -1);
-    auto* node = new CNode(CLonLatPoint(1, 1), 3, 1, CPRGB::FromPaletteIndex(2), "", "");
+    auto* node = new CNode(p(), CLonLatPoint(1, 1), 3, 1, CPRGB::FromPaletteIndex(2), "", "");
     p().AddFacility(node, true);
     EXPECT_EQ(p().distances.GetRows(), 6);
     EXPECT_DOUBLE_EQ(p().distances[5][0], std::hypot(1.0, 1.0));

@@ -141,7 +141,7 @@ TEST(EditCommands, NormChangeRecomputesAndComputeDistancesAsksFirst) {
     t.ComputeDistances();
     t.project.ChangeDistanceNorm(kNormRectilinear, 2.0);
     EXPECT_EQ(t.project.distances[0][1], 14.0);
-    t.project.facilities[1]->SetLocation(6, 8);
+    t.project.facilities[1]->SetLocation(t.project, 6, 8);
     t.host.answers = {false};
     EXPECT_FALSE(t.project.OnComputeDistances());
     EXPECT_EQ(t.project.distances[0][1], 14.0);

@@ -22,7 +22,7 @@ TEST_P(NodeTextValidation, AcceptsOrRejectsWithExactMessage) {
     CNode node;
     node.label = "F1";
     std::string target = "unchanged";
-    EXPECT_EQ(node.ValidateText(c.kind, c.text, target, nullptr), c.accepted);
+    EXPECT_EQ(node.ValidateText(t.project, c.kind, c.text, target, nullptr), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(target, c.text);
         EXPECT_TRUE(t.host.errors.empty());
@@ -64,14 +64,14 @@ TEST(NodeValidation, OwnLabelRevalidates) {
     STestProject t;
     CNode* node = t.Add(1, 1, "Self");
     std::string target;
-    EXPECT_TRUE(node->ValidateText(kValidateLabel, "Self", target, nullptr));
+    EXPECT_TRUE(node->ValidateText(t.project, kValidateLabel, "Self", target, nullptr));
 }
 
 TEST(NodeValidation, LineContextFollowsTheMessage) {
     STestProject t;
     CNode node;
     std::string target;
-    EXPECT_FALSE(node.ValidateText(kValidateLabel, "0", target, "0\tName\t1\t2"));
+    EXPECT_FALSE(node.ValidateText(t.project, kValidateLabel, "0", target, "0\tName\t1\t2"));
     ASSERT_EQ(t.host.errors.size(), 1u);
     EXPECT_EQ(t.host.errors[0], "Invalid facility label 0 equal to reserved labels 0 or nul\n"
                                 "in data line:\n0\tName\t1\t2");
@@ -94,7 +94,7 @@ TEST_P(NodeNumberValidation, ChecksRanges) {
     CNode node;
     node.label = "F7";
     long target = -999;
-    EXPECT_EQ(node.ValidateNumber(c.kind, c.text, target, nullptr), c.accepted);
+    EXPECT_EQ(node.ValidateNumber(t.project, c.kind, c.text, target, nullptr), c.accepted);
     if (c.accepted) {
         EXPECT_EQ(target, c.value);
     } else {
@@ -139,7 +139,7 @@ TEST(NodeLocation, PointOnWorldLimitIsInsideAndOutsideIsRefused) {
     CNode* node = t.Add(1000, 0);
     EXPECT_EQ(node->location, CLonLatPoint(1000, 0));
     EXPECT_EQ(node->viewPoint, (SPoint{1000, 0}));
-    EXPECT_THROW(node->SetLocation(1001, 5), CUserException);
+    EXPECT_THROW(node->SetLocation(t.project, 1001, 5), CUserException);
     EXPECT_EQ(node->location, CLonLatPoint(1000, 0));
     ASSERT_EQ(t.host.errors.size(), 1u);
 }

@@ -78,7 +78,7 @@ struct SBoundCase {
 };
 
 CNode* NewFacility(SViewProject& t, int32_t x, int32_t y) {
-    return new CNode(CLonLatPoint(x, -y), t.project.GetDefaultVertexSize(), 0,
+    return new CNode(t.project, CLonLatPoint(x, -y), t.project.GetDefaultVertexSize(), 0,
                      CPRGB::FromPaletteIndex(4), "", "");
 }
 
@@ -101,7 +101,8 @@ const SBoundCase kBoundCases[] = {
     {"NormChangedAlone", [](SViewProject& t) { t.project.SetDistanceNorm(kNormChebyshev); }, 0},
     {"OtherPlanarNorm",
      [](SViewProject& t) { t.project.ChangeDistanceNorm(kNormRectilinear, 0.5); }, 14},
-    {"FacilityMoved", [](SViewProject& t) { t.project.facilities[1]->SetLocation(4, -1); }, 0},
+    {"FacilityMoved",
+     [](SViewProject& t) { t.project.facilities[1]->SetLocation(t.project, 4, -1); }, 0},
     {"FacilityAddedWithItsDistances",
      [](SViewProject& t) { t.project.AddFacility(NewFacility(t, 4, 3), true); }, 20},
     {"FacilityAddedWithoutDistances",

@@ -118,7 +118,7 @@ struct STestProject {
 
     // Adds a facility at (x, y) with the default symbol and the next free label.
     CNode* Add(int32_t x, int32_t y, const std::string& label = "") {
-        auto* node = new CNode(CLonLatPoint(x, y), project.GetDefaultVertexSize(), 0,
+        auto* node = new CNode(project, CLonLatPoint(x, y), project.GetDefaultVertexSize(), 0,
                                CPRGB::FromPaletteIndex(4), label, "");
         project.AddFacility(node, false);
         return node;

@@ -26,9 +26,9 @@ bool IsNoSuccessor(const std::string& label) {
 }
 } // namespace
 
-bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLabel) {
-    const CRovanDoc* project = GetCurrentProject();
-    const int alreadyRead = project != nullptr ? project->GetFacilityCount() : 0;
+bool ReadFacilityLine(CRovanDoc& project, CNode& node, std::istream& file,
+                      std::string& successorLabel) {
+    const int alreadyRead = project.GetFacilityCount();
     std::string text;
     if (!ReadDataTextLine(file, text, kMaxFacilityLineLength)) {
         ShowError(
@@ -49,33 +49,34 @@ bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLab
     long x = 0, y = 0, visits = 0, colorValue = 0, shapeValue = 0, size = 0;
     std::string newLabel, newName, successor;
     if (fullForm) {
-        if (!node.ValidateText(kValidateLabel, words[0], newLabel, line))
+        if (!node.ValidateText(project, kValidateLabel, words[0], newLabel, line))
             return false;
         node.label = newLabel;
-        if (!node.ValidateNumber(kValidateX, words[1], x, line) ||
-            !node.ValidateNumber(kValidateY, words[2], y, line) ||
-            !node.ValidateText(kValidateSuccessor, words[3], successor, line))
+        if (!node.ValidateNumber(project, kValidateX, words[1], x, line) ||
+            !node.ValidateNumber(project, kValidateY, words[2], y, line) ||
+            !node.ValidateText(project, kValidateSuccessor, words[3], successor, line))
             return false;
         visits = IsNoSuccessor(successor) ? 0 : 1;
-        if (!node.ValidateNumber(kValidateColor, words[6], colorValue, line) ||
-            !node.ValidateNumber(kValidateShape, words[4], shapeValue, line) ||
-            !node.ValidateNumber(kValidateSize, words[5], size, line) ||
-            !node.ValidateText(kValidateName, words[7], newName, line))
+        if (!node.ValidateNumber(project, kValidateColor, words[6], colorValue, line) ||
+            !node.ValidateNumber(project, kValidateShape, words[4], shapeValue, line) ||
+            !node.ValidateNumber(project, kValidateSize, words[5], size, line) ||
+            !node.ValidateText(project, kValidateName, words[7], newName, line))
             return false;
     } else {
         // The label is the facility's position number; validating it refuses a number
         // that a full-form line of the same file already took.
-        if (!node.ValidateText(kValidateLabel, std::to_string(alreadyRead + 1), newLabel, line))
+        if (!node.ValidateText(project, kValidateLabel, std::to_string(alreadyRead + 1), newLabel,
+                               line))
             return false;
         node.label = newLabel;
-        if (!node.ValidateNumber(kValidateX, words[0], x, line) ||
-            !node.ValidateNumber(kValidateY, words[1], y, line) ||
-            !node.ValidateNumber(kValidateSuccessor, words[2], visits, line))
+        if (!node.ValidateNumber(project, kValidateX, words[0], x, line) ||
+            !node.ValidateNumber(project, kValidateY, words[1], y, line) ||
+            !node.ValidateNumber(project, kValidateSuccessor, words[2], visits, line))
             return false;
         successor = words[2];
         colorValue = static_cast<long>(CPRGB::FromPaletteIndex(kNewFacilityColorIndex).GetPacked());
         shapeValue = kShapeEllipse;
-        size = project != nullptr ? project->GetDefaultVertexSize() : kMinSymbolSize;
+        size = project.GetDefaultVertexSize();
         newName = "None";
     }
     node.name = newName;
@@ -83,7 +84,7 @@ bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLab
     node.color = CPRGB::FromPacked(static_cast<uint32_t>(colorValue));
     node.shape = static_cast<int32_t>(shapeValue);
     node.symbolSize = static_cast<int32_t>(size);
-    node.SetLocation(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    node.SetLocation(project, static_cast<int32_t>(x), static_cast<int32_t>(y));
     successorLabel = successor;
     return true;
 }

@@ -6,9 +6,11 @@
 #include <string>
 
 class CNode;
+class CRovanDoc;
 
-// Reads one facility line (full or short form) into the facility, which the current
-// project does not hold yet; false after the message when the line is refused.
-bool ReadFacilityLine(CNode& node, std::istream& file, std::string& successorLabel);
+// Reads one facility line (full or short form) into the facility, which the project does
+// not hold yet; false after the message when the line is refused.
+bool ReadFacilityLine(CRovanDoc& project, CNode& node, std::istream& file,
+                      std::string& successorLabel);
 // Writes the facility as one full-form line with the given successor label.
 void WriteFacilityLine(const CNode& node, std::ostream& file, const std::string& successorLabel);

@@ -261,7 +261,7 @@ void ReadFacilityFile(CRovanDoc& project, std::istream& file, long count) {
         }
         auto node = std::make_unique<CNode>();
         std::string successor;
-        if (!ReadFacilityLine(*node, file, successor))
+        if (!ReadFacilityLine(project, *node, file, successor))
             throw CUserException();
         if (node->tourVisits > 0)
             hasTour = true;

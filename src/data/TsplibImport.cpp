@@ -554,7 +554,7 @@ void BuildProject(const CTsplibReader& reader, CRovanDoc& project, const std::st
     for (int i = 0; i < n; ++i) {
         const std::string label = std::to_string(i + 1);
         project.AddFacility(
-            new CNode(points[static_cast<size_t>(i)], project.GetDefaultVertexSize(), 0,
+            new CNode(project, points[static_cast<size_t>(i)], project.GetDefaultVertexSize(), 0,
                       CPRGB::FromPaletteIndex(kNewFacilityColorIndex), label, "N" + label),
             false);
     }

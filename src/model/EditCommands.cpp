@@ -75,7 +75,7 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
             while (labelMap.count(std::to_string(number)) != 0)
                 ++number;
             const std::string label = std::to_string(number);
-            auto* node = new CNode(point, GetDefaultVertexSize(), 0,
+            auto* node = new CNode(*this, point, GetDefaultVertexSize(), 0,
                                    CPRGB::FromPaletteIndex(kNewFacilityColorIndex), label,
                                    Format("%s%ld", "N", number));
             AddFacility(node, false);

@@ -2,46 +2,35 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
-#include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
-#include "model/baselib/OrvWinApp.h"
 #include "model/baselib/Shape.h"
 #include "model/baselib/TextUtil.h"
 
 #include <algorithm>
 #include <cstdint>
 
-CNode::CNode(const CLonLatPoint& point, long size, int newShape, CPRGB newColor,
-             const std::string& newLabel, const std::string& newName) {
-    SetLocation(point);
+CNode::CNode(IFacilityHost& host, const CLonLatPoint& point, long size, int newShape,
+             CPRGB newColor, const std::string& newLabel, const std::string& newName) {
+    SetLocation(host, point);
     symbolSize = static_cast<int32_t>(size);
     UpdateSymbolRect();
     shape = newShape;
     color = newColor;
     if (!newLabel.empty())
-        ValidateText(kValidateLabel, newLabel, label, nullptr);
+        ValidateText(host, kValidateLabel, newLabel, label, nullptr);
     if (!newName.empty())
-        ValidateText(kValidateName, newName, name, nullptr);
+        ValidateText(host, kValidateName, newName, name, nullptr);
 }
 
-void CNode::SetLocation(const CLonLatPoint& point) {
-    CRovanDoc* project = GetCurrentProject();
-    if (project == nullptr)
-        throw CInvalidArgException("a facility needs a current project");
-    const CLonLatRect& limits = project->GetWorldLimits();
+void CNode::SetLocation(IFacilityHost& host, const CLonLatPoint& point) {
+    const CLonLatRect& limits = host.FacilityLimits();
     if (!limits.PtInRect(point)) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(FormatOutOfLimitsMessage(point, limits));
+        host.ShowFacilityError(FormatOutOfLimitsMessage(point, limits));
         throw CUserException();
     }
-    // A facility of the project that moves keeps its distances (nothing recomputes them
-    // behind the user's back), which then are no longer the norm's.
-    const bool inProject = index >= 0 && index < project->GetFacilityCount() &&
-                           project->facilities[static_cast<size_t>(index)] == this;
-    if (inProject && point != location)
-        project->ForgetNormDistances();
+    host.FacilityMoving(*this, point);
     location = point;
-    viewPoint = project->WorldToView(point);
+    viewPoint = host.FacilityViewPoint(point);
     UpdateSymbolRect();
 }
 
@@ -60,11 +49,8 @@ void CNode::UpdateSymbolRect() {
     symbolRect = {held(x - size), held(y - size), held(x + size + 1), held(y + size + 1)};
 }
 
-void CNode::ReportInvalid(const std::string& message, const char* line) const {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app == nullptr)
-        return;
-    app->DisplayErrorMessage(line != nullptr ? message + FormatLineContext(line) : message);
+void CNode::ReportInvalid(const IFacilityHost& host, const std::string& message, const char* line) {
+    host.ShowFacilityError(line != nullptr ? message + FormatLineContext(line) : message);
 }
 
 namespace {
@@ -77,36 +63,41 @@ char FirstInvalidCharacter(const std::string& text, bool blankAllowed) {
 }
 } // namespace
 
-bool CNode::ValidateText(int kind, const std::string& text, std::string& target,
-                         const char* line) const {
+bool CNode::ValidateText(const IFacilityHost& host, int kind, const std::string& text,
+                         std::string& target, const char* line) const {
     const int length = static_cast<int>(text.size());
     if (kind == kValidateLabel || kind == kValidateSuccessor) {
         if (text.empty()) {
-            ReportInvalid("Invalid empty (null) facility label", line);
+            ReportInvalid(host, "Invalid empty (null) facility label", line);
             return false;
         }
         if (length > kMaxLabelLength) {
-            ReportInvalid(Format("Invalid facility label \"%s\" with length %d outside range [1, %d]",
-                                 text.c_str(), length, kMaxLabelLength),
-                          line);
+            ReportInvalid(
+                host,
+                Format("Invalid facility label \"%s\" with length %d outside range [1, %d]",
+                       text.c_str(), length, kMaxLabelLength),
+                line);
             return false;
         }
         if (const char bad = FirstInvalidCharacter(text, false)) {
             ReportInvalid(
-                Format("Invalid character \"%c\" in facility label \"%s\"", bad, text.c_str()), line);
+                host,
+                Format("Invalid character \"%c\" in facility label \"%s\"", bad, text.c_str()),
+                line);
             return false;
         }
         if (kind == kValidateLabel) {
             if (text == "0" || EqualsIgnoreCase(text, "nul")) {
-                ReportInvalid(Format("Invalid facility label %s equal to reserved labels 0 or nul",
+                ReportInvalid(host,
+                              Format("Invalid facility label %s equal to reserved labels 0 or nul",
                                      text.c_str()),
                               line);
                 return false;
             }
-            const CRovanDoc* project = GetCurrentProject();
-            const CNode* holder = project != nullptr ? project->FindFacility(text) : nullptr;
+            const CNode* holder = host.FacilityLabelled(text);
             if (holder != nullptr && holder != this) {
-                ReportInvalid(Format("Invalid duplicate facility label \"%s\"", text.c_str()), line);
+                ReportInvalid(host, Format("Invalid duplicate facility label \"%s\"", text.c_str()),
+                              line);
                 return false;
             }
         }
@@ -115,19 +106,23 @@ bool CNode::ValidateText(int kind, const std::string& text, std::string& target,
     }
     if (kind == kValidateName) {
         if (text.empty()) {
-            ReportInvalid(Format("Invalid empty (null) facility name for facility %s", label.c_str()),
-                          line);
+            ReportInvalid(
+                host, Format("Invalid empty (null) facility name for facility %s", label.c_str()),
+                line);
             return false;
         }
         if (length > kMaxNameLength) {
-            ReportInvalid(Format("Invalid facility name \"%s\" with length %d outside range [1, %d] "
-                                 "for facility %s",
-                                 text.c_str(), length, kMaxNameLength, label.c_str()),
-                          line);
+            ReportInvalid(
+                host,
+                Format("Invalid facility name \"%s\" with length %d outside range [1, %d] "
+                       "for facility %s",
+                       text.c_str(), length, kMaxNameLength, label.c_str()),
+                line);
             return false;
         }
         if (const char bad = FirstInvalidCharacter(text, true)) {
-            ReportInvalid(Format("Invalid character \"%c\" in facility name \"%s\" for facility %s",
+            ReportInvalid(host,
+                          Format("Invalid character \"%c\" in facility name \"%s\" for facility %s",
                                  bad, text.c_str(), label.c_str()),
                           line);
             return false;
@@ -135,14 +130,13 @@ bool CNode::ValidateText(int kind, const std::string& text, std::string& target,
         target = text;
         return true;
     }
-    ReportInvalid(FormatInvalidItemMessage(kind), line);
+    ReportInvalid(host, FormatInvalidItemMessage(kind), line);
     return false;
 }
 
-bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
-                           const char* line) const {
-    const CRovanDoc* project = GetCurrentProject();
-    const CLonLatRect limits = project != nullptr ? project->GetWorldLimits() : CLonLatRect();
+bool CNode::ValidateNumber(const IFacilityHost& host, int kind, const std::string& text,
+                           long& target, const char* line) const {
+    const CLonLatRect& limits = host.FacilityLimits();
     const std::string trimmed = TrimBlanks(text);
     long value = 0;
     const bool isNumber = ParseLong(trimmed, value);
@@ -152,6 +146,7 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
     // A word that is no whole number at all is not "outside" a range.
     auto refuseNonNumber = [&](const char* what) {
         ReportInvalid(
+            host,
             Format("Invalid %s %s for facility %s: not a whole number", what, valueText, labelText),
             line);
         return false;
@@ -162,18 +157,22 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
             break;
         if (!IsDecimalNumeral(trimmed, true))
             return refuseNonNumber("x coordinate");
-        ReportInvalid(Format("Invalid x coordinate %s for facility %s outside world x range [%d, %d]",
-                             valueText, labelText, limits.west, limits.east),
-                      line);
+        ReportInvalid(
+            host,
+            Format("Invalid x coordinate %s for facility %s outside world x range [%d, %d]",
+                   valueText, labelText, limits.west, limits.east),
+            line);
         return false;
     case kValidateY:
         if (isNumber && value >= limits.south && value <= limits.north)
             break;
         if (!IsDecimalNumeral(trimmed, true))
             return refuseNonNumber("y coordinate");
-        ReportInvalid(Format("Invalid y coordinate %s for facility %s outside world y range [%d, %d]",
-                             valueText, labelText, limits.south, limits.north),
-                      line);
+        ReportInvalid(
+            host,
+            Format("Invalid y coordinate %s for facility %s outside world y range [%d, %d]",
+                   valueText, labelText, limits.south, limits.north),
+            line);
         return false;
     case kValidateColor: {
         const long packed = DecodeColor(trimmed);
@@ -182,21 +181,22 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
             value = packed;
             break;
         }
-        ReportInvalid(Format("Invalid color %s for facility %s", valueText, labelText), line);
+        ReportInvalid(host, Format("Invalid color %s for facility %s", valueText, labelText), line);
         return false;
     }
     case kValidateShape:
         value = DecodeShape(trimmed);
         if (value >= 0 && value < kShapeCount)
             break;
-        ReportInvalid(Format("Invalid shape %s for facility %s", valueText, labelText), line);
+        ReportInvalid(host, Format("Invalid shape %s for facility %s", valueText, labelText), line);
         return false;
     case kValidateSize:
         if (isNumber && value >= kMinSymbolSize && value <= kMaxSymbolSize)
             break;
         if (!IsDecimalNumeral(trimmed, true))
             return refuseNonNumber("size");
-        ReportInvalid(Format("Invalid size %s for facility %s outside range [%d, %d]", valueText,
+        ReportInvalid(host,
+                      Format("Invalid size %s for facility %s outside range [%d, %d]", valueText,
                              labelText, static_cast<int>(kMinSymbolSize),
                              static_cast<int>(kMaxSymbolSize)),
                       line);
@@ -204,12 +204,13 @@ bool CNode::ValidateNumber(int kind, const std::string& text, long& target,
     case kValidateSuccessor:
         if (isNumber && value >= 0)
             break;
-        ReportInvalid(Format("Invalid successor facility label %s for facility %s", valueText,
-                             labelText),
-                      line);
+        ReportInvalid(
+            host,
+            Format("Invalid successor facility label %s for facility %s", valueText, labelText),
+            line);
         return false;
     default:
-        ReportInvalid(FormatInvalidItemMessage(kind), line);
+        ReportInvalid(host, FormatInvalidItemMessage(kind), line);
         return false;
     }
     target = value;

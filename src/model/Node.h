@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Object.h"
+#include "model/FacilityHost.h"
 #include "model/baselib/LonLat.h"
 #include "model/baselib/PRGB.h"
 
@@ -33,26 +34,29 @@ public:
     // Sets the location through SetLocation (which raises CUserException after its
     // message when the point lies outside the world), then the symbol; a non-empty
     // label or name is validated without a data line, and a rejected one stays empty.
-    CNode(const CLonLatPoint& location, long symbolSize, int shape, CPRGB color,
-          const std::string& label, const std::string& name);
+    CNode(IFacilityHost& host, const CLonLatPoint& location, long symbolSize, int shape,
+          CPRGB color, const std::string& label, const std::string& name);
     CNode(const CNode&) = default;
     CNode& operator=(const CNode&) = default;
     const char* GetRuntimeClassName() const override { return "CNode"; }
 
-    // Stores the point when the world limits hold it and updates the view point;
+    // Stores the point when the host's world limits hold it and updates the view point;
     // otherwise shows the out-of-limits message and raises CUserException.
-    void SetLocation(const CLonLatPoint& point);
-    void SetLocation(int32_t x, int32_t y) { SetLocation(CLonLatPoint(x, y)); }
+    void SetLocation(IFacilityHost& host, const CLonLatPoint& point);
+    void SetLocation(IFacilityHost& host, int32_t x, int32_t y) {
+        SetLocation(host, CLonLatPoint(x, y));
+    }
     void SetSymbolSize(long size);
 
     // Checks text for the kind (label, name or successor label); on success assigns it
     // to target and returns true. On failure shows the message (with the line context
     // when a data line is given) and returns false, target unchanged.
-    bool ValidateText(int kind, const std::string& text, std::string& target,
-                      const char* line) const;
+    bool ValidateText(const IFacilityHost& host, int kind, const std::string& text,
+                      std::string& target, const char* line) const;
     // Reads text as a decimal integer (or a colour or shape name) for the kind and
     // checks its range; stores it in target on success.
-    bool ValidateNumber(int kind, const std::string& text, long& target, const char* line) const;
+    bool ValidateNumber(const IFacilityHost& host, int kind, const std::string& text, long& target,
+                        const char* line) const;
 
     // --- the facility's record in a project file (model/ArchiveForms.cpp)
     void Serialize(CArchive& archive) override;
@@ -70,5 +74,6 @@ public:
 
 private:
     void UpdateSymbolRect();
-    void ReportInvalid(const std::string& message, const char* line) const;
+    static void ReportInvalid(const IFacilityHost& host, const std::string& message,
+                              const char* line);
 };

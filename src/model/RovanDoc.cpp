@@ -101,6 +101,20 @@ void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
     }
 }
 
+// A facility of the project that moves keeps its distances (nothing recomputes them
+// behind the user's back), which then are no longer the norm's.
+void CRovanDoc::FacilityMoving(const CNode& facility, const CLonLatPoint& point) {
+    const bool inProject = facility.index >= 0 && facility.index < GetFacilityCount() &&
+                           facilities[static_cast<size_t>(facility.index)] == &facility;
+    if (inProject && point != facility.location)
+        ForgetNormDistances();
+}
+
+void CRovanDoc::ShowFacilityError(const std::string& message) const {
+    if (COrvWinApp* app = AfxGetOrvApp())
+        app->DisplayErrorMessage(message);
+}
+
 void CRovanDoc::DeleteFacility(CNode* node) {
     const auto found = std::find(facilities.begin(), facilities.end(), node);
     if (found == facilities.end())

@@ -42,7 +42,7 @@ struct SRunOptions {
     std::function<void()> beforeName = {};
 };
 
-class CRovanDoc : public COrvDocument {
+class CRovanDoc : public COrvDocument, public IFacilityHost {
 public:
     CRovanDoc();
     ~CRovanDoc() override;
@@ -86,6 +86,17 @@ public:
     void RestoreTourState(STourState&& state);
     long FindFacilityIndex(const std::string& label) const;
     CNode* FindFacility(const std::string& label) const;
+
+    // --- the host its facilities move and check their values in
+    const CLonLatRect& FacilityLimits() const override { return GetWorldLimits(); }
+    SPoint FacilityViewPoint(const CLonLatPoint& point) const override {
+        return WorldToView(point);
+    }
+    const CNode* FacilityLabelled(const std::string& label) const override {
+        return FindFacility(label);
+    }
+    void FacilityMoving(const CNode& facility, const CLonLatPoint& point) override;
+    void ShowFacilityError(const std::string& message) const override;
     bool SetManualBuild(bool flag) { return isBuildingManually = flag; }
     bool SetDistance(int i, int j, double value);
     void UpdateTourLength();

@@ -40,9 +40,9 @@ void MakeProject(CRovanDoc& project, const std::vector<CLonLatPoint>& points) {
     project.SetWorld(0, CLonLatRect(0, 0, kFuzzWorldSide, kFuzzWorldSide));
     project.InitializeParameters(true);
     for (const CLonLatPoint& point : points)
-        project.AddFacility(
-            new CNode(point, project.GetDefaultVertexSize(), 0, CPRGB::FromPaletteIndex(4), "", ""),
-            false);
+        project.AddFacility(new CNode(project, point, project.GetDefaultVertexSize(), 0,
+                                      CPRGB::FromPaletteIndex(4), "", ""),
+                            false);
     const int n = project.GetFacilityCount();
     project.distances.SetSize(n, n);
     project.ComputeAllDistances();
