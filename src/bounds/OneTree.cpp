@@ -47,14 +47,7 @@ void ShowTreeEdge(CRovanDoc& project, CNode* from, CNode* to, const std::string&
         // While listed, the step belongs to the project: an abort during the pause
         // deletes it with the other tours.
         step->color = CPRGB::FromPaletteIndex(kStepNewLinkColorIndex);
-        {
-            CTour* listed = step.get();
-            CListedStepTour lent(project, step);
-            project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, listed);
-            project.RefreshReport(kReportAddNode);
-            project.RedrawAllGraphicalViews();
-            project.PauseAlgorithm();
-        }
+        ShowStepAndPause(project, step, kReportAddNode);
         if (!step)
             return;
     }
@@ -451,4 +444,3 @@ SRunResult ComputeOneTreeBound(CRovanDoc& project) {
     project.CheckTour();
     return {.deltaObjective = deltaObjective, .lowerBound = best, .iterations = iteration};
 }
-

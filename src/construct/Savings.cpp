@@ -1,8 +1,8 @@
 // Savings (serial) construction and the savings table of the Display Savings dialog.
 #include "construct/Savings.h"
 
-#include "model/ConstructionStep.h"
 #include "framework/Exceptions.h"
+#include "model/ConstructionStep.h"
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
@@ -29,11 +29,7 @@ void ShowTriangle(CRovanDoc& project, CConstructionStep& step, CNode* base, CNod
     if (project.IsDebugReporting()) {
         shown = ColouredStepTour(triangle, kStepNewLinkColorIndex);
         drawn = shown.get();
-        CListedStepTour listed(project, shown);
-        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
-        project.RefreshReport(kReportTourBuild);
-        project.RedrawAllGraphicalViews();
-        project.PauseAlgorithm();
+        ShowStepAndPause(project, shown, kReportTourBuild);
     }
     project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
     project.RedrawAllGraphicalViews();
@@ -202,4 +198,3 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
         project.CheckAlgorithmContinuation();
     }
 }
-

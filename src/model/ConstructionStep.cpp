@@ -25,11 +25,7 @@ void CConstructionStep::ShowLink(CNode* anchor, CNode* facility, double distance
     if (project.IsDebugReporting()) {
         shown = ColouredStepTour(link, kStepNewLinkColorIndex);
         drawn = shown.get();
-        CListedStepTour listed(project, shown);
-        project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
-        project.RedrawAllGraphicalViews();
-        project.RefreshReport(kReportAddNode);
-        project.PauseAlgorithm();
+        ShowStepAndPause(project, shown, kReportAddNode);
     }
     project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, drawn);
     project.RedrawAllGraphicalViews();
@@ -74,12 +70,7 @@ void CConstructionStep::ShowClosingLink(CNode* last, CNode* first) {
     project.reportFacilityB = last;
     std::unique_ptr<CTour> link =
         ColouredStepTour(Scratch(0, {last, first}), kStepNewLinkColorIndex);
-    CTour* shown = link.get();
-    CListedStepTour listed(project, link);
-    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, shown);
-    project.RefreshReport(kReportAddNode);
-    project.RedrawAllGraphicalViews();
-    project.PauseAlgorithm();
+    ShowStepAndPause(project, link, kReportAddNode);
 }
 
 std::vector<int> FacilitiesExcept(int n, int start) {

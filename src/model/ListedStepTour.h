@@ -21,3 +21,15 @@ private:
     std::unique_ptr<CTour>& owner;
     CTour* tour;
 };
+
+// The debug-level step: lends step to the list, draws it, refreshes the report of the step
+// and pauses until the user goes on. After an Abort during the pause step is empty.
+inline void ShowStepAndPause(CRovanDoc& project, std::unique_ptr<CTour>& step,
+                             EProgressReport report) {
+    CTour* shown = step.get();
+    CListedStepTour listed(project, step);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph, shown);
+    project.RefreshReport(report);
+    project.RedrawAllGraphicalViews();
+    project.PauseAlgorithm();
+}
