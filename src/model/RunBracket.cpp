@@ -9,6 +9,8 @@
 #include <cmath>
 #include <new>
 
+CRunContext::CRunContext(CRovanDoc& project) : project(project), host(project.Host()) {}
+
 namespace {
 constexpr int kRunNameFieldWidth = 63;
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CRovanDoc;
+class COrvWinApp;
 
 // The statistics fields a run body sets. A field left empty keeps what the run record
 // holds: the value a builder accumulated there, or the previous run's.
@@ -18,9 +19,11 @@ struct SRunResult {
     std::optional<int32_t> parameter = {};
 };
 
-// The project a run works on.
+// The project a run works on and the front end that hosts it (never null: a silent host
+// where there is none).
 class CRunContext {
 public:
-    explicit CRunContext(CRovanDoc& project) : project(project) {}
+    explicit CRunContext(CRovanDoc& project);
     CRovanDoc& project;
+    COrvWinApp& host;
 };

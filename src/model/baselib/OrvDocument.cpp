@@ -29,6 +29,14 @@ COrvDocument::COrvDocument() {
 
 COrvDocument::~COrvDocument() = default;
 
+COrvWinApp& COrvDocument::Host() const {
+    if (host != nullptr)
+        return *host;
+    if (COrvWinApp* app = AfxGetOrvApp())
+        return *app;
+    return SilentHost();
+}
+
 void COrvDocument::InitializeBaseParameters() {
     maxIterationsParam.Initialize(20, 1, 32767, 20, "Maximum Replications", 147182);
     reportLevelParam.Initialize(CReportLevel::kStandard);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class COrvDocument;
+class COrvWinApp;
 
 // What a document asks of its views. The numbers are the ones the views have always
 // been sent; the fixed underlying type keeps them.
@@ -57,6 +58,12 @@ public:
     const std::string& GetPathName() const { return pathName; }
     void SetPathName(const std::string& path) { pathName = path; }
     uint32_t GetDocDataVersion() const { return docDataVersion; }
+
+    // --- the front end that hosts the document: messages, questions, reports, the pause.
+    // Never null: a document without a host of its own uses the process's application,
+    // or a silent host that shows nothing and answers No.
+    COrvWinApp& Host() const;
+    void SetHost(COrvWinApp& newHost) { host = &newHost; }
 
     // --- views
     void AddObserver(IDocumentObserver* observer);
@@ -168,6 +175,7 @@ private:
     // the archive's object mechanism: hidden, so that a call cannot silently write nothing.
     using CObject::Serialize;
     std::vector<IDocumentObserver*> observers;
+    COrvWinApp* host = nullptr;
     std::string title;
     std::string pathName;
     std::string dataFolder;

@@ -87,6 +87,22 @@ void AppendTextToFile(const std::string& path, const std::string& text) {
 
 COrvWinApp* AfxGetOrvApp() { return theApp; }
 
+namespace {
+class CSilentHost final : public COrvWinApp {
+public:
+    CSilentHost() : COrvWinApp(SUnregistered{}) {}
+    void DisplayErrorMessage(const std::string& /*text*/) override {}
+    void DisplayInformationMessage(const std::string& /*text*/) override {}
+    bool AskYesNo(const std::string& /*text*/) override { return false; }
+    void WriteExecutionMessage(const std::string& /*text*/) override {}
+};
+} // namespace
+
+COrvWinApp& SilentHost() {
+    static CSilentHost silent;
+    return silent;
+}
+
 COrvWinApp::COrvWinApp() { theApp = this; }
 
 COrvWinApp::~COrvWinApp() {

@@ -102,6 +102,11 @@ public:
     IRoutePlanner& GetRoutePlanner();
     void SetRoutePlanner(IRoutePlanner* planner) { routePlanner = planner; }
 
+protected:
+    // A host that does not become the process's application (the silent host).
+    struct SUnregistered {};
+    explicit COrvWinApp(SUnregistered) {}
+
 private:
     COrvDocument* currentDocument = nullptr;
     std::string outputLogFileName;
@@ -123,6 +128,10 @@ void AppendTextToFile(const std::string& path, const std::string& text);
 
 // The application object of this process (the latest host constructed), or null.
 COrvWinApp* AfxGetOrvApp();
+
+// The host of a document that has none: shows nothing, answers every question No and
+// never asks a run to stop.
+COrvWinApp& SilentHost();
 
 // Shows the application's wait cursor for the lifetime of the object, however the scope
 // is left.
