@@ -324,6 +324,7 @@ void CGraphView::paintEvent(QPaintEvent* event) {
     keepRegion = QRegion();
     overlayRegion = QRegion();
     lastDrawnRegion = draw;
+    ++paintCount;
     if (!draw.isEmpty()) {
         QPainter painter(&picture);
         painter.setClipRegion(draw);

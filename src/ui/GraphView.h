@@ -143,6 +143,8 @@ public:
     void RepaintPending();
     // The window region the last paint drew the picture in (the rest it only showed again).
     const QRegion& GetLastDrawnRegion() const { return lastDrawnRegion; }
+    // How many times the view has painted.
+    int64_t GetPaintCount() const { return paintCount; }
 
     // The link rule of the right button: a link a-b is hit by a view point in the box of
     // its ends that lies at most tolerance from the line through them; a horizontal link's
@@ -223,6 +225,7 @@ private:
     // Invalidated only to show again the picture under the drag copy.
     QRegion overlayRegion;
     QRegion lastDrawnRegion;
+    int64_t paintCount = 0;
     QMenu* facilityMenu = nullptr;
     int busyDepth = 0;
     QMenu* linkMenu = nullptr;
