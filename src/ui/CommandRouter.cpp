@@ -294,6 +294,11 @@ void CCommandRouter::UpdateCommandStates() {
     const CRovanDoc* project = windows.GetProject();
     const bool running = project != nullptr && project->IsAlgorithmRunning();
     recentFiles.SetEnabled(!(running && HasCommandFlag(kRecentFile, kBlockedWhileRunning)));
+    // A run that ended outside a command (the manual build's last click) leaves its
+    // execution message behind.
+    if (wasRunning && !running)
+        window.statusBar()->clearMessage();
+    wasRunning = running;
     UpdateCheckedStates();
     // The project says nothing when it becomes modified; the idle update shows it.
     window.setWindowModified(project != nullptr && project->IsModified());

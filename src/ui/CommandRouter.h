@@ -83,5 +83,6 @@ private:
     std::vector<QMenu*> noProjectMenus;
     std::map<QString, QMenu*> menusByPath;
     bool projectMenuShown = false;
+    bool wasRunning = false;
     QToolBar* toolBar = nullptr;
 };
