@@ -6,12 +6,14 @@
 #include "UiFixture.h"
 
 #include "ui/FacilityDialogs.h"
+#include "ui/GraphViewPalette.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -56,6 +58,7 @@ private slots:
     void deleteModeDeletesOnOk();
     void negativeCoordinateUnderOneDegreeKeepsItsSign();
     void paletteAndRgbColours();
+    void paletteEntriesAreDrawnInTheirColourWithTheirName();
     void selectByLabelActsOnASingleRow();
     void selectByLabelSortsWithoutRegardToCase();
     void addRandomDialogTexts();
@@ -288,6 +291,39 @@ void FacilityDialogsTest::paletteAndRgbColours() {
         QCOMPARE(PressOk(dialog), int(QDialog::Accepted));
         QCOMPARE(node->color, CPRGB::FromRgb(127, 127, 127));
     }
+}
+
+void FacilityDialogsTest::paletteEntriesAreDrawnInTheirColourWithTheirName() {
+    // White names on entries 0 and 8 to 15, black on the others.
+    for (int index : {0, 4, 9, 20}) {
+        QImage image(120, 20, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        DrawPaletteEntry(painter, image.rect(), index);
+        painter.end();
+        const QColor fill = ToQColor(CPRGB::FromPaletteIndex(index));
+        const QColor text = index == 0 || (index >= 8 && index <= 15) ? Qt::white : Qt::black;
+        int filled = 0, written = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                auto away = [&pixel](const QColor& c) {
+                    return std::abs(pixel.red() - c.red()) + std::abs(pixel.green() - c.green()) +
+                           std::abs(pixel.blue() - c.blue());
+                };
+                filled += pixel == fill;
+                // Antialiased letters: nearer the text colour than the fill.
+                written += pixel != fill && away(text) < away(fill);
+            }
+        QVERIFY2(filled > image.width() * image.height() / 2, qPrintable(QString::number(index)));
+        QVERIFY2(written > 10, qPrintable(QString::number(index)));
+    }
+    // A colour without a palette entry shows swatch 34 in the select dialog.
+    STestProject t;
+    t.Add(1, 1, "A")->color = CPRGB::FromRgb(1, 2, 3);
+    CSelectNodeByLabel dialog(nullptr, t.project);
+    QCOMPARE(dialog.GetList()->topLevelItem(0)->icon(0).pixmap(16).toImage(),
+             PaletteSwatch(34).pixmap(16).toImage());
 }
 
 void FacilityDialogsTest::selectByLabelActsOnASingleRow() {
