@@ -98,8 +98,8 @@ void Drag(benchmark::State& state, bool fullRepaint) {
     }
     if (dragged->location != home)
         state.SkipWithError("the drag moved the facility");
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["paintsPerFrame"] =
         frames > 0 ? static_cast<double>(paints - paintsBefore) / static_cast<double>(frames) : 0.0;
     state.counters["drawnPixelsPerFrame"] =
@@ -109,7 +109,12 @@ void Drag(benchmark::State& state, bool fullRepaint) {
 void BM_DragFacility(benchmark::State& state) {
     Drag(state, false);
 }
-BENCHMARK(BM_DragFacility)->ArgName("labels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DragFacility)
+    ->ArgName("labels")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FullRepaintPerMove(benchmark::State& state) {
     Drag(state, true);

@@ -9,9 +9,9 @@
 
 bool RunEditDistanceDialog(QWidget* parent, CRovanDoc& project, CNode& from, CNode& to) {
     const double distance = project.distances.At(from.index, to.index);
-    QMessageBox::information(parent, QStringLiteral("Edit Distance"),
-                             QString::fromStdString(Format("Distance from %s to %s: %.2lf",
-                                                           from.label.c_str(), to.label.c_str(),
-                                                           distance)));
+    QMessageBox::information(
+        parent, QStringLiteral("Edit Distance"),
+        QString::fromStdString(Format("Distance from %s to %s: %.2lf", from.label.c_str(),
+                                      to.label.c_str(), distance)));
     return false;
 }

@@ -30,7 +30,8 @@ void RunOnSelected(QWidget* parent, CRovanDoc& project, const FacilityDialogFunc
 }
 } // namespace
 
-void EditSelectedFacility(QWidget* parent, CRovanDoc& project, const FacilityDialogFunction& dialog) {
+void EditSelectedFacility(QWidget* parent, CRovanDoc& project,
+                          const FacilityDialogFunction& dialog) {
     RunOnSelected(parent, project, dialog, kFacilityEdit);
 }
 

@@ -16,7 +16,8 @@ using DistanceDialogFunction = std::function<bool(QWidget*, CRovanDoc&, CNode&, 
 
 // The facility under the last pop-up menu (the project's selected object) in the
 // facility dialog, in edit or delete mode; the mode is the project's while it is open.
-void EditSelectedFacility(QWidget* parent, CRovanDoc& project, const FacilityDialogFunction& dialog);
+void EditSelectedFacility(QWidget* parent, CRovanDoc& project,
+                          const FacilityDialogFunction& dialog);
 void DeleteSelectedFacility(QWidget* parent, CRovanDoc& project,
                             const FacilityDialogFunction& dialog);
 // The distance dialog for the picked link (the project's link objects).

@@ -297,7 +297,7 @@ void CEditNode::FillFields() {
         shownSeconds[axis] = secondFields[axis]->value();
     }
     shapeList->setCurrentIndex(facility.shape >= 0 && facility.shape < kShapeCount ? facility.shape
-                                                                                    : -1);
+                                                                                   : -1);
     sizeField->setText(QString::number(facility.symbolSize));
     const bool rgb = !facility.color.IsPaletteIndex();
     rgbButton->setChecked(rgb);
@@ -421,8 +421,7 @@ bool CEditNode::ReadAndStore() {
     }
     const bool differs = values.name != facility.name || values.label != facility.label ||
                          xChanged || yChanged || values.color != facility.color ||
-                         values.shape != facility.shape ||
-                         values.symbolSize != facility.symbolSize;
+                         values.shape != facility.shape || values.symbolSize != facility.symbolSize;
     if (!differs && !adding) {
         reject();
         return false;

@@ -21,7 +21,12 @@ class QSpinBox;
 class QTreeWidget;
 
 // The dialog modes.
-enum EFacilityDialogMode { kFacilityNone = -1, kFacilityAdd = 0, kFacilityEdit = 1, kFacilityDelete = 2 };
+enum EFacilityDialogMode {
+    kFacilityNone = -1,
+    kFacilityAdd = 0,
+    kFacilityEdit = 1,
+    kFacilityDelete = 2
+};
 
 // A geographic coordinate as the dialog's three fields show it. The sign is kept apart
 // from the degrees, so that a coordinate between -1 and +1 degree keeps it: its degree

@@ -820,8 +820,8 @@ QMenu* CGraphView::GetFacilityMenu() {
     facilityMenu = new QMenu(this);
     for (int id : {CommandId::kEditFacilityPopup, CommandId::kDeleteFacilityPopup}) {
         const SCommandInfo* command = FindCommand(id);
-        QAction* action = facilityMenu->addAction(QString::fromUtf8(command->text),
-                                                  this, [this, id] { RunPopupCommand(id); });
+        QAction* action = facilityMenu->addAction(QString::fromUtf8(command->text), this,
+                                                  [this, id] { RunPopupCommand(id); });
         action->setData(id);
         action->setStatusTip(QString::fromUtf8(command->prompt));
     }

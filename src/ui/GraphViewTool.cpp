@@ -162,9 +162,9 @@ bool CAddFacilityTool::MouseRelease(QMouseEvent& event) {
         ~SAddingEnd() { project.SetIsAdding(false); }
     } end{project};
     Finish();
-    auto facility = std::make_unique<CNode>(project, project.ViewToWorld(point),
-                                            project.GetDefaultVertexSize(), 0,
-                                            CPRGB::FromPaletteIndex(kNewFacilityColorIndex), "", "");
+    auto facility =
+        std::make_unique<CNode>(project, project.ViewToWorld(point), project.GetDefaultVertexSize(),
+                                0, CPRGB::FromPaletteIndex(kNewFacilityColorIndex), "", "");
     if (!view.GetDialogs().facility(&view, project, *facility, kFacilityAdd))
         return true;
     project.SetIsAdding(false);

@@ -71,9 +71,9 @@ void EditingCommandsTest::editingCommandsFollowTheirRules() {
     SUiFixture f;
     CRovanDoc* project = f.MakeProject(6);
     f.frame->UpdateCommandStates();
-    const int commands[] = {kAddFacility,   kEditFacility,         kEditFacilityByLabel,
+    const int commands[] = {kAddFacility,    kEditFacility,          kEditFacilityByLabel,
                             kDeleteFacility, kDeleteFacilityByLabel, kDistance,
-                            kManual,        kAddRandomFacilities,  kEdges};
+                            kManual,         kAddRandomFacilities,   kEdges};
     for (int id : commands)
         QVERIFY2(f.Action(id)->isEnabled(), FindCommand(id)->text);
     project->SetIsAlgorithmRunning(true);

@@ -97,11 +97,10 @@ void FacilityDialogsTest::coordinateFieldsSplitAndPack() {
 void FacilityDialogsTest::captionsFollowTheMode() {
     STestProject t;
     CNode* node = t.Add(10, 10);
-    const std::pair<int, const char*> cases[] = {
-        {kFacilityAdd, "Add New Facility"},
-        {kFacilityEdit, "Edit Node"},
-        {kFacilityDelete, "Delete Node"},
-        {kFacilityNone, ""}};
+    const std::pair<int, const char*> cases[] = {{kFacilityAdd, "Add New Facility"},
+                                                 {kFacilityEdit, "Edit Node"},
+                                                 {kFacilityDelete, "Delete Node"},
+                                                 {kFacilityNone, ""}};
     for (const auto& [mode, caption] : cases) {
         CEditNode dialog(nullptr, t.project, *node, mode);
         QCOMPARE(dialog.windowTitle(), QString::fromLatin1(caption));
@@ -154,13 +153,27 @@ void FacilityDialogsTest::invalidFieldsKeepTheDialogOpenWithTheFocus_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("name with a hyphen") << "name" << "Main-depot" << "Invalid character \"-\"";
-    QTest::newRow("duplicate label") << "label" << "B" << "Invalid duplicate facility label";
-    QTest::newRow("reserved label") << "label" << "nul" << "reserved labels";
-    QTest::newRow("x outside the world") << "x" << "1001" << "outside world x range [0, 1000]";
-    QTest::newRow("y not a number") << "y" << "north" << "not a whole number";
-    QTest::newRow("size 0") << "size" << "0" << "outside range [1, 1024]";
-    QTest::newRow("size 1025") << "size" << "1025" << "outside range [1, 1024]";
+    QTest::newRow("name with a hyphen") << "name"
+                                        << "Main-depot"
+                                        << "Invalid character \"-\"";
+    QTest::newRow("duplicate label") << "label"
+                                     << "B"
+                                     << "Invalid duplicate facility label";
+    QTest::newRow("reserved label") << "label"
+                                    << "nul"
+                                    << "reserved labels";
+    QTest::newRow("x outside the world") << "x"
+                                         << "1001"
+                                         << "outside world x range [0, 1000]";
+    QTest::newRow("y not a number") << "y"
+                                    << "north"
+                                    << "not a whole number";
+    QTest::newRow("size 0") << "size"
+                            << "0"
+                            << "outside range [1, 1024]";
+    QTest::newRow("size 1025") << "size"
+                               << "1025"
+                               << "outside range [1, 1024]";
 }
 
 void FacilityDialogsTest::invalidFieldsKeepTheDialogOpenWithTheFocus() {
@@ -185,7 +198,10 @@ void FacilityDialogsTest::invalidFieldsKeepTheDialogOpenWithTheFocus() {
     QCOMPARE(node->location, CLonLatPoint(10, 20));
     QVERIFY(!t.project.IsModified());
     // Putting the field right lets OK through.
-    edit->setText(field == "size" ? "5" : field == "label" ? "C" : field == "name" ? "Depot two" : "50");
+    edit->setText(field == "size"    ? "5"
+                  : field == "label" ? "C"
+                  : field == "name"  ? "Depot two"
+                                     : "50");
     QCOMPARE(PressOk(dialog), int(QDialog::Accepted));
 }
 

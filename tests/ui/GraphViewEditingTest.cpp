@@ -102,20 +102,20 @@ void GraphViewEditingTest::rightClickNearALinkOpensTheLinkMenu_data() {
     QTest::addColumn<QPointF>("click");
     QTest::addColumn<bool>("linkMenu");
     // (100, -100) to (700, -900): length 1000, unit normal (0.8, 0.6); midpoint (400, -500).
-    QTest::newRow("slanted at 25") << QPoint(100, -100) << QPoint(700, -900)
-                                   << QPointF(420, -485) << true;
-    QTest::newRow("slanted at 25.5") << QPoint(100, -100) << QPoint(700, -900)
-                                     << QPointF(420.4, -484.7) << false;
-    QTest::newRow("horizontal at 25") << QPoint(100, -500) << QPoint(700, -500)
-                                      << QPointF(400, -475) << true;
-    QTest::newRow("horizontal at 25.5") << QPoint(100, -500) << QPoint(700, -500)
-                                        << QPointF(400, -474.5) << false;
-    QTest::newRow("vertical at 25") << QPoint(500, -100) << QPoint(500, -900)
-                                    << QPointF(525, -500) << true;
-    QTest::newRow("vertical at 25.5") << QPoint(500, -100) << QPoint(500, -900)
-                                      << QPointF(525.5, -500) << false;
-    QTest::newRow("vertical beyond its end") << QPoint(500, -100) << QPoint(500, -900)
-                                             << QPointF(510, -950) << false;
+    QTest::newRow("slanted at 25")
+        << QPoint(100, -100) << QPoint(700, -900) << QPointF(420, -485) << true;
+    QTest::newRow("slanted at 25.5")
+        << QPoint(100, -100) << QPoint(700, -900) << QPointF(420.4, -484.7) << false;
+    QTest::newRow("horizontal at 25")
+        << QPoint(100, -500) << QPoint(700, -500) << QPointF(400, -475) << true;
+    QTest::newRow("horizontal at 25.5")
+        << QPoint(100, -500) << QPoint(700, -500) << QPointF(400, -474.5) << false;
+    QTest::newRow("vertical at 25")
+        << QPoint(500, -100) << QPoint(500, -900) << QPointF(525, -500) << true;
+    QTest::newRow("vertical at 25.5")
+        << QPoint(500, -100) << QPoint(500, -900) << QPointF(525.5, -500) << false;
+    QTest::newRow("vertical beyond its end")
+        << QPoint(500, -100) << QPoint(500, -900) << QPointF(510, -950) << false;
 }
 
 void GraphViewEditingTest::rightClickNearALinkOpensTheLinkMenu() {
@@ -429,8 +429,8 @@ void GraphViewEditingTest::manualBuildByClicks_data() {
     QTest::newRow("A-A") << QList<int>{0, 0} << QList<int>{} << false;
     QTest::newRow("A-A-B-C") << QList<int>{0, 0, 1, 2} << QList<int>{1, 2} << false;
     QTest::newRow("A-B-B") << QList<int>{0, 1, 1} << QList<int>{0} << false;
-    QTest::newRow("A-B-C-B passes over B") << QList<int>{0, 1, 2, 1} << QList<int>{0, 1, 2}
-                                           << false;
+    QTest::newRow("A-B-C-B passes over B")
+        << QList<int>{0, 1, 2, 1} << QList<int>{0, 1, 2} << false;
 }
 
 void GraphViewEditingTest::manualBuildByClicks() {
