@@ -192,3 +192,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditModeCommands, ::testing::ValuesIn(kModeCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(EditCommands, EachModeCommandEndsTheModesOthersLeft) {
+    STestProject t;
+    t.Add(0, 0);
+    t.project.OnDeleteFacility();
+    t.project.OnEditFacility();
+    EXPECT_FALSE(t.project.IsDeleting());
+    EXPECT_TRUE(t.project.IsEditing());
+    t.project.OnAddFacility();
+    EXPECT_FALSE(t.project.IsEditing());
+    EXPECT_FALSE(t.project.IsFindingNode());
+}
+
+// The number index + 1 may be held by another facility after deletions: the label map
+// must keep one facility per label.
+TEST(EditCommands, ANewFacilityWithoutLabelGetsAFreeNumber) {
+    STestProject t;
+    CNode* one = t.Add(0, 0, "1");
+    CNode* three = t.Add(5, 5, "3");
+    t.ComputeDistances();
+    auto* fresh = new CNode(t.project, CLonLatPoint(10, 10), 3, 0, CPRGB::FromPaletteIndex(4), "",
+                            "N4");
+    t.project.AddNewFacility(fresh);
+    EXPECT_EQ(fresh->label, "4");
+    EXPECT_EQ(t.project.labelMap.size(), 3u);
+    EXPECT_EQ(t.project.FindFacility("1"), one);
+    EXPECT_EQ(t.project.FindFacility("3"), three);
+    EXPECT_EQ(t.project.FindFacility("4"), fresh);
+    EXPECT_EQ(t.project.distances.GetRows(), 3);
+    EXPECT_DOUBLE_EQ(t.project.distances.At(0, 2), std::hypot(10.0, 10.0));
+    EXPECT_TRUE(t.project.IsModified());
+}
+
+TEST(EditCommands, ChangeFacilityStoresEveryValueAndRenamesTheLabel) {
+    STestProject t;
+    CNode* node = t.Add(1, 2, "A");
+    SFacilityValues values{"Depot", "B", CLonLatPoint(30, 40), CPRGB::FromRgb(1, 2, 3), 2, 9};
+    t.project.ChangeFacility(*node, values);
+    EXPECT_EQ(node->name, "Depot");
+    EXPECT_EQ(node->label, "B");
+    EXPECT_EQ(t.project.FindFacility("B"), node);
+    EXPECT_EQ(t.project.FindFacility("A"), nullptr);
+    EXPECT_EQ(node->location, CLonLatPoint(30, 40));
+    EXPECT_EQ(node->viewPoint, t.project.WorldToView(CLonLatPoint(30, 40)));
+    EXPECT_EQ(node->color, CPRGB::FromRgb(1, 2, 3));
+    EXPECT_EQ(node->shape, 2);
+    EXPECT_EQ(node->symbolSize, 9);
+    EXPECT_TRUE(t.project.IsModified());
+}
+
+// A refused place must not leave a half-stored edit behind.
+TEST(EditCommands, ChangeFacilityOutsideTheWorldChangesNothing) {
+    STestProject t;
+    CNode* node = t.Add(1, 2, "A");
+    node->name = "Depot";
+    const CNode before = *node;
+    SFacilityValues values{"Store", "B", CLonLatPoint(1001, 40), CPRGB::FromPaletteIndex(3), 1, 5};
+    EXPECT_THROW(t.project.ChangeFacility(*node, values), CUserException);
+    EXPECT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(node->name, before.name);
+    EXPECT_EQ(node->label, before.label);
+    EXPECT_EQ(t.project.FindFacility("A"), node);
+    EXPECT_EQ(node->location, before.location);
+    EXPECT_EQ(node->symbolSize, before.symbolSize);
+    EXPECT_EQ(node->color, before.color);
+    EXPECT_FALSE(t.project.IsModified());
+}
+
+} // namespace

@@ -162,21 +162,72 @@ void CRovanDoc::ChangeDistanceNorm(int norm, double factor) {
     UpdateAllViews(nullptr, EViewHint::kNotes);
 }
 
-void CRovanDoc::OnAddFacility() { SetIsAdding(true); }
+// The modes exclude each other: a command that starts one ends whatever another left, so
+// that an Edit after an unfinished Delete can never delete.
+void CRovanDoc::OnAddFacility() {
+    ClearEditModes();
+    SetIsAdding(true);
+}
 
 void CRovanDoc::OnEditFacility() {
+    ClearEditModes();
     SetIsEditing(true);
     SetIsFindingNode(true);
 }
 
 void CRovanDoc::OnDeleteFacility() {
+    ClearEditModes();
     SetIsDeleting(true);
     SetIsFindingNode(true);
 }
 
 void CRovanDoc::OnDistance() {
+    ClearEditModes();
     SetIsFindingLink(true);
     SetIsFindingLinkFromObject(true);
     SetIsFindingLinkToObject(false);
     SetIsFindingNode(false);
+}
+
+// --- the user's edits of single facilities (the graph view's mouse and the facility dialog)
+
+void CRovanDoc::AddNewFacility(CNode* facility) {
+    if (GetFacilityCount() >= kMaxFacilities) {
+        delete facility;
+        Host().DisplayErrorMessage(
+            Format("Cannot add the facility: a project holds at most %d facilities", kMaxFacilities));
+        throw CUserException();
+    }
+    AddFacility(facility, true);
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph, facility);
+    UpdateAllViews(nullptr, EViewHint::kNotes);
+}
+
+void CRovanDoc::MoveFacility(CNode& facility, const CLonLatPoint& point) {
+    // Refused outside the world limits with the facility's message; it then stays.
+    facility.SetLocation(*this, point);
+    SetModifiedFlag();
+    // The tours through it move too: every graph view draws anew.
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+}
+
+void CRovanDoc::ChangeFacility(CNode& facility, const SFacilityValues& values) {
+    // The location is checked before anything is stored, so a refused one changes nothing.
+    if (!GetWorldLimits().PtInRect(values.location)) {
+        facility.SetLocation(*this, values.location); // shows the message and raises
+        throw CUserException();
+    }
+    facility.name = values.name;
+    if (values.label != facility.label) {
+        labelMap.erase(facility.label);
+        facility.label = values.label;
+        labelMap[facility.label] = &facility;
+    }
+    facility.color = values.color;
+    facility.shape = values.shape;
+    facility.SetSymbolSize(values.symbolSize);
+    facility.SetLocation(*this, values.location);
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
 }

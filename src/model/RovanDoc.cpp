@@ -88,8 +88,13 @@ void CRovanDoc::KeepAlgorithmParametersInRange() {
 void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
     facilities.push_back(facility);
     facility->index = static_cast<int32_t>(facilities.size() - 1);
-    if (facility->label.empty())
-        facility->label = std::to_string(facility->index + 1);
+    if (facility->label.empty()) {
+        // Its number, or the next one that no other facility holds as its label.
+        long number = facility->index + 1;
+        while (labelMap.count(std::to_string(number)) != 0)
+            ++number;
+        facility->label = std::to_string(number);
+    }
     labelMap[facility->label] = facility;
     if (computeDistances) {
         const int n = GetFacilityCount();

@@ -35,6 +35,16 @@ struct STourState {
     int32_t tourFacilityCount = 0;
 };
 
+// What the facility dialog stores into a facility.
+struct SFacilityValues {
+    std::string name;
+    std::string label;
+    CLonLatPoint location;
+    CPRGB color;
+    int shape = 0;
+    long symbolSize = 1;
+};
+
 // How RunAlgorithm brackets a run beyond its name and reports.
 struct SRunOptions {
     bool announce = true;
@@ -201,6 +211,16 @@ public:
     void OnDeleteFacility();
     // Distance: the graph view picks a link's two facilities, from the first one on.
     void OnDistance();
+    // A facility the user made (a click in adding mode, the facility dialog's OK): takes
+    // ownership, computes its distances, marks the project modified and tells the views.
+    void AddNewFacility(CNode* facility);
+    // A facility dragged to a new place; outside the world limits it is refused with its
+    // message (CUserException) and stays. The distances stay as they are.
+    void MoveFacility(CNode& facility, const CLonLatPoint& point);
+    // The facility dialog's OK on a facility of the project: name, label (and the label
+    // map), colour, shape, size and location. A location outside the world limits is
+    // refused with its message (CUserException) before anything changes.
+    void ChangeFacility(CNode& facility, const SFacilityValues& values);
 
     // --- project files and text data: the commands (src/runs) over the functions of src/data
     // Opens a project file, or imports a text data set (".dat" or while importing), as

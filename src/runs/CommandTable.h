@@ -21,9 +21,6 @@ enum ECommandFlag : unsigned {
     kBlockedWhileRunning = 1u << 2,
     // Acts on the active graph view.
     kNeedsGraphView = 1u << 3,
-    // The action needs the graph view's mouse tools, which the desktop does not have yet:
-    // there the command stays greyed.
-    kNeedsMouseTool = 1u << 4,
 };
 
 // One row of the command registry. Rows are written with named fields; what a row leaves

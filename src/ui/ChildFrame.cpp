@@ -28,6 +28,7 @@ CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project)
         auto* graph = new CGraphView(project, this);
         connect(graph, &CGraphView::PrintRequested, this, &CChildFrame::PrintRequested);
         connect(graph, &CGraphView::PointerMoved, this, &CChildFrame::PointerMoved);
+        connect(graph, &CGraphView::CommandRequested, this, &CChildFrame::CommandRequested);
         setWidget(graph);
         view = graph;
         break;

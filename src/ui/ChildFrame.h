@@ -39,6 +39,8 @@ signals:
     void PrintRequested();
     // The world coordinates under the mouse pointer in a graph view; empty when it leaves.
     void PointerMoved(const QString& position);
+    // A command of the graph view's pop-up menus.
+    void CommandRequested(int id);
     // The pop-up menu of a notes or statistics view.
     void ContextMenuRequested(CChildFrame* child, const QPoint& globalPosition);
 

@@ -104,7 +104,7 @@ void CCommandRouter::CreateActions() {
     for (const SCommandInfo& command : GetCommandTable())
         if (command.id != kRecentFile && actions.find(command.id) == actions.end())
             actions[command.id] = CreateAction(command);
-    for (int id : {kFacilityLabels, kLinkDistances, kGrid, kMap, kToolbar, kStatusBar})
+    for (int id : {kFacilityLabels, kLinkDistances, kGrid, kMap, kEdges, kToolbar, kStatusBar})
         actions[id]->setCheckable(true);
     auto* levels = new QActionGroup(&window);
     for (int id = kReportLevelDatabase; id <= kReportLevelDebug; ++id) {
@@ -137,6 +137,7 @@ void CCommandRouter::CreateOwnHandlers() {
     h[kLinkDistances] = [graph] { graph()->ToggleLinkDistances(); };
     h[kGrid] = [graph] { graph()->ToggleGrid(); };
     h[kMap] = [graph] { graph()->ToggleMap(); };
+    h[kEdges] = [graph] { graph()->ToggleEdges(); };
     h[kLabelSize] = [graph] { graph()->EditLabelSize(); };
     h[kGridSize] = [graph] { graph()->EditGridSize(); };
     h[kZoom] = [graph] { graph()->StartZoom(); };
@@ -145,7 +146,7 @@ void CCommandRouter::CreateOwnHandlers() {
     h[kToolbar] = [this] { toolBar->setVisible(!toolBar->isVisible()); };
     h[kStatusBar] = [this] { window.statusBar()->setVisible(!window.statusBar()->isVisible()); };
     for (const SCommandInfo& command : GetCommandTable()) {
-        if (command.run == nullptr || HasCommandFlag(command.id, kNeedsMouseTool))
+        if (command.run == nullptr)
             continue;
         const SCommandInfo* entry = &command;
         h[command.id] = [this, entry] { RunTableCommand(*entry); };
@@ -293,6 +294,11 @@ void CCommandRouter::UpdateCommandStates() {
     const CRovanDoc* project = windows.GetProject();
     const bool running = project != nullptr && project->IsAlgorithmRunning();
     recentFiles.SetEnabled(!(running && HasCommandFlag(kRecentFile, kBlockedWhileRunning)));
+    // A run that ended outside a command (the manual build's last click) leaves its
+    // execution message behind.
+    if (wasRunning && !running)
+        window.statusBar()->clearMessage();
+    wasRunning = running;
     UpdateCheckedStates();
     // The project says nothing when it becomes modified; the idle update shows it.
     window.setWindowModified(project != nullptr && project->IsModified());
@@ -305,6 +311,7 @@ void CCommandRouter::UpdateCheckedStates() {
     actions[kLinkDistances]->setChecked(graph != nullptr && graph->LinkDistancesShown());
     actions[kGrid]->setChecked(graph != nullptr && graph->GridShown());
     actions[kMap]->setChecked(graph != nullptr && graph->MapShown());
+    actions[kEdges]->setChecked(graph != nullptr && graph->EdgesShown());
     actions[kToolbar]->setChecked(toolBar != nullptr && !toolBar->isHidden());
     actions[kStatusBar]->setChecked(!window.statusBar()->isHidden());
     const CRovanDoc* project = windows.GetProject();

@@ -6,8 +6,7 @@
 // the program's failure handling.
 //
 // Enabling combines the table's rule of each command with its row's flags: which commands the
-// short menu bar offers, which wait while an algorithm runs, which act on a graph view and
-// which need a graph view mouse tool this program does not have yet.
+// short menu bar offers, which wait while an algorithm runs and which act on a graph view.
 //
 // Bodies: the table's actions, Copy and Redraw on the active view, the graph view's switches
 // and zoom, and the two bars' switches are the router's own; the other units of the main
@@ -84,5 +83,6 @@ private:
     std::vector<QMenu*> noProjectMenus;
     std::map<QString, QMenu*> menusByPath;
     bool projectMenuShown = false;
+    bool wasRunning = false;
     QToolBar* toolBar = nullptr;
 };

@@ -1,7 +1,13 @@
 #include "ui/GraphView.h"
 
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
+#include "runs/CommandTable.h"
+#include "ui/EditDistanceDialog.h"
+#include "ui/FacilityCommands.h"
+#include "ui/FacilityDialogs.h"
 #include "ui/GraphViewTool.h"
 
 #include <QAction>
@@ -32,8 +38,13 @@ constexpr double kWheelZoomFactor = 1.25;
 const QColor kBackgroundColor = Qt::white;
 } // namespace
 
+SGraphViewDialogs DefaultGraphViewDialogs() {
+    return {&RunFacilityDialog, &RunEditDistanceDialog};
+}
+
 CGraphView::CGraphView(CRovanDoc* project, QWidget* parent)
-    : QWidget(parent), project(project), tool(std::make_unique<CPointerTool>(*this)) {
+    : QWidget(parent), project(project), tool(std::make_unique<CPointerTool>(*this)),
+      dialogs(DefaultGraphViewDialogs()) {
     // The view paints every pixel itself; what it does not erase keeps the old picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button show the pointer's coordinates.
@@ -44,6 +55,9 @@ CGraphView::CGraphView(CRovanDoc* project, QWidget* parent)
 }
 
 CGraphView::~CGraphView() {
+    // A tool that ends (a drag) still reaches the view.
+    pendingTool.reset();
+    tool.reset();
     project->RemoveObserver(this);
 }
 
@@ -290,29 +304,44 @@ void CGraphView::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QRegion erase = eraseRegion;
+    bool fresh = false;
     if (picture.size() != pixels) {
         picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         erase = rect();
+        fresh = true;
     }
     const QRegion& region = event->region();
+    // What was invalidated only to show the picture again under the drag copy needs no
+    // drawing, unless the picture itself is new.
+    const QRegion showOnly = fresh ? QRegion() : overlayRegion - eraseRegion - keepRegion;
+    const QRegion draw = region - showOnly;
     // Erase all but what was invalidated only without erasing; a paint the window system
     // asks for (first showing, resizing) therefore erases.
-    erase += region - keepRegion;
-    erase &= region;
+    erase += draw - keepRegion;
+    erase &= draw;
     eraseRegion = QRegion();
     keepRegion = QRegion();
-    {
+    overlayRegion = QRegion();
+    lastDrawnRegion = draw;
+    ++paintCount;
+    if (!draw.isEmpty()) {
         QPainter painter(&picture);
-        painter.setClipRegion(region);
+        painter.setClipRegion(draw);
         for (const QRect& rect : erase)
             painter.fillRect(rect, kBackgroundColor);
-        drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), region.boundingRect());
+        drawer.Draw(painter, *project, GetPictureOptions(), GetMapping(), draw.boundingRect());
     }
     QPainter painter(this);
     for (const QRect& rect : region)
         painter.drawImage(rect, picture,
                           QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+    if (dragCopy != nullptr) {
+        // Inverting: the copy shows over every colour, and the picture under it stays.
+        painter.setClipRegion(region);
+        painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        drawer.DrawSymbol(painter, *dragCopy, GetMapping());
+    }
 }
 
 // --- document hints
@@ -320,14 +349,13 @@ void CGraphView::paintEvent(QPaintEvent* event) {
 void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, EViewHint hint, CObject* object) {
     if (hint == EViewHint::kPaintPending) {
         // Paint the invalidated rectangles now, while an algorithm keeps the event loop busy.
-        const QRegion pending = eraseRegion + keepRegion;
-        if (!pending.isEmpty() && isVisible())
-            repaint(pending);
+        RepaintPending();
         return;
     }
     if (hint != EViewHint::kEverything && hint != EViewHint::kRepaintGraph &&
         hint != EViewHint::kEraseAndRepaintGraph)
         return;
+
     if (object == nullptr) {
         InvalidateAll(true);
         return;
@@ -337,6 +365,12 @@ void CGraphView::OnUpdate(IDocumentObserver* /*sender*/, EViewHint hint, CObject
         InvalidateViewRect(facility->symbolRect, erase);
     else if (const auto* tour = dynamic_cast<const CTour*>(object))
         InvalidateViewRect(tour->boundingRect, erase);
+}
+
+void CGraphView::RepaintPending() {
+    const QRegion pending = eraseRegion + keepRegion + overlayRegion;
+    if (!pending.isEmpty() && isVisible())
+        repaint(pending);
 }
 
 void CGraphView::InvalidateViewRect(const SRect& viewRect, bool erase) {
@@ -374,9 +408,106 @@ void CGraphView::SetTool(std::unique_ptr<CGraphViewTool> newTool) {
     setCursor(tool->GetCursor());
 }
 
+void CGraphView::SwitchTool(std::unique_ptr<CGraphViewTool> newTool) {
+    pendingTool = std::move(newTool);
+}
+
 void CGraphView::RetireFinishedTool() {
-    if (tool->IsFinished())
+    if (pendingTool)
+        SetTool(std::move(pendingTool));
+    else if (tool->IsFinished())
         SetTool(std::make_unique<CPointerTool>(*this));
+}
+
+void CGraphView::SyncToolWithProject() {
+    RetireFinishedTool();
+    if (tool->IsTransient())
+        return;
+    using EKind = CGraphViewTool::EKind;
+    EKind wanted = EKind::kPointer;
+    if (project->isBuildingManually)
+        wanted = EKind::kManualBuild;
+    else if (project->IsFindingLink())
+        wanted = EKind::kPickLink;
+    else if (project->IsFindingNode())
+        wanted = EKind::kPickFacility;
+    else if (project->IsAdding())
+        wanted = EKind::kAdd;
+    if (tool->GetKind() == wanted)
+        return;
+    switch (wanted) {
+    case EKind::kManualBuild:
+        SetTool(std::make_unique<CManualBuildTool>(*this));
+        break;
+    case EKind::kPickLink:
+        SetTool(std::make_unique<CPickLinkTool>(*this));
+        break;
+    case EKind::kPickFacility:
+        SetTool(std::make_unique<CPickFacilityTool>(*this));
+        break;
+    case EKind::kAdd:
+        SetTool(std::make_unique<CAddFacilityTool>(*this));
+        break;
+    default:
+        SetTool(std::make_unique<CPointerTool>(*this));
+        break;
+    }
+}
+
+void CGraphView::Guarded(const std::function<void()>& action) {
+    // A dialog or a pause of the manual build runs an event loop of its own: the view
+    // takes no mouse or key events until the action is done.
+    struct SBusy {
+        int& depth;
+        explicit SBusy(int& depth) : depth(depth) { ++depth; }
+        ~SBusy() { --depth; }
+    } busy(busyDepth);
+    try {
+        action();
+    } catch (const CUserException&) {
+        // The refusal has been shown.
+    } catch (const std::exception& error) {
+        project->Host().DisplayErrorMessage(Format("The command failed: %s", error.what()));
+    }
+}
+
+SPoint CGraphView::ViewPointAt(const QPointF& windowPoint) const {
+    return GetMapping().ToView(windowPoint);
+}
+
+QPointF CGraphView::ExactViewPointAt(const QPointF& windowPoint) const {
+    return GetMapping().ToViewPoint(windowPoint);
+}
+
+SRect CGraphView::GetDrawingArea() const {
+    return project->GetLogicalViewLimits();
+}
+
+bool CGraphView::IsInside(const SPoint& point) const {
+    const SRect area = GetDrawingArea();
+    return point.x >= area.left && point.x <= area.right && point.y >= area.top &&
+           point.y <= area.bottom;
+}
+
+void CGraphView::SetDragCopy(const CNode* copy) {
+    if (dragCopy != nullptr)
+        InvalidateDragCopy(dragCopy->symbolRect);
+    dragCopy = copy;
+    dragging = copy != nullptr;
+    if (copy != nullptr)
+        InvalidateDragCopy(copy->symbolRect);
+}
+
+void CGraphView::InvalidateDragCopy(const SRect& symbolRect) {
+    const CViewMapping mapping = GetMapping();
+    const double scale = mapping.GetScale();
+    const int margin = 2 + (scale >= 1.5 ? static_cast<int>(std::ceil(scale / 2)) : 0);
+    const QRect device =
+        mapping.ToDevice(symbolRect).adjusted(-margin, -margin, margin, margin) & rect();
+    if (device.isEmpty())
+        return;
+    overlayRegion += device;
+    update(device);
 }
 
 CNode* CGraphView::FindFacilityAt(const SPoint& point) const {
@@ -389,7 +520,50 @@ CNode* CGraphView::FindFacilityAt(const SPoint& point) const {
     return nullptr;
 }
 
+bool CGraphView::IsLinkHit(const SPoint& a, const SPoint& b, const QPointF& point,
+                           double tolerance) {
+    double left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const double x = point.x(), y = point.y();
+    if (a.y == b.y) {
+        top -= tolerance;
+        bottom += tolerance;
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
+    if (a.x == b.x) {
+        left -= tolerance;
+        right += tolerance;
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
+    if (x < left || x > right || y < top || y > bottom)
+        return false;
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double cross = dx * (y - a.y) - dy * (x - a.x);
+    return std::abs(cross) / std::hypot(dx, dy) <= tolerance;
+}
+
+bool CGraphView::FindLinkAt(const QPointF& point, CNode*& from, CNode*& to) const {
+    const CTour* tour = project->GetCurrentTour();
+    if (tour == nullptr || tour->facilityCount < 2)
+        return false;
+    const std::vector<CNode*> order = tour->ToVector();
+    for (size_t i = 0; i < order.size(); ++i) {
+        CNode* a = order[i];
+        CNode* b = order[(i + 1) % order.size()];
+        if (IsLinkHit(a->viewPoint, b->viewPoint, point)) {
+            from = a;
+            to = b;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CGraphView::mousePressEvent(QMouseEvent* event) {
+    if (busyDepth > 0) {
+        event->ignore();
+        return;
+    }
     // The middle button drags the picture whatever the tool.
     if (event->button() == Qt::MiddleButton) {
         panning = true;
@@ -399,12 +573,19 @@ void CGraphView::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (!tool->MousePress(*event))
+    SyncToolWithProject();
+    bool handled = false;
+    Guarded([&] { handled = tool->MousePress(*event); });
+    if (!handled)
         QWidget::mousePressEvent(event);
     RetireFinishedTool();
 }
 
 void CGraphView::mouseMoveEvent(QMouseEvent* event) {
+    if (busyDepth > 0) {
+        event->ignore();
+        return;
+    }
     emit PointerMoved(FormatPointerPosition(event->position()));
     if (panning) {
         // From where the drag started, so that rounding does not add up.
@@ -414,33 +595,138 @@ void CGraphView::mouseMoveEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (!tool->MouseMove(*event))
+    bool handled = false;
+    Guarded([&] { handled = tool->MouseMove(*event); });
+    if (!handled)
         QWidget::mouseMoveEvent(event);
     RetireFinishedTool();
 }
 
 void CGraphView::mouseReleaseEvent(QMouseEvent* event) {
+    if (busyDepth > 0) {
+        event->ignore();
+        return;
+    }
     if (panning && event->button() == Qt::MiddleButton) {
         panning = false;
         setCursor(tool->GetCursor());
         return;
     }
-    const bool handled = tool->MouseRelease(*event);
+    SyncToolWithProject();
+    bool handled = false;
+    Guarded([&] { handled = tool->MouseRelease(*event); });
     RetireFinishedTool();
-    if (handled)
+    if (handled) {
+        SyncToolWithProject();
         return;
+    }
     // Menus open when the right button comes up, as the mouse tools pick what lies under
     // the click on that release; nothing picked, the view menu opens.
-    if (event->button() == Qt::RightButton)
-        GetViewMenu()->popup(event->globalPosition().toPoint());
-    else
+    if (event->button() == Qt::RightButton) {
+        Guarded([&] { RightButtonUp(*event); });
+        SyncToolWithProject();
+    } else {
         QWidget::mouseReleaseEvent(event);
+    }
+}
+
+void CGraphView::RightButtonUp(QMouseEvent& event) {
+    const QPoint global = event.globalPosition().toPoint();
+    const SPoint point = ViewPointAt(event.position());
+    if (!IsInside(point)) {
+        PopupAt(GetViewMenu(), global);
+        return;
+    }
+    if (CNode* facility = FindFacilityAt(point)) {
+        QApplication::beep();
+        if ((event.modifiers() & Qt::ControlModifier) != 0) {
+            // Picking a link's ends changes no facility, but its dialog edits a distance:
+            // not while an algorithm works on the matrix.
+            if (project->IsAlgorithmRunning())
+                return;
+            if (project->IsFindingLinkToObject()) {
+                if (project->linkFromObject == facility)
+                    return;
+                auto* from = dynamic_cast<CNode*>(project->linkFromObject);
+                project->SetIsFindingLinkToObject(false);
+                project->SetIsFindingLink(false);
+                project->linkToObject = facility;
+                if (from != nullptr)
+                    dialogs.distance(this, *project, *from, *facility);
+                return;
+            }
+            if (tool->IsZoomTool())
+                SetTool(std::make_unique<CPointerTool>(*this));
+            project->ClearEditModes();
+            project->linkFromObject = facility;
+            project->SetIsFindingLink(true);
+            project->SetIsFindingLinkToObject(true);
+            return;
+        }
+        if (tool->IsZoomTool())
+            SetTool(std::make_unique<CPointerTool>(*this));
+        project->ClearEditModes();
+        project->linkFromObject = facility;
+        project->selectedObject = facility;
+        PopupAt(GetFacilityMenu(), global);
+        return;
+    }
+    CNode* from = nullptr;
+    CNode* to = nullptr;
+    if (FindLinkAt(ExactViewPointAt(event.position()), from, to)) {
+        project->linkFromObject = from;
+        project->linkToObject = to;
+        PopupAt(GetLinkMenu(), global);
+        return;
+    }
+    PopupAt(GetViewMenu(), global);
+}
+
+void CGraphView::PopupAt(QMenu* menu, const QPoint& globalPosition) {
+    if (menu == viewMenu)
+        UpdateViewMenu();
+    for (QAction* action : menu->actions()) {
+        const int id = action->data().toInt();
+        if (const SCommandInfo* command = id != 0 ? FindCommand(id) : nullptr)
+            action->setEnabled(IsCommandEnabled(*command, *project));
+    }
+    menu->popup(globalPosition);
+}
+
+void CGraphView::RunPopupCommand(int id) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&CGraphView::CommandRequested))) {
+        emit CommandRequested(id);
+        return;
+    }
+    Guarded([&] {
+        switch (id) {
+        case CommandId::kEditFacilityPopup:
+            EditSelectedFacility(this, *project, dialogs.facility);
+            break;
+        case CommandId::kDeleteFacilityPopup:
+            DeleteSelectedFacility(this, *project, dialogs.facility);
+            break;
+        case CommandId::kEditLinkPopup:
+            EditPickedLink(this, *project, dialogs.distance);
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void CGraphView::keyPressEvent(QKeyEvent* event) {
-    if (!tool->KeyPress(*event))
+    if (busyDepth > 0) {
+        event->ignore();
+        return;
+    }
+    SyncToolWithProject();
+    bool handled = false;
+    Guarded([&] { handled = tool->KeyPress(*event); });
+    if (!handled)
         QWidget::keyPressEvent(event);
     RetireFinishedTool();
+    SyncToolWithProject();
 }
 
 void CGraphView::wheelEvent(QWheelEvent* event) {
@@ -485,7 +771,7 @@ void CGraphView::contextMenuEvent(QContextMenuEvent* event) {
     const bool handled = tool->ContextMenu(*event);
     RetireFinishedTool();
     if (!handled)
-        GetViewMenu()->popup(event->globalPos());
+        PopupAt(GetViewMenu(), event->globalPos());
 }
 
 // --- the view menu
@@ -526,6 +812,32 @@ QMenu* CGraphView::GetViewMenu() {
     viewMenu->addAction(QStringLiteral("&Redraw\tCtrl+R"), this, &CGraphView::Redraw);
     UpdateViewMenu();
     return viewMenu;
+}
+
+QMenu* CGraphView::GetFacilityMenu() {
+    if (facilityMenu != nullptr)
+        return facilityMenu;
+    facilityMenu = new QMenu(this);
+    for (int id : {CommandId::kEditFacilityPopup, CommandId::kDeleteFacilityPopup}) {
+        const SCommandInfo* command = FindCommand(id);
+        QAction* action = facilityMenu->addAction(QString::fromUtf8(command->text), this,
+                                                  [this, id] { RunPopupCommand(id); });
+        action->setData(id);
+        action->setStatusTip(QString::fromUtf8(command->prompt));
+    }
+    return facilityMenu;
+}
+
+QMenu* CGraphView::GetLinkMenu() {
+    if (linkMenu != nullptr)
+        return linkMenu;
+    linkMenu = new QMenu(this);
+    const SCommandInfo* command = FindCommand(CommandId::kEditLinkPopup);
+    QAction* action = linkMenu->addAction(QString::fromUtf8(command->text), this,
+                                          [this] { RunPopupCommand(CommandId::kEditLinkPopup); });
+    action->setData(CommandId::kEditLinkPopup);
+    action->setStatusTip(QString::fromUtf8(command->prompt));
+    return linkMenu;
 }
 
 void CGraphView::UpdateViewMenu() {

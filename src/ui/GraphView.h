@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,15 @@ class CGraphViewTool;
 class QAction;
 class QMenu;
 class QPainter;
+
+// The dialogs the mouse tools open; the tests put their own in.
+struct SGraphViewDialogs {
+    // The facility dialog in a mode (0 add, 1 edit, 2 delete, -1 none); true on OK.
+    std::function<bool(QWidget*, CRovanDoc&, CNode&, int)> facility;
+    // The distance dialog for a link; true when a distance was stored.
+    std::function<bool(QWidget*, CRovanDoc&, CNode&, CNode&)> distance;
+};
+SGraphViewDialogs DefaultGraphViewDialogs();
 
 class CGraphView : public QWidget, public IProjectView {
     Q_OBJECT
@@ -104,6 +114,47 @@ public:
     void SetDragging(bool flag) { dragging = flag; }
     // The view menu ("Node &Labels" ... "&Redraw"), built on first use.
     QMenu* GetViewMenu();
+    // The facility menu ("Edit", "Delete") and the link menu ("Edit").
+    QMenu* GetFacilityMenu();
+    QMenu* GetLinkMenu();
+    // A pop-up menu's command (the registry's pop-up ids): sent to whoever listens to
+    // CommandRequested, else carried out here.
+    void RunPopupCommand(int id);
+
+    // --- what the mouse tools use
+    // The view point under a window point, rounded to whole view units, and unrounded.
+    SPoint ViewPointAt(const QPointF& windowPoint) const;
+    QPointF ExactViewPointAt(const QPointF& windowPoint) const;
+    // The drawing area (view units): mouse editing happens inside it, edges included.
+    SRect GetDrawingArea() const;
+    bool IsInside(const SPoint& point) const;
+    // Replaces the tool once the event being handled is done.
+    void SwitchTool(std::unique_ptr<CGraphViewTool> newTool);
+    // Puts in the tool of the project's editing mode (adding, picking a facility or a
+    // link, the manual build); a zoom or drag under way keeps its tool.
+    void SyncToolWithProject();
+    const SGraphViewDialogs& GetDialogs() const { return dialogs; }
+    void SetDialogs(SGraphViewDialogs newDialogs) { dialogs = std::move(newDialogs); }
+    // The copy a drag shows over the picture, or null; InvalidateDragCopy shows again what
+    // lies under a rectangle of it without drawing the picture anew.
+    void SetDragCopy(const CNode* copy);
+    void InvalidateDragCopy(const SRect& symbolRect);
+    // Paints at once what is invalidated.
+    void RepaintPending();
+    // The window region the last paint drew the picture in (the rest it only showed again).
+    const QRegion& GetLastDrawnRegion() const { return lastDrawnRegion; }
+    // How many times the view has painted.
+    int64_t GetPaintCount() const { return paintCount; }
+
+    // The link rule of the right button: a link a-b is hit by a view point in the box of
+    // its ends that lies at most tolerance from the line through them; a horizontal link's
+    // box reaches tolerance above and below, a vertical one's left and right.
+    static bool IsLinkHit(const SPoint& a, const SPoint& b, const QPointF& point,
+                          double tolerance = kLinkTolerance);
+    static constexpr double kLinkTolerance = 25.0;
+    // The first link of the current tour (of two facilities or more, the link from the last
+    // back to the first included) that the view point hits.
+    bool FindLinkAt(const QPointF& point, CNode*& from, CNode*& to) const;
 
 signals:
     // The view menu's Print command, for the window that owns printing.
@@ -111,6 +162,8 @@ signals:
     // The world coordinates under the mouse pointer, as the status bar shows them; empty
     // when the pointer leaves the view.
     void PointerMoved(const QString& position);
+    // A pop-up menu's command, for the window that dispatches commands.
+    void CommandRequested(int id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,6 +189,12 @@ private:
     void UpdateViewMenu();
     // After every event the tool handled: a tool that finished gives way to the pointer.
     void RetireFinishedTool();
+    // The right button's release: picks a facility or a link and opens its menu, or the
+    // view menu; with Ctrl, picks the ends of a link for the distance dialog.
+    void RightButtonUp(QMouseEvent& event);
+    // Runs an event's action; a refusal ends it quietly, a failure is shown.
+    void Guarded(const std::function<void()>& action);
+    void PopupAt(QMenu* menu, const QPoint& globalPosition);
     // The visible rectangle moved by whole view units, kept within the unzoomed view's
     // reach along each axis where it fits.
     SRect ShiftedWithinBounds(const SRect& rect, int64_t dx, int64_t dy) const;
@@ -160,6 +219,16 @@ private:
     // Earlier visible rectangles; an empty one stands for the unzoomed view.
     std::vector<SRect> zoomHistory;
     std::unique_ptr<CGraphViewTool> tool;
+    std::unique_ptr<CGraphViewTool> pendingTool;
+    SGraphViewDialogs dialogs;
+    const CNode* dragCopy = nullptr;
+    // Invalidated only to show again the picture under the drag copy.
+    QRegion overlayRegion;
+    QRegion lastDrawnRegion;
+    int64_t paintCount = 0;
+    QMenu* facilityMenu = nullptr;
+    int busyDepth = 0;
+    QMenu* linkMenu = nullptr;
     // What was invalidated since the last paint, with and without erasing. Parts of a paint
     // that were only invalidated without erasing are drawn over the old picture.
     QRegion eraseRegion;

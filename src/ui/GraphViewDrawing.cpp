@@ -176,6 +176,15 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     painter.restore();
 }
 
+void CGraphPictureDrawer::DrawSymbol(QPainter& painter, const CNode& facility,
+                                     const CViewMapping& viewMapping) {
+    mapping = viewMapping;
+    painter.save();
+    PreparePens(static_cast<int>(std::clamp(std::lround(mapping.GetScale()), 1L, 1L << 16)));
+    DrawFacility(painter, facility, static_cast<double>(facility.symbolSize));
+    painter.restore();
+}
+
 void CGraphPictureDrawer::DrawMap(QPainter& /*painter*/, const CRovanDoc& /*project*/,
                                   int /*style*/) {
     // The project keeps only the map file's name so far; there is no map object to draw.

@@ -46,6 +46,9 @@ public:
     void Draw(QPainter& painter, const CRovanDoc& project, const SGraphPictureOptions& options,
               const CViewMapping& mapping, const QRect& area);
 
+    // Draws one facility's symbol at its own size, without its label (the drag copy).
+    void DrawSymbol(QPainter& painter, const CNode& facility, const CViewMapping& mapping);
+
     // The first multiple of step strictly greater than value (step > 0).
     static int64_t FirstMultipleAbove(int64_t value, int64_t step);
 

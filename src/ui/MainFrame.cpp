@@ -7,6 +7,7 @@
 #include "ui/ChildFrame.h"
 #include "ui/CommandRouter.h"
 #include "ui/ElapsedTimeLabel.h"
+#include "ui/FacilityCommands.h"
 #include "ui/GraphView.h"
 #include "ui/HelpWindow.h"
 #include "ui/NewProjectWizard.h"
@@ -129,6 +130,14 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     c.SetHandler(kAbout, [this] { ShowAbout(); });
     AddProjectCommands(c, *this, *this, app);
+    AddFacilityCommands(c, *this, *this);
+    // A command may have put the project into a mouse mode (adding, picking, the manual
+    // build): the graph views take its tool and cursor at once.
+    connect(&c, &CCommandRouter::CommandExecuted, this, [this] {
+        for (CChildFrame* child : children)
+            if (CGraphView* graph = child->GetGraphView())
+                graph->SyncToolWithProject();
+    });
 }
 
 // F6 and Shift+F6 go to the next and the previous project window.
@@ -365,6 +374,8 @@ CChildFrame* CMainFrame::OpenWindow(EViewKind kind) {
             [this] { commands->ExecuteCommand(kPrint); });
     connect(child, &CChildFrame::PointerMoved, this, &CMainFrame::ShowPointerPosition);
     connect(child, &CChildFrame::ContextMenuRequested, this, &CMainFrame::ShowViewPopup);
+    connect(child, &CChildFrame::CommandRequested, this,
+            [this](int id) { commands->ExecuteCommand(id); });
     children.push_back(child);
     mdiArea->addSubWindow(child);
     child->resize(child->sizeHint().expandedTo(QSize(520, 380)));

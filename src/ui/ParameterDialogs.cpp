@@ -3,6 +3,7 @@
 #include "framework/Format.h"
 #include "model/NotesText.h"
 #include "model/RovanDoc.h"
+#include "ui/FacilityDialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -107,7 +108,8 @@ bool EditReportLevel(QWidget* parent, CReportLevel& level) {
 
 bool AskRandomFacilities(QWidget* parent, const CRovanDoc& project, long& count, long& seed) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Add Random Facilities"));
+    dialog.setWindowTitle(QStringLiteral("Add Randomly Located Facilities"));
+    dialog.setObjectName(QStringLiteral("AddRandomNodes"));
     auto* countBox = new QSpinBox(&dialog);
     const int room = kMaxFacilities - project.GetFacilityCount();
     countBox->setRange(0, room);
@@ -116,11 +118,17 @@ bool AskRandomFacilities(QWidget* parent, const CRovanDoc& project, long& count,
     seedBox->setRange(0, static_cast<int>(CSeed::kMaximum));
     seedBox->setValue(static_cast<int>(project.GetSeed()));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Number of facilities:"), countBox);
+    countBox->setObjectName(QStringLiteral("count"));
+    seedBox->setObjectName(QStringLiteral("seed"));
+    form->addRow(QStringLiteral("Number of Facilities:"), countBox);
     form->addRow(QStringLiteral("Seed:"), seedBox);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, &dialog);
+    buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                     [&dialog] { ShowFacilityHelp(&dialog); });
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -24,3 +24,16 @@ std::string ValueForMessage(const std::string& text) {
         return text;
     return Format("%s... (%zu characters)", text.substr(0, kMaxShown).c_str(), text.size());
 }
+
+const char* GetEditModeName(int mode) {
+    switch (mode) {
+    case 0:
+        return "Add";
+    case 1:
+        return "Edit";
+    case 2:
+        return "Delete";
+    default:
+        return "";
+    }
+}

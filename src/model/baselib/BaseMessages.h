@@ -26,3 +26,6 @@ inline constexpr const char* kNotEnoughMemoryMessage =
 // Shown when a run reaches its stop time; the value is the time limit in seconds.
 inline constexpr const char* kTimeLimitReachedFormat =
     "The algorithm was stopped because its time limit of %.2lf seconds was reached.";
+
+// The word for a facility dialog's mode: "Add" (0), "Edit" (1), "Delete" (2); "" otherwise.
+const char* GetEditModeName(int mode);
