@@ -2,6 +2,7 @@
 // tour check, Evaluate and Abort, and the output log record.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ChangeJournal.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
@@ -68,6 +69,8 @@ void CRovanDoc::ResetReportValues() {
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                              const std::function<void()>& body, const SRunOptions& options) {
+    // One step for the run, however it ends: undo brings back the tours from before it.
+    const CChangeStepScope step(*this, name);
     COrvWinApp* app = AfxGetOrvApp();
     // Once per run, in O(n): what a stopped run puts back.
     STourState before;
