@@ -52,11 +52,12 @@ bool SameTour(const CTour& a, const CTour& b) {
     return pa == nullptr && pb == nullptr;
 }
 
-bool SameTours(const SJournalTours& a, const SJournalTours& b) {
-    if (a.marks != b.marks || a.tours.size() != b.tours.size())
+// The tours alone: the marks are compared with the facilities' records.
+bool SameTours(const std::vector<std::unique_ptr<CTour>>& a, const SJournalTours& b) {
+    if (a.size() != b.tours.size())
         return false;
-    for (size_t t = 0; t < a.tours.size(); ++t)
-        if (!SameTour(*a.tours[t], *b.tours[t]))
+    for (size_t t = 0; t < a.size(); ++t)
+        if (!SameTour(*a[t], *b.tours[t]))
             return false;
     return true;
 }
@@ -126,6 +127,25 @@ CChangeStep::~CChangeStep() {
             delete node;
 }
 
+size_t CChangeStep::GetMemorySize() const {
+    size_t bytes = sizeof(*this) + name.capacity();
+    bytes += (beforeList.capacity() + afterList.capacity()) * sizeof(CNode*);
+    bytes += records.capacity() * sizeof(SRecordChange);
+    for (const auto& tours : {beforeTours, afterTours})
+        if (tours) {
+            bytes += tours->marks.capacity() * sizeof(tours->marks.front());
+            for (const auto& tour : tours->tours)
+                bytes += sizeof(CTour) + static_cast<size_t>(tour->facilityCount) * sizeof(STourLink);
+        }
+    for (const auto& change : matrix) {
+        bytes += sizeof(change) + (change.oldLine.capacity() + change.newLine.capacity()) * sizeof(double);
+        if (change.kept)
+            bytes += static_cast<size_t>(change.kept->GetRows()) *
+                     static_cast<size_t>(change.kept->GetColumns()) * sizeof(double);
+    }
+    return bytes;
+}
+
 // ---------------------------------------------------------------- the journal
 
 CChangeJournal::CChangeJournal(CRovanDoc& project) : project(project) {
@@ -184,9 +204,9 @@ std::shared_ptr<const SJournalTours> CChangeJournal::ReadTours() const {
     auto state = std::make_shared<SJournalTours>();
     for (const auto& tour : project.tours)
         state->tours.push_back(CopyTour(*tour));
-    state->marks.reserve(project.facilities.size());
-    for (const CNode* node : project.facilities)
-        state->marks.push_back(node->tourVisits);
+    for (CNode* node : project.facilities)
+        if (node->tourVisits != 0)
+            state->marks.emplace_back(node, node->tourVisits);
     return state;
 }
 
@@ -456,44 +476,61 @@ void CChangeJournal::RecordStep() {
         s->beforeList = pictureList;
         s->afterList = facilities;
     }
-    // Records that changed, of the facilities that stayed.
+    // Records that changed, of the facilities that stayed; and whether a mark changed (a
+    // new facility has none, a removed one had none).
+    bool marksChanged = false;
     if (!s->listChanged) {
-        for (size_t i = 0; i < facilities.size(); ++i)
+        for (size_t i = 0; i < facilities.size(); ++i) {
             if (!SameRecord(*facilities[i], pictureRecords[i]))
                 s->records.push_back({facilities[i], pictureRecords[i], *facilities[i]});
+            marksChanged = marksChanged || facilities[i]->tourVisits != pictureRecords[i].tourVisits;
+        }
     } else {
         std::unordered_map<const CNode*, size_t> before;
         for (size_t i = 0; i < pictureList.size(); ++i)
             before.emplace(pictureList[i], i);
-        for (CNode* node : facilities)
-            if (const auto found = before.find(node); found != before.end())
-                if (!SameRecord(*node, pictureRecords[found->second]))
-                    s->records.push_back({node, pictureRecords[found->second], *node});
+        for (CNode* node : facilities) {
+            const auto found = before.find(node);
+            if (found == before.end()) {
+                marksChanged = marksChanged || node->tourVisits != 0;
+                continue;
+            }
+            const CNode& record = pictureRecords[found->second];
+            if (!SameRecord(*node, record))
+                s->records.push_back({node, record, *node});
+            marksChanged = marksChanged || node->tourVisits != record.tourVisits;
+            before.erase(found);
+        }
+        for (const auto& [node, i] : before)
+            marksChanged = marksChanged || pictureRecords[i].tourVisits != 0;
     }
-    // Every facility the step removed must be one the journal kept.
-    const std::unordered_set<CNode*> kept(keptInStep.begin(), keptInStep.end());
-    const std::unordered_set<CNode*> now(facilities.begin(), facilities.end());
     bool lost = false;
-    if (s->listChanged)
-        for (CNode* node : s->beforeList)
-            if (now.count(node) == 0 && kept.count(node) == 0)
-                lost = true;
-    // Facilities added and removed again within the step are in no state of it.
-    const std::unordered_set<CNode*> before(pictureList.begin(), pictureList.end());
-    for (CNode* node : keptInStep)
-        if (before.count(node) == 0 && now.count(node) == 0)
-            delete node;
-    keptInStep.clear();
+    if (s->listChanged || !keptInStep.empty()) {
+        // Every facility the step removed must be one the journal kept.
+        const std::unordered_set<CNode*> kept(keptInStep.begin(), keptInStep.end());
+        const std::unordered_set<CNode*> now(facilities.begin(), facilities.end());
+        if (s->listChanged)
+            for (CNode* node : s->beforeList)
+                if (now.count(node) == 0 && kept.count(node) == 0)
+                    lost = true;
+        // Facilities added and removed again within the step are in no state of it.
+        const std::unordered_set<CNode*> before(pictureList.begin(), pictureList.end());
+        for (CNode* node : keptInStep)
+            if (before.count(node) == 0 && now.count(node) == 0)
+                delete node;
+        keptInStep.clear();
+    }
     if (lost) {
         step = std::move(s);
         LoseHistory();
         return;
     }
 
-    std::shared_ptr<const SJournalTours> tours = ReadTours();
-    if (!SameTours(*tours, *pictureTours)) {
+    // The tours are copied only when they changed.
+    if (marksChanged || !SameTours(project.tours, *pictureTours)) {
         s->beforeTours = pictureTours;
-        s->afterTours = tours;
+        s->afterTours = ReadTours();
+        pictureTours = s->afterTours;
     }
     const SJournalValues values = ReadValues();
     if (!(values == pictureValues)) {
@@ -511,10 +548,10 @@ void CChangeJournal::RecordStep() {
             pictureRecords.push_back(*node);
     } else {
         for (size_t i = 0; i < facilities.size(); ++i)
-            if (!SameRecord(*facilities[i], pictureRecords[i]))
+            if (!SameRecord(*facilities[i], pictureRecords[i]) ||
+                facilities[i]->tourVisits != pictureRecords[i].tourVisits)
                 pictureRecords[i] = *facilities[i];
     }
-    pictureTours = tours;
     pictureValues = values;
     pictureRows = project.distances.GetRows();
     pictureColumns = project.distances.GetColumns();
@@ -627,8 +664,10 @@ void CChangeJournal::Apply(CChangeStep& s, bool forward) {
         project.tours.clear();
         for (const auto& tour : tours->tours)
             project.tours.push_back(CopyTour(*tour));
-        for (size_t i = 0; i < facilities.size(); ++i)
-            facilities[i]->tourVisits = i < tours->marks.size() ? tours->marks[i] : 0;
+        for (CNode* node : facilities)
+            node->tourVisits = 0;
+        for (const auto& [node, visits] : tours->marks)
+            node->tourVisits = visits;
     }
     if (s.valuesChanged) {
         const SJournalValues& v = forward ? s.afterValues : s.beforeValues;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRovanDoc;
@@ -47,10 +48,10 @@ struct SJournalValues {
     bool operator==(const SJournalValues&) const = default;
 };
 
-// The tours and the marks (one per facility, in the facility order of that moment).
+// The tours and the marks of the facilities on them (every other facility has none).
 struct SJournalTours {
     std::vector<std::unique_ptr<CTour>> tours;
-    std::vector<int32_t> marks;
+    std::vector<std::pair<CNode*, int32_t>> marks;
 };
 
 // A whole matrix that the norm gives again: computed over the first count facilities,
@@ -72,6 +73,9 @@ public:
 
     const std::string& GetName() const { return name; }
     bool IsDone() const { return done; }
+    // About how many bytes the step keeps (its tours counted whole, though a step shares them
+    // with the steps beside it).
+    size_t GetMemorySize() const;
 
 private:
     friend class CChangeJournal;
