@@ -138,7 +138,8 @@ size_t CChangeStep::GetMemorySize() const {
                 bytes += sizeof(CTour) + static_cast<size_t>(tour->facilityCount) * sizeof(STourLink);
         }
     for (const auto& change : matrix) {
-        bytes += sizeof(change) + (change.oldLine.capacity() + change.newLine.capacity()) * sizeof(double);
+        bytes += sizeof(change) + change.entries.capacity() * sizeof(SEntryChange) +
+                 (change.oldLine.capacity() + change.newLine.capacity()) * sizeof(double);
         if (change.kept)
             bytes += static_cast<size_t>(change.kept->GetRows()) *
                      static_cast<size_t>(change.kept->GetColumns()) * sizeof(double);
@@ -310,7 +311,11 @@ void CChangeJournal::FinishPendingMatrixChange() {
     pendingMatrixChange = -1;
     const CDoubleMatrix& d = project.distances;
     switch (change.kind) {
-    case CChangeStep::EMatrixKind::kEntry: change.newValue = d[change.i][change.j]; break;
+    case CChangeStep::EMatrixKind::kEntries: {
+        auto& entry = change.entries.back();
+        entry.newValue = d[entry.i][entry.j];
+        break;
+    }
     case CChangeStep::EMatrixKind::kLine: change.newLine = ReadLine(d, change.i); break;
     case CChangeStep::EMatrixKind::kWhole: {
         // At the step's end the facilities are the step's last ones: a matrix the norm
@@ -335,10 +340,9 @@ void CChangeJournal::DistanceChanging(int i, int j) {
     try {
         FinishPendingMatrixChange();
         NoteMatrixSize();
-        auto& change = AddMatrixChange(CChangeStep::EMatrixKind::kEntry);
-        change.i = i;
-        change.j = j;
-        change.oldValue = project.distances[i][j];
+        if (step->matrix.empty() || step->matrix.back().kind != CChangeStep::EMatrixKind::kEntries)
+            AddMatrixChange(CChangeStep::EMatrixKind::kEntries);
+        step->matrix.back().entries.push_back({i, j, project.distances[i][j], 0});
         pendingMatrixChange = static_cast<int>(step->matrix.size()) - 1;
     } catch (...) {
         LoseHistory();
@@ -595,7 +599,15 @@ void CChangeJournal::ApplyMatrixChange(CChangeStep::SMatrixChange& change, bool 
     CDoubleMatrix& d = project.distances;
     using EKind = CChangeStep::EMatrixKind;
     switch (change.kind) {
-    case EKind::kEntry: d[change.i][change.j] = forward ? change.newValue : change.oldValue; break;
+    case EKind::kEntries:
+        if (forward) {
+            for (const auto& entry : change.entries)
+                d[entry.i][entry.j] = entry.newValue;
+        } else {
+            for (auto it = change.entries.rbegin(); it != change.entries.rend(); ++it)
+                d[it->i][it->j] = it->oldValue;
+        }
+        break;
     case EKind::kLine: WriteLine(d, change.i, forward ? change.newLine : change.oldLine); break;
     case EKind::kGrow:
         if (forward)

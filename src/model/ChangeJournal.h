@@ -85,13 +85,20 @@ private:
         CNode before;
         CNode after;
     };
-    enum class EMatrixKind { kEntry, kLine, kGrow, kLineDeleted, kWhole };
-    struct SMatrixChange {
-        EMatrixKind kind = EMatrixKind::kEntry;
+    enum class EMatrixKind { kEntries, kLine, kGrow, kLineDeleted, kWhole };
+    struct SEntryChange {
         int i = 0;
         int j = 0;
         double oldValue = 0;
         double newValue = 0;
+    };
+    struct SMatrixChange {
+        EMatrixKind kind = EMatrixKind::kEntries;
+        // kEntries: single entries in the order they were set (a grid's edits one after
+        // the other stay one change).
+        std::vector<SEntryChange> entries;
+        // kLine and kLineDeleted: the facility.
+        int i = 0;
         // kLine and kLineDeleted: row k then column k (n values each); empty old values
         // of a line mean zeros.
         std::vector<double> oldLine;

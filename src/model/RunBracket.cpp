@@ -323,6 +323,8 @@ void CRovanDoc::OnAbort() {
 // The project's side of the manual build (the abort above ends it too); the build's
 // steps are in src/runs/ManualBuild.cpp.
 void CRovanDoc::StopManualBuild(bool putBack) {
+    // Tours the build leaves in place are its step; put back, they are no change.
+    const CChangeStepScope step(*this, RunName::kManualBuild);
     if (putBack && isBuildingManually)
         PutBackTours(toursBeforeManualBuild);
     toursBeforeManualBuild = {};

@@ -8,33 +8,51 @@
 #include <QUndoStack>
 
 namespace {
+// The steps the stack keeps: each holds only what its change touched, but a change of the
+// whole matrix (another norm over edited distances) keeps the old matrix once.
+constexpr int kUndoLimit = 100;
+
 // One journal step on the stack. The step is already done when it is pushed: the first
-// redo, which the stack asks on push, does nothing.
+// redo, which the stack asks on push, does nothing. Nothing is thrown through the stack: a
+// failure is kept for the history to report.
 class CJournalCommand : public QUndoCommand {
 public:
-    CJournalCommand(CChangeJournal& journal, std::unique_ptr<CChangeStep> step)
-        : journal(journal), step(std::move(step)) {
+    CJournalCommand(CChangeJournal& journal, std::unique_ptr<CChangeStep> step, bool& failed)
+        : journal(journal), step(std::move(step)), failed(failed) {
         setText(QString::fromStdString(this->step->GetName()));
     }
-    void undo() override { journal.Undo(*step); }
+    void undo() override { Apply(false); }
     void redo() override {
         if (pushed)
-            journal.Redo(*step);
+            Apply(true);
         pushed = true;
     }
 
 private:
+    void Apply(bool forward) {
+        try {
+            if (forward)
+                journal.Redo(*step);
+            else
+                journal.Undo(*step);
+        } catch (...) {
+            failed = true;
+        }
+    }
+
     CChangeJournal& journal;
     std::unique_ptr<CChangeStep> step;
+    bool& failed;
     bool pushed = false;
 };
 } // namespace
 
 CProjectHistory::CProjectHistory(CRovanDoc& project, QObject* parent)
     : QObject(parent), project(project), stack(new QUndoStack(this)) {
+    stack->setUndoLimit(kUndoLimit);
     journal = std::make_unique<CChangeJournal>(project);
     journal->onStepRecorded = [this](std::unique_ptr<CChangeStep> step) {
-        stack->push(new CJournalCommand(*journal, std::move(step)));
+        stack->push(new CJournalCommand(*journal, std::move(step), failed));
     };
     journal->onStepOpened = [this] {
         // The change that opened the step ends with the event that made it.
@@ -98,7 +116,7 @@ bool CProjectHistory::Undo() {
     if (IsBusy() || !stack->canUndo())
         return false;
     stack->undo();
-    return true;
+    return !ReportFailure();
 }
 
 bool CProjectHistory::Redo() {
@@ -106,6 +124,25 @@ bool CProjectHistory::Redo() {
     if (IsBusy() || !stack->canRedo())
         return false;
     stack->redo();
+    return !ReportFailure();
+}
+
+bool CProjectHistory::ReportFailure() {
+    if (!failed)
+        return false;
+    failed = false;
+    // The steps no longer fit a project that stopped half way between two of them.
+    clearing = true;
+    stack->clear();
+    clearing = false;
+    project.SetModifiedFlag();
+    stack->resetClean();
+    journal->Reset();
+    project.UpdateAllViews(nullptr, EViewHint::kEverything);
+    project.Host().DisplayErrorMessage(
+        "The step could not be taken back or done again (not enough memory?): the project may "
+        "stand between the two states, and the undo history is cleared");
+    emit Changed();
     return true;
 }
 

@@ -45,10 +45,13 @@ signals:
 
 private:
     bool IsBusy() const;
+    // After a step that failed half way: the message, an empty history.
+    bool ReportFailure();
 
     CRovanDoc& project;
     std::unique_ptr<CChangeJournal> journal;
     QUndoStack* stack = nullptr;
     bool clearing = false;
+    bool failed = false;
     bool closePosted = false;
 };
