@@ -306,6 +306,30 @@ TEST_F(ChangeJournal, RunThenUndoGivesBackTheToursFromBeforeIt) {
     EXPECT_EQ(p.algoStats.size(), rows + 2);
 }
 
+TEST_F(ChangeJournal, ManualBuildIsOneStepFromTheToursBeforeIt) {
+    CRovanDoc& p = t.project;
+    const STourSnapshot nearest = TakeTourSnapshot(p);
+    p.OnManualBuild();
+    p.reportFields[0] = p.reportFacilityA = p.reportFacilityB = Facility(0);
+    p.StartManualTour();
+    for (int i : {5, 9}) {
+        p.reportFacilityB = p.reportFacilityA;
+        p.reportFacilityA = Facility(i);
+        p.AppendManualFacility();
+    }
+    p.reportFacilityB = p.reportFacilityA;
+    p.reportFacilityA = Facility(0);
+    p.FinishManualTour();
+    ASSERT_EQ(history->steps.size(), 1u);
+    EXPECT_EQ(history->steps[0]->GetName(), "Manual Build");
+    EXPECT_EQ(t.TourOrder(), (std::vector<int>{0, 5, 9}));
+    const STourSnapshot manual = TakeTourSnapshot(p);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(TakeTourSnapshot(p), nearest);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(TakeTourSnapshot(p), manual);
+}
+
 TEST_F(ChangeJournal, RefusedMoveAndUnchangedRunRecordNothing) {
     CRovanDoc& p = t.project;
     EXPECT_THROW(Facility(0)->SetLocation(p, 5000, 5000), CUserException);
