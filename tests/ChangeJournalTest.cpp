@@ -383,6 +383,25 @@ TEST_F(ChangeJournal, EmptyingTheProjectDropsTheHistory) {
     EXPECT_TRUE(history->steps.empty());
 }
 
+TEST_F(ChangeJournal, FacilityRemovedBehindTheJournalDropsTheHistoryAndRecordingGoesOn) {
+    CRovanDoc& p = t.project;
+    p.StoreEditedDistance(0, 1, 5);
+    {
+        const CChangeStepScope step(p, "Behind");
+        p.DeleteAllTours();
+        CNode* last = p.facilities.back();
+        p.facilities.pop_back();
+        p.labelMap.erase(last->label);
+        delete last;
+    }
+    EXPECT_EQ(history->lost, 1);
+    EXPECT_TRUE(history->steps.empty());
+    const SProjectPicture was = Picture(p);
+    p.StoreEditedDistance(0, 1, 7);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Difference(Picture(p), was), "");
+}
+
 TEST(DoubleMatrix, InsertRowAndColumnUndoesDeleteRowAndColumn) {
     for (int k = 0; k < 4; ++k) {
         CDoubleMatrix d;

@@ -155,10 +155,11 @@ CChangeJournal::CChangeJournal(CRovanDoc& project) : project(project) {
 }
 
 CChangeJournal::~CChangeJournal() {
-    if (depth > 0) {
-        // A step left open is dropped; the facilities it kept go with it.
+    // A step left open is dropped; the facilities it kept go with it. Nobody is told: the
+    // owner of the steps is going too.
+    onHistoryLost = nullptr;
+    if (depth > 0)
         LoseHistory();
-    }
     if (project.journal == this)
         project.journal = nullptr;
 }
@@ -517,17 +518,20 @@ void CChangeJournal::RecordStep() {
             for (CNode* node : s->beforeList)
                 if (now.count(node) == 0 && kept.count(node) == 0)
                     lost = true;
+        if (lost) {
+            // A facility went without the journal: the step cannot bring it back. The step
+            // owns nothing then; the kept facilities out of the project go.
+            s->listChanged = false;
+            s.reset();
+            LoseHistory();
+            return;
+        }
         // Facilities added and removed again within the step are in no state of it.
         const std::unordered_set<CNode*> before(pictureList.begin(), pictureList.end());
         for (CNode* node : keptInStep)
             if (before.count(node) == 0 && now.count(node) == 0)
                 delete node;
         keptInStep.clear();
-    }
-    if (lost) {
-        step = std::move(s);
-        LoseHistory();
-        return;
     }
 
     // The tours are copied only when they changed.

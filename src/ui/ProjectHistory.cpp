@@ -85,6 +85,9 @@ CProjectHistory::CProjectHistory(CRovanDoc& project, QObject* parent)
 
 CProjectHistory::~CProjectHistory() {
     // The steps go before the journal they work through.
+    journal->onStepRecorded = nullptr;
+    journal->onStepOpened = nullptr;
+    journal->onHistoryLost = nullptr;
     clearing = true;
     delete stack;
     stack = nullptr;
