@@ -4,6 +4,7 @@
 #include "ui/ProjectHistory.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,8 +26,15 @@ std::vector<std::vector<int>> Tours(const CRovanDoc& project) {
     return tours;
 }
 
+// The files these tests open and save go into a recent-file list of their own: the other
+// test programs, running beside them, read theirs.
+struct SUndoFixture : SUiFixture {
+    SUndoFixture() { QApplication::setApplicationName(QStringLiteral("RovanUndoTests")); }
+    ~SUndoFixture() { QSettings().remove(QStringLiteral("RecentFiles")); }
+};
+
 // The key goes where the user's would: to the focused widget of the active main window.
-void Press(SUiFixture& f, Qt::Key key) {
+void Press(SUndoFixture& f, Qt::Key key) {
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target != nullptr ? target : f.frame.get(), key, Qt::ControlModifier);
     f.frame->UpdateCommandStates();
@@ -45,7 +53,7 @@ private slots:
 };
 
 void UndoTest::runThenUndoGivesBackTheToursAndTheMenuNamesTheStep() {
-    SUiFixture f;
+    SUndoFixture f;
     CRovanDoc* project = f.MakeProject(12);
     f.frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.frame.get()));
@@ -77,7 +85,7 @@ void UndoTest::runThenUndoGivesBackTheToursAndTheMenuNamesTheStep() {
 }
 
 void UndoTest::savedStateIsTheCleanOne() {
-    SUiFixture f;
+    SUndoFixture f;
     QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
     CRovanDoc* project = f.frame->GetProject();
     QVERIFY(!project->IsModified());
@@ -101,7 +109,7 @@ void UndoTest::savedStateIsTheCleanOne() {
 }
 
 void UndoTest::parameterEditedAfterSavingKeepsTheModifiedMark() {
-    SUiFixture f;
+    SUndoFixture f;
     QVERIFY(f.frame->OpenProject(Example("planar.rovan")));
     CRovanDoc* project = f.frame->GetProject();
     f.frame->GetCommands().ExecuteCommand(kRandom);
@@ -117,7 +125,7 @@ void UndoTest::parameterEditedAfterSavingKeepsTheModifiedMark() {
 }
 
 void UndoTest::changeWithoutCommandIsOneStepAfterItsEvent() {
-    SUiFixture f;
+    SUndoFixture f;
     CRovanDoc* project = f.MakeProject(5);
     CNode* third = project->facilities[2];
     const CLonLatPoint was = third->location;
@@ -132,7 +140,7 @@ void UndoTest::changeWithoutCommandIsOneStepAfterItsEvent() {
 }
 
 void UndoTest::noUndoWhileAnAlgorithmRuns() {
-    SUiFixture f;
+    SUndoFixture f;
     CRovanDoc* project = f.MakeProject(8);
     f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     project->SetIsAlgorithmRunning(true);
@@ -146,7 +154,7 @@ void UndoTest::noUndoWhileAnAlgorithmRuns() {
 }
 
 void UndoTest::openedProjectStartsWithAnEmptyHistory() {
-    SUiFixture f;
+    SUndoFixture f;
     f.MakeProject(8);
     f.frame->GetCommands().ExecuteCommand(kNearestNeighbor);
     f.script.defaultAnswer = 0; // do not save the test project
