@@ -3,6 +3,7 @@
 #include "model/ChangeJournal.h"
 #include "model/RovanDoc.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -11,6 +12,7 @@ namespace {
 // The steps the stack keeps: each holds only what its change touched, but a change of the
 // whole matrix (another norm over edited distances) keeps the old matrix once.
 constexpr int kUndoLimit = 100;
+constexpr int kDragPollMilliseconds = 50;
 
 // One journal step on the stack. The step is already done when it is pushed: the first
 // redo, which the stack asks on push, does nothing. Nothing is thrown through the stack: a
@@ -55,11 +57,10 @@ CProjectHistory::CProjectHistory(CRovanDoc& project, QObject* parent)
         stack->push(new CJournalCommand(*journal, std::move(step), failed));
     };
     journal->onStepOpened = [this] {
-        // The change that opened the step ends with the event that made it.
-        if (closePosted)
-            return;
-        closePosted = true;
-        QTimer::singleShot(0, this, [this] { CloseOpenStep(); });
+        if (!closePosted) {
+            closePosted = true;
+            CloseAfterEvent();
+        }
     };
     journal->onHistoryLost = [this] {
         clearing = true;
@@ -152,6 +153,20 @@ bool CProjectHistory::ReportFailure() {
 void CProjectHistory::MarkSaved() {
     CloseOpenStep();
     stack->setClean();
+}
+
+// The change that opened the step ends with the event that made it, or with the drag it
+// belongs to: every move while a button is held joins the same step.
+void CProjectHistory::CloseAfterEvent() {
+    QTimer::singleShot(0, this, [this] {
+        if (!closePosted)
+            return;
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QTimer::singleShot(kDragPollMilliseconds, this, [this] { CloseAfterEvent(); });
+            return;
+        }
+        CloseOpenStep();
+    });
 }
 
 void CProjectHistory::CloseOpenStep() {

@@ -47,6 +47,7 @@ private:
     bool IsBusy() const;
     // After a step that failed half way: the message, an empty history.
     bool ReportFailure();
+    void CloseAfterEvent();
 
     CRovanDoc& project;
     std::unique_ptr<CChangeJournal> journal;

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace CommandId;
 
@@ -48,6 +49,7 @@ private slots:
     void savedStateIsTheCleanOne();
     void parameterEditedAfterSavingKeepsTheModifiedMark();
     void changeWithoutCommandIsOneStepAfterItsEvent();
+    void moveAfterMoveOfOneDragIsOneStep();
     void noUndoWhileAnAlgorithmRuns();
     void openedProjectStartsWithAnEmptyHistory();
 };
@@ -137,6 +139,24 @@ void UndoTest::changeWithoutCommandIsOneStepAfterItsEvent() {
                                           QString::fromStdString(third->label));
     f.frame->GetCommands().ExecuteCommand(kUndo);
     QCOMPARE(third->location, was);
+}
+
+void UndoTest::moveAfterMoveOfOneDragIsOneStep() {
+    SUndoFixture f;
+    CRovanDoc* project = f.MakeProject(5);
+    CNode* first = project->facilities[0];
+    const CLonLatPoint was = first->location;
+    QWidget* window = f.frame.get();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(400, 300));
+    for (int x : {100, 120, 140}) {
+        first->SetLocation(*project, x, 50);
+        QTest::qWait(60);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(440, 300));
+    QTest::qWait(120);
+    QCOMPARE(f.frame->GetHistory()->GetStack().count(), 1);
+    QVERIFY(f.frame->GetHistory()->Undo());
+    QCOMPARE(first->location, was);
 }
 
 void UndoTest::noUndoWhileAnAlgorithmRuns() {
