@@ -1,8 +1,8 @@
 // The cost of the change journal in a project of 5,000 facilities on a tour: the time of an
 // edit with and without a journal, and the memory each recorded step keeps (bytes_per_step;
 // the matrix alone takes 200 MB).
-#include "TestHost.h"
 #include "model/ChangeJournal.h"
+#include "TestHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +45,7 @@ void BM_MoveFacility(benchmark::State& state) {
     std::uniform_int_distribution<int> facility(0, kFacilities - 1);
     for (auto _ : state) {
         p.facilities[static_cast<size_t>(facility(random))]->SetLocation(p, coordinate(random),
-                                                                          coordinate(random));
+                                                                         coordinate(random));
         if (journal)
             journal->CloseOpenStep();
     }

@@ -1,7 +1,7 @@
 // The change journal: every edit and run undone gives back exactly the project before it,
 // and redone the project after it.
-#include "TestHost.h"
 #include "model/ChangeJournal.h"
+#include "TestHost.h"
 #include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -230,15 +230,16 @@ TEST_F(ChangeJournal, RandomEditsAndUndosGiveBackEveryStateExactly) {
                 if (what == "delete all")
                     p.OnDeleteAllFacilities();
                 else
-                    p.AddRandomFacilities(draw(1, 4), draw(0, 3) == 0 ? draw(0, 32767) : p.GetSeed());
+                    p.AddRandomFacilities(draw(1, 4),
+                                          draw(0, 3) == 0 ? draw(0, 32767) : p.GetSeed());
             } else if (kind == 12) {
                 what = "norm";
                 p.ChangeDistanceNorm(draw(1, 3), draw(1, 3) / 2.0);
             } else {
                 what = "run";
-                const int runs[] = {CommandId::kNearestNeighbor, CommandId::kSweep,
+                const int runs[] = {CommandId::kNearestNeighbor,   CommandId::kSweep,
                                     CommandId::kFarthestInsertion, CommandId::kTwoExchange,
-                                    CommandId::kConvexHull, CommandId::kOneTree};
+                                    CommandId::kConvexHull,        CommandId::kOneTree};
                 RunCommand(p, runs[draw(0, 5)]);
             }
         } catch (const CUserException&) {
@@ -286,10 +287,10 @@ TEST_F(ChangeJournal, StepsAreNamedForTheMenu) {
     std::vector<std::string> names;
     for (const auto& step : history->steps)
         names.push_back(step->GetName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Move Facility 12", "Edit Distance",
-                                               "Delete Facility 4", "Nearest Neighbor",
-                                               "Delete Tour", "Add Random Facilities",
-                                               "Delete All Facilities"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Move Facility 12", "Edit Distance", "Delete Facility 4",
+                                        "Nearest Neighbor", "Delete Tour", "Add Random Facilities",
+                                        "Delete All Facilities"}));
 }
 
 TEST_F(ChangeJournal, RunThenUndoGivesBackTheToursFromBeforeIt) {

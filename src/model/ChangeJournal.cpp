@@ -67,8 +67,10 @@ bool NormComputesAgain(int norm) {
     case kNormRectilinear:
     case kNormEuclidean:
     case kNormChebyshev:
-    case kNormGreatCircle: return true;
-    default: return false;
+    case kNormGreatCircle:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -135,7 +137,8 @@ size_t CChangeStep::GetMemorySize() const {
         if (tours) {
             bytes += tours->marks.capacity() * sizeof(tours->marks.front());
             for (const auto& tour : tours->tours)
-                bytes += sizeof(CTour) + static_cast<size_t>(tour->facilityCount) * sizeof(STourLink);
+                bytes +=
+                    sizeof(CTour) + static_cast<size_t>(tour->facilityCount) * sizeof(STourLink);
         }
     for (const auto& change : matrix) {
         bytes += sizeof(change) + change.entries.capacity() * sizeof(SEntryChange) +
@@ -185,9 +188,9 @@ void CChangeJournal::TakePicture() {
 
 SJournalValues CChangeJournal::ReadValues() const {
     SJournalValues v;
-    v.parameters = {project.sweepParameter,     project.chainExchangeParameter,
+    v.parameters = {project.sweepParameter,       project.chainExchangeParameter,
                     project.nearestNeighborStart, project.savingsBase,
-                    project.oneTreeParameter,   project.annealingParameter,
+                    project.oneTreeParameter,     project.annealingParameter,
                     project.bandParameter};
     v.seed = project.GetSeed();
     v.symbolSize = project.facilitySizeParam.Get();
@@ -261,7 +264,8 @@ void CChangeJournal::OpenStepByItself() {
 
 void CChangeJournal::LoseHistory() {
     // The facilities the open step kept are in no step now.
-    const std::unordered_set<CNode*> inProject(project.facilities.begin(), project.facilities.end());
+    const std::unordered_set<CNode*> inProject(project.facilities.begin(),
+                                               project.facilities.end());
     for (CNode* node : keptInStep)
         if (inProject.count(node) == 0)
             delete node;
@@ -317,7 +321,9 @@ void CChangeJournal::FinishPendingMatrixChange() {
         entry.newValue = d[entry.i][entry.j];
         break;
     }
-    case CChangeStep::EMatrixKind::kLine: change.newLine = ReadLine(d, change.i); break;
+    case CChangeStep::EMatrixKind::kLine:
+        change.newLine = ReadLine(d, change.i);
+        break;
     case CChangeStep::EMatrixKind::kWhole: {
         // At the step's end the facilities are the step's last ones: a matrix the norm
         // computed over them needs no keeping while the step is undone.
@@ -330,7 +336,8 @@ void CChangeJournal::FinishPendingMatrixChange() {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -379,9 +386,8 @@ void CChangeJournal::AllDistancesChanging() {
         // The old matrix need not be kept when the norm gave it over the facilities the
         // step started with and nothing but their matrix's growth happened since.
         const bool onlyGrown =
-            std::all_of(step->matrix.begin(), step->matrix.end(), [](const auto& c) {
-                return c.kind == CChangeStep::EMatrixKind::kGrow;
-            });
+            std::all_of(step->matrix.begin(), step->matrix.end(),
+                        [](const auto& c) { return c.kind == CChangeStep::EMatrixKind::kGrow; });
         const auto& facilities = project.facilities;
         const bool sameStart =
             facilities.size() >= pictureList.size() &&
@@ -389,11 +395,9 @@ void CChangeJournal::AllDistancesChanging() {
         const SJournalValues& start = pictureValues;
         const int rows = project.distances.GetRows();
         auto& change = AddMatrixChange(CChangeStep::EMatrixKind::kWhole);
-        if (start.normValid && start.normKnown && NormComputesAgain(start.normNorm) &&
-            onlyGrown && sameStart && !movedInStep &&
-            step->matrix.size() <= 2 && // at most the growth before it
-            project.distances.GetColumns() == rows &&
-            ZeroDiagonal(project.distances, rows)) {
+        if (start.normValid && start.normKnown && NormComputesAgain(start.normNorm) && onlyGrown &&
+            sameStart && !movedInStep && step->matrix.size() <= 2 && // at most the growth before it
+            project.distances.GetColumns() == rows && ZeroDiagonal(project.distances, rows)) {
             change.oldByNorm = true;
             change.oldNorm = {static_cast<int>(pictureList.size()), rows, start.normNorm,
                               start.normFactor};
@@ -461,8 +465,8 @@ void CChangeJournal::ProjectEmptying() {
 std::string CChangeJournal::NameFromContents(const CChangeStep& s) const {
     if (!s.listChanged && s.records.size() == 1) {
         const auto& change = s.records.front();
-        const char* what = OnlyPlaceDiffers(change.before, change.after) ? "Move Facility "
-                                                                          : "Edit Facility ";
+        const char* what =
+            OnlyPlaceDiffers(change.before, change.after) ? "Move Facility " : "Edit Facility ";
         return what + change.before.label;
     }
     if (!s.listChanged && s.records.empty() && !s.matrix.empty())
@@ -488,7 +492,8 @@ void CChangeJournal::RecordStep() {
         for (size_t i = 0; i < facilities.size(); ++i) {
             if (!SameRecord(*facilities[i], pictureRecords[i]))
                 s->records.push_back({facilities[i], pictureRecords[i], *facilities[i]});
-            marksChanged = marksChanged || facilities[i]->tourVisits != pictureRecords[i].tourVisits;
+            marksChanged =
+                marksChanged || facilities[i]->tourVisits != pictureRecords[i].tourVisits;
         }
     } else {
         std::unordered_map<const CNode*, size_t> before;
@@ -612,7 +617,9 @@ void CChangeJournal::ApplyMatrixChange(CChangeStep::SMatrixChange& change, bool 
                 d[it->i][it->j] = it->oldValue;
         }
         break;
-    case EKind::kLine: WriteLine(d, change.i, forward ? change.newLine : change.oldLine); break;
+    case EKind::kLine:
+        WriteLine(d, change.i, forward ? change.newLine : change.oldLine);
+        break;
     case EKind::kGrow:
         if (forward)
             d.SetSize(change.newRows, change.newColumns);

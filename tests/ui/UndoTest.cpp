@@ -135,8 +135,8 @@ void UndoTest::changeWithoutCommandIsOneStepAfterItsEvent() {
     third->SetLocation(*project, 10, 20);
     QCoreApplication::processEvents();
     f.frame->UpdateCommandStates();
-    QCOMPARE(f.Action(kUndo)->text(), QStringLiteral("&Undo Move Facility ") +
-                                          QString::fromStdString(third->label));
+    QCOMPARE(f.Action(kUndo)->text(),
+             QStringLiteral("&Undo Move Facility ") + QString::fromStdString(third->label));
     f.frame->GetCommands().ExecuteCommand(kUndo);
     QCOMPARE(third->location, was);
 }
