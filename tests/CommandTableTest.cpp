@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <set>
 
 namespace {
@@ -89,3 +91,15 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
 }
 
 } // namespace
+
+// Two actions on one shortcut fire neither (Qt calls it ambiguous).
+TEST(CommandTable, NoTwoCommandsShareAShortcut) {
+    std::map<std::string, int> owners;
+    for (const SCommandInfo& command : GetCommandTable()) {
+        if (*command.shortcut == '\0')
+            continue;
+        const auto [found, inserted] = owners.emplace(command.shortcut, command.id);
+        EXPECT_TRUE(inserted || found->second == command.id)
+            << command.shortcut << " is " << found->second << "'s and " << command.id << "'s";
+    }
+}

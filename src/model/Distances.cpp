@@ -1,6 +1,7 @@
 // The distance norms and the computation of the distance matrix.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ChangeJournal.h"
 #include "model/RoutePlanner.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
@@ -165,6 +166,8 @@ void CRovanDoc::ComputeAllDistances() {
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
         distances.SetSize(n, n);
+    if (journal != nullptr)
+        journal->AllDistancesChanging();
     const double factor = distanceFactor;
     switch (GetDistanceNorm()) {
     case kNormGreatCircle:
@@ -209,6 +212,8 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     const int n = GetFacilityCount();
     if (distances.GetRows() != n || distances.GetColumns() != n)
         distances.SetSize(n, n);
+    if (journal != nullptr)
+        journal->FacilityDistancesChanging(facility->index);
     // The other entries stay as they were computed, or not.
     if (normDistances.norm != GetDistanceNorm() || normDistances.factor != distanceFactor)
         ForgetNormDistances();
@@ -229,6 +234,22 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
         const double value = ComputeDistance(*facility, *other);
         distances[facility->index][other->index] = value;
         distances[other->index][facility->index] = value;
+    }
+}
+
+void CRovanDoc::FillNormDistances(CDoubleMatrix& d, int count, int norm, double factor) const {
+    const std::vector<CNode*> first(facilities.begin(),
+                                    facilities.begin() + std::min(count, GetFacilityCount()));
+    const int n = static_cast<int>(first.size());
+    d.SetSize(n, n);
+    switch (norm) {
+    case kNormGreatCircle:
+        FillAllPairs(first, d, factor, CGreatCirclePairs(first, GetWorldRadius()));
+        break;
+    case kNormRectilinear: FillAllPairs(first, d, factor, SPlanarPairs<SRectilinear>{first}); break;
+    case kNormEuclidean: FillAllPairs(first, d, factor, SPlanarPairs<SEuclidean>{first}); break;
+    case kNormChebyshev: FillAllPairs(first, d, factor, SPlanarPairs<SChebyshev>{first}); break;
+    default: throw CInvalidArgException("the norm does not compute distances by itself");
     }
 }
 

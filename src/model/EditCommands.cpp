@@ -1,6 +1,7 @@
 // The project's editing commands, as far as they need no dialog.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ChangeJournal.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Random.h"
@@ -41,6 +42,7 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
         throw CUserException();
     }
     CWaitCursor waitCursor;
+    const CChangeStepScope step(*this, "Add Random Facilities");
     if (seed != static_cast<long>(GetSeed())) {
         if (!SetSeed(seed))
             throw CInvalidArgException("seed outside its range");
@@ -102,9 +104,12 @@ bool CRovanDoc::OnDeleteAllFacilities() {
     if (!Ask("This command will delete the current tour and all facilities from the project.\r\n"
              "Do you wish to continue?"))
         return false;
+    const CChangeStepScope step(*this, "Delete All Facilities");
     DeleteAllTours();
     DeleteAllFacilities();
     // The matrix follows the facilities, so none of its old entries can resurface.
+    if (journal != nullptr)
+        journal->DistancesDiscarding();
     distances.SetSize(0, 0);
     NoteNormDistances();
     SetModifiedFlag();
@@ -116,6 +121,7 @@ bool CRovanDoc::OnDeleteAllFacilities() {
 bool CRovanDoc::OnDeleteTour() {
     if (!Ask("This command will delete the current tour.\r\nDo you wish to continue?"))
         return false;
+    const CChangeStepScope step(*this, "Delete Tour");
     DeleteAllTours();
     SetModifiedFlag();
     UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
@@ -129,6 +135,7 @@ void CRovanDoc::OnSymbolSize() {
 }
 
 void CRovanDoc::ApplySymbolSize(long size) {
+    const CChangeStepScope step(*this, "Symbol Size");
     for (CNode* node : facilities)
         node->SetSymbolSize(size);
     SetModifiedFlag();
@@ -136,6 +143,7 @@ void CRovanDoc::ApplySymbolSize(long size) {
 }
 
 void CRovanDoc::StoreEditedDistance(int i, int j, double value) {
+    const CChangeStepScope step(*this, "Edit Distance");
     if (!SetDistance(i, j, value) || !SetDistance(j, i, value))
         throw CInvalidArgException("edited distance outside the matrix or negative");
     SetModifiedFlag();
@@ -147,6 +155,7 @@ bool CRovanDoc::OnComputeDistances() {
              "These calculations may require long computation times for network distance using "
              "the MapPoint application.\r\nDo you wish to continue?"))
         return false;
+    const CChangeStepScope step(*this, "Compute Distances");
     ComputeAllDistances(); // under its own wait cursor
     SetModifiedFlag();
     UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
@@ -154,6 +163,7 @@ bool CRovanDoc::OnComputeDistances() {
 }
 
 void CRovanDoc::ChangeDistanceNorm(int norm, double factor) {
+    const CChangeStepScope step(*this, "Distance Norm");
     SetDistanceNorm(norm);
     SetDistanceFactor(factor);
     ComputeAllDistances();

@@ -1,6 +1,7 @@
 #include "model/RovanDoc.h"
 
 #include "framework/Exceptions.h"
+#include "model/ChangeJournal.h"
 #include "model/AlgorithmParameters.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Random.h"
@@ -38,6 +39,9 @@ void CRovanDoc::Clear() {
 }
 
 void CRovanDoc::DeleteContents() {
+    // Nothing of an emptied project can be undone.
+    if (journal != nullptr)
+        journal->ProjectEmptying();
     DeleteAllTours();
     DeleteAllFacilities();
     // Clear empties the distance matrix and the statistics table.
@@ -86,6 +90,9 @@ void CRovanDoc::KeepAlgorithmParametersInRange() {
 }
 
 void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
+    const CChangeStepScope step(
+        *this, "Add Facility " + (facility->label.empty() ? std::to_string(facilities.size() + 1)
+                                                          : facility->label));
     facilities.push_back(facility);
     facility->index = static_cast<int32_t>(facilities.size() - 1);
     if (facility->label.empty()) {
@@ -111,6 +118,8 @@ void CRovanDoc::AddFacility(CNode* facility, bool computeDistances) {
 void CRovanDoc::FacilityMoving(const CNode& facility, const CLonLatPoint& point) {
     const bool inProject = facility.index >= 0 && facility.index < GetFacilityCount() &&
                            facilities[static_cast<size_t>(facility.index)] == &facility;
+    if (inProject && journal != nullptr)
+        journal->FacilityMoving(facility);
     if (inProject && point != facility.location)
         ForgetNormDistances();
 }
@@ -124,6 +133,7 @@ void CRovanDoc::DeleteFacility(CNode* node) {
     const auto found = std::find(facilities.begin(), facilities.end(), node);
     if (found == facilities.end())
         throw CInvalidArgException("facility to delete is not in the project");
+    const CChangeStepScope step(*this, "Delete Facility " + node->label);
     if (node->tourVisits > 0) {
         CTour* tour = GetCurrentTour();
         if (tour == nullptr)
@@ -140,6 +150,8 @@ void CRovanDoc::DeleteFacility(CNode* node) {
             currentRun.distance = tour->Length(distances);
         }
     }
+    if (journal != nullptr)
+        journal->FacilityRemoving(node->index);
     distances.DeleteRowAndColumn(node->index);
     labelMap.erase(node->label);
     const auto position = found - facilities.begin();
@@ -152,7 +164,9 @@ void CRovanDoc::DeleteFacility(CNode* node) {
         }
     }
     ForgetFacility(node);
-    delete node;
+    // While a step is open its journal keeps the facility, for undo.
+    if (journal == nullptr || !journal->KeepFacility(node))
+        delete node;
     KeepAlgorithmParametersInRange();
     SetModifiedFlag();
     UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
@@ -162,7 +176,8 @@ void CRovanDoc::DeleteFacility(CNode* node) {
 void CRovanDoc::DeleteAllFacilities() {
     while (!facilities.empty()) {
         ForgetFacility(facilities.back());
-        delete facilities.back();
+        if (journal == nullptr || !journal->KeepFacility(facilities.back()))
+            delete facilities.back();
         facilities.pop_back();
     }
     labelMap.clear();
@@ -292,6 +307,8 @@ bool CRovanDoc::SetDistance(int i, int j, double value) {
     const int n = GetFacilityCount();
     if (i < 0 || i >= n || j < 0 || j >= n || !(value >= 0 && value <= DBL_MAX))
         return false;
+    if (journal != nullptr)
+        journal->DistanceChanging(i, j);
     distances[i][j] = value;
     ForgetNormDistances();
     return true;

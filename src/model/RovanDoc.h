@@ -52,6 +52,8 @@ struct SRunOptions {
     std::function<void()> beforeName = {};
 };
 
+class CChangeJournal;
+
 class CRovanDoc : public COrvDocument, public IFacilityHost {
 public:
     CRovanDoc();
@@ -131,6 +133,13 @@ public:
     // For a project read from its file, which does not say: the matrix itself tells,
     // compared with the norm when a bound first asks (so that opening costs nothing more).
     void FindNormDistancesWhenAsked();
+    // Fills d (count x count) with what the norm and factor give over the first count
+    // facilities, as ComputeAllDistances does (the planar and great circle norms).
+    void FillNormDistances(CDoubleMatrix& d, int count, int norm, double factor) const;
+
+    // --- the change journal (model/ChangeJournal.h) that undo and redo work from; none
+    // unless a front end attaches one
+    CChangeJournal* GetChangeJournal() const { return journal; }
 
     // --- the run bracket shared by every algorithm command
     // Runs body between run start and run end: the body builds or changes the tours and
@@ -303,6 +312,9 @@ public:
     bool isBuildingManually = false;
 
 private:
+    friend class CChangeJournal;
+    CChangeJournal* journal = nullptr;
+
     // Clears every pointer the project keeps to the facility, which is about to be deleted:
     // the selected and link objects of the views and the progress-report facilities.
     void ForgetFacility(const CNode* node);

@@ -2,6 +2,7 @@
 // tour check, Evaluate and Abort, and the output log record.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ChangeJournal.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
@@ -68,6 +69,8 @@ void CRovanDoc::ResetReportValues() {
 
 void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                              const std::function<void()>& body, const SRunOptions& options) {
+    // One step for the run, however it ends: undo brings back the tours from before it.
+    const CChangeStepScope step(*this, name);
     COrvWinApp* app = AfxGetOrvApp();
     // Once per run, in O(n): what a stopped run puts back.
     STourState before;
@@ -320,6 +323,8 @@ void CRovanDoc::OnAbort() {
 // The project's side of the manual build (the abort above ends it too); the build's
 // steps are in src/runs/ManualBuild.cpp.
 void CRovanDoc::StopManualBuild(bool putBack) {
+    // Tours the build leaves in place are its step; put back, they are no change.
+    const CChangeStepScope step(*this, RunName::kManualBuild);
     if (putBack && isBuildingManually)
         PutBackTours(toursBeforeManualBuild);
     toursBeforeManualBuild = {};

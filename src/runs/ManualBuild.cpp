@@ -4,6 +4,7 @@
 // finished or aborted, but has no time limit.
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "model/ChangeJournal.h"
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
@@ -161,6 +162,8 @@ void CRovanDoc::RemoveLastManualFacility() {
 }
 
 void CRovanDoc::FinishManualTour() {
+    // The whole build, from the tours before it, is one step.
+    const CChangeStepScope step(*this, RunName::kManualBuild);
     RunManualStep(*this, [&] {
         if (!HasTour() || GetCurrentTour()->IsEmpty()) {
             // Escape before the first facility: nothing to close, the build ends as a

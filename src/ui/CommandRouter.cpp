@@ -302,6 +302,7 @@ void CCommandRouter::UpdateCommandStates() {
     UpdateCheckedStates();
     // The project says nothing when it becomes modified; the idle update shows it.
     window.setWindowModified(project != nullptr && project->IsModified());
+    emit CommandStatesUpdated();
 }
 
 void CCommandRouter::UpdateCheckedStates() {

@@ -60,6 +60,8 @@ public:
 signals:
     // After the body of a command ran (whether or not it succeeded).
     void CommandExecuted(int id);
+    // After every action's enabled state was set anew.
+    void CommandStatesUpdated();
 
 private:
     void CreateActions();

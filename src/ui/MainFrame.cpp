@@ -11,6 +11,7 @@
 #include "ui/GraphView.h"
 #include "ui/HelpWindow.h"
 #include "ui/NewProjectWizard.h"
+#include "ui/ProjectHistory.h"
 #include "ui/ProjectCommands.h"
 #include "ui/RecentFiles.h"
 #include "ui/ReportWindows.h"
@@ -92,6 +93,7 @@ CMainFrame::~CMainFrame() {
         child->DetachView();
         delete child;
     }
+    history.reset();
     if (project) {
         if (app.GetDocument() == project.get())
             app.SetDocument(nullptr);
@@ -129,6 +131,14 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kHelpTopics, [this] { ShowHelp(); });
     c.SetHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     c.SetHandler(kAbout, [this] { ShowAbout(); });
+    c.SetHandler(kUndo, [this] {
+        if (history)
+            history->Undo();
+    });
+    c.SetHandler(kRedo, [this] {
+        if (history)
+            history->Redo();
+    });
     AddProjectCommands(c, *this, *this, app);
     AddFacilityCommands(c, *this, *this);
     // A command may have put the project into a mouse mode (adding, picking, the manual
@@ -138,6 +148,31 @@ void CMainFrame::AddCommands() {
             if (CGraphView* graph = child->GetGraphView())
                 graph->SyncToolWithProject();
     });
+    connect(&c, &CCommandRouter::CommandStatesUpdated, this, &CMainFrame::UpdateHistoryActions);
+    // A command that marked the project modified without a step (a parameter edited) leaves
+    // the history without a saved state.
+    connect(&c, &CCommandRouter::CommandExecuted, this, [this] {
+        if (history) {
+            history->CloseOpenStep();
+            history->NoteModifiedOutside();
+        }
+    });
+}
+
+void CMainFrame::UpdateHistoryActions() {
+    const auto update = [this](int id, const char* text, bool can, const QString& name) {
+        QAction* action = commands->GetAction(id);
+        if (action == nullptr)
+            return;
+        QString label = QString::fromUtf8(text);
+        if (can && !name.isEmpty())
+            label += QLatin1Char(' ') + QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        action->setText(label);
+        action->setEnabled(can && commands->IsCommandAvailable(id));
+    };
+    update(kUndo, "&Undo", history && history->CanUndo(), history ? history->UndoName() : QString());
+    update(kRedo, "&Redo", history && history->CanRedo(), history ? history->RedoName() : QString());
+    setWindowModified(project && project->IsModified());
 }
 
 // F6 and Shift+F6 go to the next and the previous project window.
@@ -199,8 +234,12 @@ void CMainFrame::UpdateCaption() {
 CRovanDoc* CMainFrame::AdoptProject(std::unique_ptr<CRovanDoc> newProject) {
     if (project && project != newProject && !CloseProject(true))
         return nullptr;
+    history.reset();
     project = std::move(newProject);
     app.SetDocument(project.get());
+    // A project opened or made anew starts with an empty history.
+    history = std::make_unique<CProjectHistory>(*project);
+    connect(history.get(), &CProjectHistory::Changed, this, &CMainFrame::UpdateHistoryActions);
     // The caption gets its "[*]" before the windows open: their activation shows the
     // modified mark of a project that starts out modified (an imported file).
     UpdateCaption();
@@ -230,6 +269,7 @@ bool CMainFrame::CloseProject(bool askToSave) {
     }
     if (app.GetDocument() == project.get())
         app.SetDocument(nullptr);
+    history.reset();
     project->DeleteContents();
     project.reset();
     closingProject = false;
@@ -303,6 +343,8 @@ bool CMainFrame::SaveProjectAs(const QString& givenPath) {
         return false;
     project->SetPathName(path.toStdString());
     project->SetModifiedFlag(false);
+    if (history)
+        history->MarkSaved();
     recentFiles->Add(QFileInfo(path).absoluteFilePath());
     project->UpdateAllViews(nullptr, EViewHint::kNotes);
     UpdateCaption();

@@ -19,6 +19,7 @@
 class CChildFrame;
 class CCommandRouter;
 class CHelpWindow;
+class CProjectHistory;
 class CRecentFileList;
 class CReportWindows;
 class CRovanDoc;
@@ -59,6 +60,8 @@ public:
     CReportWindows& GetReportWindows() override { return *reports; }
     CRecentFileList& GetRecentFileList() const { return *recentFiles; }
     CViewPrinter& GetViewPrinter() const { return *viewPrinter; }
+    // The open project's undo history, or null.
+    CProjectHistory* GetHistory() const { return history.get(); }
 
     QMainWindow& GetWindow() override { return *this; }
     void UpdateCommandStates() override;
@@ -92,9 +95,13 @@ private:
 
     void ShowAbout();
     void ShowHelp();
+    // Undo and Redo name the step they would take back or do again.
+    void UpdateHistoryActions();
 
     CRovanApp& app;
     std::unique_ptr<CRovanDoc> project;
+    // Goes before the project (its journal works on it).
+    std::unique_ptr<CProjectHistory> history;
     CRovanDoc* openingProject = nullptr;
     bool closingProject = false;
     QMdiArea* mdiArea = nullptr;

@@ -42,6 +42,32 @@ void CDoubleMatrix::DeleteRowAndColumn(int k) {
     values.resize(out);
 }
 
+void CDoubleMatrix::InsertRowAndColumn(int k) {
+    if (rows != columns || k < 0 || k > rows)
+        throw CInvalidArgException(Format("row and column %d outside the matrix", k));
+    const int n = rows;
+    const int m = n + 1;
+    values.resize(static_cast<size_t>(m) * m, 0.0);
+    // From the last row back, so that no entry is overwritten before it moved.
+    for (int i = m - 1; i >= 0; --i) {
+        double* target = values.data() + static_cast<size_t>(i) * m;
+        if (i == k) {
+            std::fill_n(target, m, 0.0);
+            continue;
+        }
+        const int from = i < k ? i : i - 1;
+        const double* source = values.data() + static_cast<size_t>(from) * n;
+        // Within a row the entries move right (or stay): copy from the end.
+        for (int j = m - 1; j >= 0; --j) {
+            if (j == k)
+                target[j] = 0.0;
+            else
+                target[j] = source[j < k ? j : j - 1];
+        }
+    }
+    rows = columns = m;
+}
+
 bool CDoubleMatrix::IsSymmetric() const {
     if (rows != columns)
         return false;

@@ -26,6 +26,9 @@ public:
 
     // Removes row k and column k in one pass over the storage (square matrices).
     void DeleteRowAndColumn(int k);
+    // Inserts a row and a column of zeros before row and column k (square matrices; k may
+    // be the size), in place.
+    void InsertRowAndColumn(int k);
     void Copy(const CDoubleMatrix& other) { *this = other; }
     void RemoveAll() { SetSize(0, 0); }
     bool IsSymmetric() const;
