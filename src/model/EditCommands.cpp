@@ -215,6 +215,7 @@ void CRovanDoc::AddNewFacility(CNode* facility) {
 }
 
 void CRovanDoc::MoveFacility(CNode& facility, const CLonLatPoint& point) {
+    const CChangeStepScope step(*this, "Move Facility " + facility.label);
     // Refused outside the world limits with the facility's message; it then stays.
     facility.SetLocation(*this, point);
     SetModifiedFlag();
@@ -223,6 +224,7 @@ void CRovanDoc::MoveFacility(CNode& facility, const CLonLatPoint& point) {
 }
 
 void CRovanDoc::ChangeFacility(CNode& facility, const SFacilityValues& values) {
+    const CChangeStepScope step(*this, "Edit Facility " + facility.label);
     // The location is checked before anything is stored, so a refused one changes nothing.
     if (!GetWorldLimits().PtInRect(values.location)) {
         facility.SetLocation(*this, values.location); // shows the message and raises
