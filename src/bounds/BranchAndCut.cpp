@@ -19,6 +19,8 @@ constexpr double kSupportEpsilon = 1e-6;
 constexpr double kViolation = 1e-6;
 // Subtour constraints added at most per round of fractional separation.
 constexpr size_t kCutsPerRound = 20;
+// The longest stretch of the root relaxation's simplex without a look at a stop request.
+constexpr int kSimplexSliceMilliseconds = 100;
 // How long past its budget the run waits for the solver before it stops it itself.
 constexpr double kStopGraceSeconds = 1.0;
 
@@ -297,6 +299,25 @@ void ErrorHook(void* info) {
     std::longjmp(*static_cast<std::jmp_buf*>(info), 1);
 }
 
+// The simplex method has no callback, so the root relaxation is solved in slices that
+// resume from the basis reached, and a stop request is seen between two slices.
+// left: the milliseconds of the budget, less what the slices took.
+int SolveRootRelaxation(glp_prob* lp, int& left, const CSolverThread& thread) {
+    glp_smcp simplex;
+    glp_init_smcp(&simplex);
+    simplex.msg_lev = GLP_MSG_OFF;
+    for (;;) {
+        simplex.tm_lim = std::min(left, kSimplexSliceMilliseconds);
+        const double start = glp_time();
+        const int code = glp_simplex(lp, &simplex);
+        left -= std::max(1, static_cast<int>(glp_difftime(glp_time(), start) * 1000));
+        if (code != GLP_ETMLIM || left <= 0)
+            return code;
+        if (thread.IsStopRequested())
+            return GLP_ESTOP;
+    }
+}
+
 // Between setjmp and the return only plain data and objects made before it are used.
 int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMilliseconds,
               std::vector<double>& values, bool& foundTour) {
@@ -310,16 +331,13 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMi
     glp_term_out(GLP_OFF);
     lp = glp_create_prob();
     separator.BuildModel(lp);
-    glp_smcp simplex;
-    glp_init_smcp(&simplex);
-    simplex.msg_lev = GLP_MSG_OFF;
-    simplex.tm_lim = timeLimitMilliseconds;
-    int code = glp_simplex(lp, &simplex);
+    int left = timeLimitMilliseconds;
+    int code = SolveRootRelaxation(lp, left, *data.thread);
     if (code == 0 && glp_get_status(lp) == GLP_OPT) {
         glp_iocp parameters;
         glp_init_iocp(&parameters);
         parameters.msg_lev = GLP_MSG_OFF;
-        parameters.tm_lim = timeLimitMilliseconds;
+        parameters.tm_lim = std::max(1, left);
         parameters.presolve = GLP_OFF;
         parameters.sr_heur = GLP_OFF;
         parameters.cb_func = SearchCallback;
