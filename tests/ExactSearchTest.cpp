@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          SSmallCase{9, 26, true})),
     [](const auto& info) {
         const SSmallCase& c = std::get<1>(info.param);
-        return CommandName(std::get<0>(info.param)) + Format("_n%d_seed%ld_%s", c.n, c.seed,
-                                                             c.asymmetric ? "asymmetric" : "symmetric");
+        return CommandName(std::get<0>(info.param)) +
+               Format("_n%d_seed%ld_%s", c.n, c.seed, c.asymmetric ? "asymmetric" : "symmetric");
     });
 
 // Equal distances everywhere: every tour is optimal, and the searches must still end.
@@ -100,8 +100,7 @@ struct STsplibCase {
 class ExactSearchOnTsplib : public ::testing::TestWithParam<STsplibCase> {};
 
 TEST_P(ExactSearchOnTsplib, ProvesThePublishedOptimum) {
-    const std::string path =
-        std::string(ROVAN_SOURCE_DIR) + "/../shared/tsplib/" + GetParam().file;
+    const std::string path = std::string(ROVAN_SOURCE_DIR) + "/../shared/tsplib/" + GetParam().file;
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << path << " is not available";
     for (const SExactCommand& command : kCommands) {

@@ -253,7 +253,8 @@ double PenalisedOneTree(const SExactProblem& problem, const std::vector<double>&
     for (int added = 1; added < n; ++added) {
         int u = -1;
         for (int v = 1; v < n; ++v)
-            if (!inTree[static_cast<size_t>(v)] && (u < 0 || key[static_cast<size_t>(v)] < key[static_cast<size_t>(u)]))
+            if (!inTree[static_cast<size_t>(v)] &&
+                (u < 0 || key[static_cast<size_t>(v)] < key[static_cast<size_t>(u)]))
                 u = v;
         inTree[static_cast<size_t>(u)] = 1;
         length += key[static_cast<size_t>(u)];
@@ -301,8 +302,8 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
             std::vector<double> costs = problem.cost;
             for (int i = 0; i < problem.n; ++i)
                 costs[static_cast<size_t>(i * problem.n + i)] = kForbiddenCost;
-            outcome = SearchAssignmentBranchAndBound(problem, costs, 0.0, std::move(incumbent),
-                                                     control);
+            outcome =
+                SearchAssignmentBranchAndBound(problem, costs, 0.0, std::move(incumbent), control);
         }
     }
     return TakeExactOutcome(project, outcome);
@@ -310,8 +311,8 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
 } // namespace
 
 SExactOutcome SearchAssignmentBranchAndBound(const SExactProblem& problem,
-                                             const std::vector<double>& costs,
-                                             double boundOffset, std::vector<int32_t> incumbent,
+                                             const std::vector<double>& costs, double boundOffset,
+                                             std::vector<int32_t> incumbent,
                                              const SSearchControl& control) {
     CAssignmentSearch search(problem, costs, boundOffset, std::move(incumbent), control);
     return search.Run();
@@ -331,7 +332,8 @@ STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, doub
         double penaltySum = 0;
         for (const double value : p)
             penaltySum += value;
-        const double bound = PenalisedOneTree(problem, p, degree, key, parent, inTree) - 2 * penaltySum;
+        const double bound =
+            PenalisedOneTree(problem, p, degree, key, parent, inTree) - 2 * penaltySum;
         if (bound > bestBound) {
             bestBound = bound;
             bestP = p;
@@ -355,12 +357,17 @@ STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, doub
         for (int j = 0; j < n; ++j)
             transformed.costs[static_cast<size_t>(i * n + j)] =
                 i == j ? kForbiddenCost
-                       : problem.Distance(i, j) + bestP[static_cast<size_t>(i)] + bestP[static_cast<size_t>(j)];
+                       : problem.Distance(i, j) + bestP[static_cast<size_t>(i)] +
+                             bestP[static_cast<size_t>(j)];
     for (const double value : bestP)
         transformed.boundOffset += 2 * value;
     return transformed;
 }
 
-SRunResult SolveAssignmentBranchAndBound(CRovanDoc& project) { return Solve(project, false); }
+SRunResult SolveAssignmentBranchAndBound(CRovanDoc& project) {
+    return Solve(project, false);
+}
 
-SRunResult SolveTransformedBranchAndBound(CRovanDoc& project) { return Solve(project, true); }
+SRunResult SolveTransformedBranchAndBound(CRovanDoc& project) {
+    return Solve(project, true);
+}

@@ -19,8 +19,8 @@
 // costs: the search's n x n costs (d, or d' for the transformed search); boundOffset is
 // what a tour's cost there exceeds its length (0, or 2 * sum(p)); incumbent: a first tour.
 SExactOutcome SearchAssignmentBranchAndBound(const SExactProblem& problem,
-                                             const std::vector<double>& costs,
-                                             double boundOffset, std::vector<int32_t> incumbent,
+                                             const std::vector<double>& costs, double boundOffset,
+                                             std::vector<int32_t> incumbent,
                                              const SSearchControl& control);
 
 // The penalised costs of the transformed search and their offset 2 * sum(p).

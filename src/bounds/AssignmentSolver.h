@@ -28,7 +28,9 @@ public:
     void Allow(int row, int column, double cost) { costs[Index(row, column)] = cost; }
     // The column, assigned to its row, keeps that row in every later repair.
     void LockColumn(int column) { lockedColumn[static_cast<size_t>(column) + 1] = 1; }
-    bool IsColumnLocked(int column) const { return lockedColumn[static_cast<size_t>(column) + 1] != 0; }
+    bool IsColumnLocked(int column) const {
+        return lockedColumn[static_cast<size_t>(column) + 1] != 0;
+    }
 
     double CostOf(int row, int column) const { return costs[Index(row, column)]; }
     // successor[row] = the row's column, for every row.

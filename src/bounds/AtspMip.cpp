@@ -120,8 +120,9 @@ SRunResult SolveAtspMip(CRovanDoc& project) {
     SMipJobResult result;
     // Declared after what the work uses, so that it stops and joins the work first.
     CSolverThread thread;
-    RunSolverThread(project, thread, [&] { result = SolveMipModel(input, thread); },
-                    project.GetTimeLimit(), kMipStopGraceSeconds);
+    RunSolverThread(
+        project, thread, [&] { result = SolveMipModel(input, thread); }, project.GetTimeLimit(),
+        kMipStopGraceSeconds);
     CheckSolverResult(project, result);
     const double length = RebuildTour(project, result.columnValues);
     // The solver sums the costs in its own order and within its own tolerances, so its
@@ -134,4 +135,3 @@ SRunResult SolveAtspMip(CRovanDoc& project) {
             .count = 0,
             .parameter = 0};
 }
-

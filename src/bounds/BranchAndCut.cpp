@@ -30,10 +30,9 @@ public:
     explicit CSubtourSeparator(const SExactProblem& problem)
         : problem(problem), n(problem.n), column(Square(), 0), weight(Square(), 0.0),
           merged(Square(), 0.0), component(static_cast<size_t>(n), -1),
-          stack(static_cast<size_t>(n)),
-          nextMember(static_cast<size_t>(n)), attach(static_cast<size_t>(n)),
-          active(static_cast<size_t>(n)), added(static_cast<size_t>(n)),
-          inSet(static_cast<size_t>(n)) {
+          stack(static_cast<size_t>(n)), nextMember(static_cast<size_t>(n)),
+          attach(static_cast<size_t>(n)), active(static_cast<size_t>(n)),
+          added(static_cast<size_t>(n)), inSet(static_cast<size_t>(n)) {
         // Column k (1-based) is the arc or edge ends[k - 1].
         for (int i = 0; i < n; ++i)
             for (int j = problem.symmetric ? i + 1 : 0; j < n; ++j) {
@@ -52,7 +51,8 @@ public:
         glp_add_cols(lp, static_cast<int>(ends.size()));
         for (size_t k = 0; k < ends.size(); ++k) {
             glp_set_col_kind(lp, static_cast<int>(k) + 1, GLP_BV);
-            glp_set_obj_coef(lp, static_cast<int>(k) + 1, problem.Distance(ends[k].first, ends[k].second));
+            glp_set_obj_coef(lp, static_cast<int>(k) + 1,
+                             problem.Distance(ends[k].first, ends[k].second));
         }
         std::vector<int> index(static_cast<size_t>(n) + 1);
         std::vector<double> ones(static_cast<size_t>(n) + 1, 1.0);
@@ -149,7 +149,8 @@ private:
             while (top > 0) {
                 const int i = stack[--top];
                 for (int j = 0; j < n; ++j)
-                    if (component[static_cast<size_t>(j)] < 0 && weight[Index(i, j)] > kSupportEpsilon) {
+                    if (component[static_cast<size_t>(j)] < 0 &&
+                        weight[Index(i, j)] > kSupportEpsilon) {
                         component[static_cast<size_t>(j)] = count;
                         stack[top++] = j;
                     }
@@ -176,7 +177,8 @@ private:
                 last = -1;
                 for (int v = 0; v < n; ++v)
                     if (active[static_cast<size_t>(v)] && !added[static_cast<size_t>(v)] &&
-                        (last < 0 || attach[static_cast<size_t>(v)] > attach[static_cast<size_t>(last)]))
+                        (last < 0 ||
+                         attach[static_cast<size_t>(v)] > attach[static_cast<size_t>(last)]))
                         last = v;
                 added[static_cast<size_t>(last)] = 1;
                 if (k == phase)
@@ -381,7 +383,8 @@ SBranchAndCutResult SearchBranchAndCut(const SExactProblem& problem,
     }
     result.outcome.proven = result.code == 0;
     const double length = TourCost(problem, result.outcome.tour);
-    result.outcome.lowerBound = result.outcome.proven ? length : std::min(progress.bound.load(), length);
+    result.outcome.lowerBound =
+        result.outcome.proven ? length : std::min(progress.bound.load(), length);
     result.outcome.nodes = progress.nodes.load();
     result.outcome.cuts = progress.cuts.load();
     return result;
@@ -428,9 +431,8 @@ SRunResult SolveBranchAndCut(CRovanDoc& project) {
             project.RefreshReport(kReportExactSearch);
         });
     if (result.code != 0 && result.code != GLP_ETMLIM) {
-        project.Host().DisplayErrorMessage(
-            Format("The branch-and-cut search failed with the solver's error condition %d",
-                   result.code));
+        project.Host().DisplayErrorMessage(Format(
+            "The branch-and-cut search failed with the solver's error condition %d", result.code));
         throw CUserException();
     }
     return TakeExactOutcome(project, result.outcome);

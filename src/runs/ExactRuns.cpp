@@ -10,15 +10,13 @@ void OnBranchAndCut(CRovanDoc& project) {
 }
 
 void OnAssignmentBranchAndBound(CRovanDoc& project) {
-    project.RunAlgorithm(RunName::kAssignmentBranchAndBound, {kReportExactSearch},
-                         [&](CRunContext& context) {
-                             return SolveAssignmentBranchAndBound(context.project);
-                         });
+    project.RunAlgorithm(
+        RunName::kAssignmentBranchAndBound, {kReportExactSearch},
+        [&](CRunContext& context) { return SolveAssignmentBranchAndBound(context.project); });
 }
 
 void OnTransformedBranchAndBound(CRovanDoc& project) {
-    project.RunAlgorithm(RunName::kTransformedBranchAndBound, {kReportExactSearch},
-                         [&](CRunContext& context) {
-                             return SolveTransformedBranchAndBound(context.project);
-                         });
+    project.RunAlgorithm(
+        RunName::kTransformedBranchAndBound, {kReportExactSearch},
+        [&](CRunContext& context) { return SolveTransformedBranchAndBound(context.project); });
 }
