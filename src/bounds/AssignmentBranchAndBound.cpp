@@ -1,6 +1,7 @@
 #include "bounds/AssignmentBranchAndBound.h"
 
 #include "bounds/AssignmentSolver.h"
+#include "bounds/OneTreePenalties.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 
@@ -24,28 +25,33 @@ struct SArc {
 class CAssignmentSearch {
 public:
     CAssignmentSearch(const SExactProblem& problem, const std::vector<double>& costs,
-                      double boundOffset, std::vector<int32_t> incumbent,
+                      double boundOffset, double boundFloor, std::vector<int32_t> incumbent,
                       const SSearchControl& control)
         : problem(problem), n(problem.n), solver(costs, problem.n), boundOffset(boundOffset),
+          boundFloor(boundFloor),
           control(control), best(std::move(incumbent)), bestCost(TourCost(problem, best)),
           successor(static_cast<size_t>(n)), patched(static_cast<size_t>(n)),
           cycleOf(static_cast<size_t>(n)), order(static_cast<size_t>(n)) {}
 
     SExactOutcome Run() {
         SExactOutcome outcome;
-        if (!solver.Solve())
-            throw CInvalidArgException("no assignment avoids the diagonal");
-        rootBound = solver.AssignmentCost() - boundOffset;
-        if (!Prunes(rootBound))
-            Explore(0, rootBound);
+        // No assignment at all: every arc a shorter tour could use was excluded.
+        if (solver.Solve()) {
+            rootBound = NodeBound();
+            if (!Prunes(rootBound))
+                Explore(0, rootBound);
+        }
         outcome.tour = best;
         outcome.proven = !stopped;
-        outcome.lowerBound = stopped ? std::min(openBound, bestCost) : bestCost;
+        outcome.lowerBound = stopped ? std::min(std::max(openBound, boundFloor), bestCost) : bestCost;
         outcome.nodes = nodes;
         return outcome;
     }
 
 private:
+    // The assignment's bound in tour lengths, or the floor every tour is known to reach.
+    double NodeBound() const { return std::max(solver.AssignmentCost() - boundOffset, boundFloor); }
+
     bool Prunes(double bound) const {
         return bound >= bestCost - kRelativeTolerance * std::max(1.0, std::fabs(bestCost));
     }
@@ -83,7 +89,7 @@ private:
             const SArc arc = arcs[r];
             const double cost = solver.CostOf(arc.row, arc.column);
             if (solver.Forbid(arc.row, arc.column)) {
-                const double childBound = solver.AssignmentCost() - boundOffset;
+                const double childBound = NodeBound();
                 if (!Prunes(childBound))
                     Explore(depth + 1, childBound);
             }
@@ -219,6 +225,7 @@ private:
     const int32_t n;
     CAssignmentSolver solver;
     const double boundOffset;
+    const double boundFloor;
     const SSearchControl& control;
     std::vector<int32_t> best;
     double bestCost;
@@ -233,57 +240,6 @@ private:
     std::deque<CAssignmentSolver::SState> saved;
 };
 
-// The 1-tree on p-penalised costs, the distances made symmetric by the shorter direction:
-// a minimum spanning tree of facilities 1..n-1 and the two cheapest edges of facility 0.
-// Fills degree; returns the tree's penalised length.
-double PenalisedOneTree(const SExactProblem& problem, const std::vector<double>& p,
-                        std::vector<int32_t>& degree, std::vector<double>& key,
-                        std::vector<int32_t>& parent, std::vector<uint8_t>& inTree) {
-    const int n = problem.n;
-    auto weight = [&](int i, int j) {
-        return std::min(problem.Distance(i, j), problem.Distance(j, i)) +
-               p[static_cast<size_t>(i)] + p[static_cast<size_t>(j)];
-    };
-    std::fill(degree.begin(), degree.end(), 0);
-    std::fill(inTree.begin(), inTree.end(), 0);
-    std::fill(key.begin(), key.end(), kInfinity);
-    key[1] = 0;
-    parent[1] = -1;
-    double length = 0;
-    for (int added = 1; added < n; ++added) {
-        int u = -1;
-        for (int v = 1; v < n; ++v)
-            if (!inTree[static_cast<size_t>(v)] &&
-                (u < 0 || key[static_cast<size_t>(v)] < key[static_cast<size_t>(u)]))
-                u = v;
-        inTree[static_cast<size_t>(u)] = 1;
-        length += key[static_cast<size_t>(u)];
-        if (parent[static_cast<size_t>(u)] >= 0) {
-            ++degree[static_cast<size_t>(u)];
-            ++degree[static_cast<size_t>(parent[static_cast<size_t>(u)])];
-        }
-        for (int v = 1; v < n; ++v)
-            if (!inTree[static_cast<size_t>(v)] && weight(u, v) < key[static_cast<size_t>(v)]) {
-                key[static_cast<size_t>(v)] = weight(u, v);
-                parent[static_cast<size_t>(v)] = u;
-            }
-    }
-    int first = -1, second = -1;
-    for (int v = 1; v < n; ++v) {
-        if (first < 0 || weight(0, v) < weight(0, first)) {
-            second = first;
-            first = v;
-        } else if (second < 0 || weight(0, v) < weight(0, second)) {
-            second = v;
-        }
-    }
-    length += weight(0, first) + weight(0, second);
-    degree[0] = 2;
-    ++degree[static_cast<size_t>(first)];
-    ++degree[static_cast<size_t>(second)];
-    return length;
-}
-
 SRunResult Solve(CRovanDoc& project, bool transformed) {
     const SExactProblem problem = CopyDistances(project);
     std::vector<int32_t> incumbent = FirstIncumbent(project, problem);
@@ -297,13 +253,14 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
             const STransformedCosts costs =
                 TransformByOneTreePenalties(problem, TourCost(problem, incumbent));
             outcome = SearchAssignmentBranchAndBound(problem, costs.costs, costs.boundOffset,
-                                                     std::move(incumbent), control);
+                                                     costs.oneTreeBound, std::move(incumbent),
+                                                     control);
         } else {
             std::vector<double> costs = problem.cost;
             for (int i = 0; i < problem.n; ++i)
                 costs[static_cast<size_t>(i * problem.n + i)] = kForbiddenCost;
-            outcome =
-                SearchAssignmentBranchAndBound(problem, costs, 0.0, std::move(incumbent), control);
+            outcome = SearchAssignmentBranchAndBound(problem, costs, 0.0, 0.0,
+                                                     std::move(incumbent), control);
         }
     }
     return TakeExactOutcome(project, outcome);
@@ -312,54 +269,28 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
 
 SExactOutcome SearchAssignmentBranchAndBound(const SExactProblem& problem,
                                              const std::vector<double>& costs, double boundOffset,
-                                             std::vector<int32_t> incumbent,
+                                             double boundFloor, std::vector<int32_t> incumbent,
                                              const SSearchControl& control) {
-    CAssignmentSearch search(problem, costs, boundOffset, std::move(incumbent), control);
+    CAssignmentSearch search(problem, costs, boundOffset, boundFloor, std::move(incumbent),
+                             control);
     return search.Run();
 }
 
 STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound) {
+    const SOneTreePenalties ascent = AscendOneTreePenalties(problem, upperBound);
     const int n = problem.n;
-    const auto size = static_cast<size_t>(n);
-    std::vector<double> p(size, 0.0), bestP(size, 0.0), key(size, 0.0);
-    std::vector<int32_t> degree(size, 0), parent(size, -1);
-    std::vector<uint8_t> inTree(size, 0);
-    double bestBound = -kInfinity;
-    double scale = 2.0;
-    int sinceBetter = 0;
-    const int iterations = 100 + 2 * n;
-    for (int iteration = 0; iteration < iterations && scale > 1e-6; ++iteration) {
-        double penaltySum = 0;
-        for (const double value : p)
-            penaltySum += value;
-        const double bound =
-            PenalisedOneTree(problem, p, degree, key, parent, inTree) - 2 * penaltySum;
-        if (bound > bestBound) {
-            bestBound = bound;
-            bestP = p;
-            sinceBetter = 0;
-        } else if (++sinceBetter >= 10) {
-            scale /= 2;
-            sinceBetter = 0;
-        }
-        double norm = 0;
-        for (const int32_t d : degree)
-            norm += static_cast<double>((d - 2) * (d - 2));
-        if (norm == 0 || upperBound <= bound)
-            break;
-        const double step = scale * (upperBound - bound) / norm;
-        for (size_t i = 0; i < size; ++i)
-            p[i] += step * (degree[i] - 2);
-    }
     STransformedCosts transformed;
-    transformed.costs.resize(size * size);
+    transformed.oneTreeBound = ascent.bound;
+    transformed.costs.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            transformed.costs[static_cast<size_t>(i * n + j)] =
-                i == j ? kForbiddenCost
-                       : problem.Distance(i, j) + bestP[static_cast<size_t>(i)] +
-                             bestP[static_cast<size_t>(j)];
-    for (const double value : bestP)
+        for (int j = 0; j < n; ++j) {
+            const auto k = static_cast<size_t>(i * n + j);
+            transformed.costs[k] = i == j || ascent.excluded[k]
+                                       ? kForbiddenCost
+                                       : problem.Distance(i, j) + ascent.penalty[static_cast<size_t>(i)] +
+                                             ascent.penalty[static_cast<size_t>(j)];
+        }
+    for (const double value : ascent.penalty)
         transformed.boundOffset += 2 * value;
     return transformed;
 }

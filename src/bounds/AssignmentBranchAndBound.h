@@ -7,9 +7,12 @@
 // incumbents early.
 //
 // The transformed search runs the same over d'(i, j) = d(i, j) + p(i) + p(j), with p the
-// node penalties of the 1-tree ascent: every tour's length grows by 2 * sum(p), so the
-// order of tours is kept, while the assignment bound minus 2 * sum(p) is tighter where the
-// 1-tree is (symmetric distances).
+// node penalties of the 1-tree ascent. Every tour's length grows by 2 * sum(p), so the
+// order of tours is kept; but so does every assignment's, so the transformation alone
+// leaves the assignment bound as it was. What the penalties add: the arcs whose forced
+// 1-tree bound reaches the first tour are forbidden before the search (no shorter tour
+// uses them), and the 1-tree bound is a floor of the bound recorded when the budget ends
+// the search.
 #pragma once
 
 #include "bounds/ExactTour.h"
@@ -17,16 +20,19 @@
 #include <vector>
 
 // costs: the search's n x n costs (d, or d' for the transformed search); boundOffset is
-// what a tour's cost there exceeds its length (0, or 2 * sum(p)); incumbent: a first tour.
+// what a tour's cost there exceeds its length (0, or 2 * sum(p)); boundFloor: a bound every
+// tour reaches (0, or the 1-tree bound), which prunes as the assignment bound does;
+// incumbent: a first tour.
 SExactOutcome SearchAssignmentBranchAndBound(const SExactProblem& problem,
                                              const std::vector<double>& costs, double boundOffset,
-                                             std::vector<int32_t> incumbent,
+                                             double boundFloor, std::vector<int32_t> incumbent,
                                              const SSearchControl& control);
 
 // The penalised costs of the transformed search and their offset 2 * sum(p).
 struct STransformedCosts {
     std::vector<double> costs;
     double boundOffset = 0;
+    double oneTreeBound = 0;
 };
 STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound);
 
