@@ -28,10 +28,10 @@ public:
                       double boundOffset, double boundFloor, std::vector<int32_t> incumbent,
                       const SSearchControl& control)
         : problem(problem), n(problem.n), solver(costs, problem.n), boundOffset(boundOffset),
-          boundFloor(boundFloor),
-          control(control), best(std::move(incumbent)), bestCost(TourCost(problem, best)),
-          successor(static_cast<size_t>(n)), patched(static_cast<size_t>(n)),
-          cycleOf(static_cast<size_t>(n)), order(static_cast<size_t>(n)) {}
+          boundFloor(boundFloor), control(control), best(std::move(incumbent)),
+          bestCost(TourCost(problem, best)), successor(static_cast<size_t>(n)),
+          patched(static_cast<size_t>(n)), cycleOf(static_cast<size_t>(n)),
+          order(static_cast<size_t>(n)) {}
 
     SExactOutcome Run() {
         SExactOutcome outcome;
@@ -43,7 +43,8 @@ public:
         }
         outcome.tour = best;
         outcome.proven = !stopped;
-        outcome.lowerBound = stopped ? std::min(std::max(openBound, boundFloor), bestCost) : bestCost;
+        outcome.lowerBound =
+            stopped ? std::min(std::max(openBound, boundFloor), bestCost) : bestCost;
         outcome.nodes = nodes;
         return outcome;
     }
@@ -252,15 +253,15 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
         if (transformed && problem.n >= 3) {
             const STransformedCosts costs =
                 TransformByOneTreePenalties(problem, TourCost(problem, incumbent));
-            outcome = SearchAssignmentBranchAndBound(problem, costs.costs, costs.boundOffset,
-                                                     costs.oneTreeBound, std::move(incumbent),
-                                                     control);
+            outcome =
+                SearchAssignmentBranchAndBound(problem, costs.costs, costs.boundOffset,
+                                               costs.oneTreeBound, std::move(incumbent), control);
         } else {
             std::vector<double> costs = problem.cost;
             for (int i = 0; i < problem.n; ++i)
                 costs[static_cast<size_t>(i * problem.n + i)] = kForbiddenCost;
-            outcome = SearchAssignmentBranchAndBound(problem, costs, 0.0, 0.0,
-                                                     std::move(incumbent), control);
+            outcome = SearchAssignmentBranchAndBound(problem, costs, 0.0, 0.0, std::move(incumbent),
+                                                     control);
         }
     }
     return TakeExactOutcome(project, outcome);
@@ -287,7 +288,8 @@ STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, doub
             const auto k = static_cast<size_t>(i * n + j);
             transformed.costs[k] = i == j || ascent.excluded[k]
                                        ? kForbiddenCost
-                                       : problem.Distance(i, j) + ascent.penalty[static_cast<size_t>(i)] +
+                                       : problem.Distance(i, j) +
+                                             ascent.penalty[static_cast<size_t>(i)] +
                                              ascent.penalty[static_cast<size_t>(j)];
         }
     for (const double value : ascent.penalty)

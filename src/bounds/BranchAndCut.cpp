@@ -342,6 +342,9 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMi
         parameters.tm_lim = std::max(1, left);
         parameters.presolve = GLP_OFF;
         parameters.sr_heur = GLP_OFF;
+        // Pseudo-cost branching proved the hard files (p43, gr120) far sooner than the
+        // default's.
+        parameters.br_tech = GLP_BR_PCH;
         parameters.cb_func = SearchCallback;
         parameters.cb_info = &data;
         code = glp_intopt(lp, &parameters);

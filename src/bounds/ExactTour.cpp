@@ -34,14 +34,58 @@ double TourCost(const SExactProblem& problem, const std::vector<int32_t>& order)
     return length;
 }
 
-std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProblem& problem) {
+namespace {
+// Moves of segments of one to three facilities to a better place, kept in their direction
+// so that they hold for asymmetric distances too; returns true after a move.
+bool MoveASegment(const SExactProblem& problem, std::vector<int32_t>& order) {
+    const auto n = static_cast<int>(order.size());
+    auto d = [&](int a, int b) {
+        return problem.Distance(order[static_cast<size_t>(a)], order[static_cast<size_t>(b)]);
+    };
+    for (int length = 1; length <= 3 && length + 2 <= n; ++length)
+        for (int first = 0; first < n; ++first) {
+            const int last = (first + length - 1) % n;
+            const int before = (first + n - 1) % n, after = (last + 1) % n;
+            const double removed = d(before, first) + d(last, after) - d(before, after);
+            for (int k = (after + 1) % n; k != before; k = (k + 1) % n) {
+                const int previous = (k + n - 1) % n;
+                const double added = d(previous, first) + d(last, k) - d(previous, k);
+                if (added < removed - 1e-12 * std::max(1.0, removed)) {
+                    std::vector<int32_t> moved;
+                    moved.reserve(order.size());
+                    for (int i = after; i != first; i = (i + 1) % n) {
+                        if (i == k)
+                            for (int j = 0; j < length; ++j)
+                                moved.push_back(order[static_cast<size_t>((first + j) % n)]);
+                        moved.push_back(order[static_cast<size_t>(i)]);
+                    }
+                    order = std::move(moved);
+                    return true;
+                }
+            }
+        }
+    return false;
+}
+
+// A 2-exchange that shortens a tour of symmetric distances; returns true after one.
+bool ExchangeTwoLinks(const SExactProblem& problem, std::vector<int32_t>& order) {
+    const auto n = order.size();
+    for (size_t i = 0; i + 2 < n; ++i)
+        for (size_t j = i + 2; j < n && !(i == 0 && j + 1 == n); ++j) {
+            const int32_t a = order[i], b = order[i + 1], c = order[j], e = order[(j + 1) % n];
+            const double change = problem.Distance(a, c) + problem.Distance(b, e) -
+                                  problem.Distance(a, b) - problem.Distance(c, e);
+            if (change < -1e-12 * std::max(1.0, problem.Distance(a, b))) {
+                std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             order.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+                return true;
+            }
+        }
+    return false;
+}
+
+std::vector<int32_t> NearestNeighbourTour(const SExactProblem& problem) {
     std::vector<int32_t> order;
-    const CTour* tour = project.GetCurrentTour();
-    if (tour != nullptr && tour->GetCount() == problem.n) {
-        for (const CNode* node : tour->ToVector())
-            order.push_back(node->index);
-        return order;
-    }
     std::vector<uint8_t> visited(static_cast<size_t>(problem.n), 0);
     int current = 0;
     for (int step = 0; step < problem.n; ++step) {
@@ -54,6 +98,21 @@ std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProble
                 next = j;
         current = next;
     }
+    return order;
+}
+} // namespace
+
+std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProblem& problem) {
+    std::vector<int32_t> order;
+    const CTour* tour = project.GetCurrentTour();
+    if (tour != nullptr && tour->GetCount() == problem.n) {
+        for (const CNode* node : tour->ToVector())
+            order.push_back(node->index);
+    } else {
+        order = NearestNeighbourTour(problem);
+    }
+    while (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order)))
+        continue;
     return order;
 }
 
