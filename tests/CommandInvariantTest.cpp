@@ -34,6 +34,9 @@ const SLeftOut kLeftToOtherSuites[] = {
     {CommandId::kManual, "built with the mouse: ManualBuildTest"},
     {CommandId::kAnnealingExchange, "only says it is not implemented: ExchangeInvariantTest"},
     {CommandId::kAtspMip, "asks before it runs and may run for minutes: AtspMipTest"},
+    {CommandId::kBranchAndCut, "proves optima against brute force: ExactSearchTest"},
+    {CommandId::kAssignmentBranchAndBound, "proves optima against brute force: ExactSearchTest"},
+    {CommandId::kTransformedBranchAndBound, "proves optima against brute force: ExactSearchTest"},
     {CommandId::kMapPointTour, "needs the external route planner, never enabled here"},
 };
 

@@ -65,9 +65,7 @@ TEST(CommandTable, RulesFollowFacilitiesTourAndRunningFlag) {
 
 TEST(CommandTable, CommandsWithoutActionAreNeverEnabled) {
     STestProject t;
-    for (int id : {CommandId::kOptimalInsertion, CommandId::kAssignmentBranchAndBound,
-                   CommandId::kTransformedBranchAndBound})
-        EXPECT_FALSE(Enabled(id, t.project));
+    EXPECT_FALSE(Enabled(CommandId::kOptimalInsertion, t.project));
 }
 
 TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
@@ -76,7 +74,8 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
         "sweep", "savings", "random", "spacefilling-curve", "band", "quad", "convex-hull",
         "nearest-insertion", "farthest-insertion", "cheapest-insertion", "priciest-insertion",
         "minimum-ratio-insertion", "two-exchange", "three-exchange", "chain-exchange",
-        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour"};
+        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour",
+        "branch-and-cut", "assignment-branch-and-bound", "transformed-branch-and-bound"};
     std::set<std::string> seen;
     for (const char* name : names) {
         const SCommandInfo* command = FindCommandByCliName(name);

@@ -1,6 +1,7 @@
 #include "bounds/AtspMip.h"
 
 #include "bounds/MipSolver.h"
+#include "bounds/SolverThread.h"
 #include "external/FormulationWriter.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
@@ -8,7 +9,6 @@
 #include "model/baselib/Clock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +17,6 @@
 namespace {
 constexpr int kStatusOptimal = 5;
 constexpr int kTimeLimitCode = 9;
-constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 [[noreturn]] void Fail(const std::string& message) {
     if (COrvWinApp* app = AfxGetOrvApp())
@@ -56,20 +55,6 @@ std::vector<std::string> ArcColumnNames(int n) {
         for (int j = 1; j <= n; ++j)
             names.push_back(i == j ? std::string() : LpArcVariableName(n, i, j));
     return names;
-}
-
-// Waits for the solver while the user interface goes on. An abort or the stop time ends
-// the wait with CUserException; the job's destructor then stops the solver and waits.
-void WaitForSolver(CRovanDoc& project, CMipSolverJob& job) {
-    const double solverStop = GetClockSeconds() + project.GetTimeLimit() + kMipStopGraceSeconds;
-    if (project.GetStopTime() < solverStop)
-        project.SetStopTime(solverStop);
-    job.Start();
-    while (job.IsRunning()) {
-        project.CheckAlgorithmContinuation();
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    job.Join();
 }
 
 void CheckSolverResult(const CRovanDoc& project, const SMipJobResult& result) {
@@ -132,9 +117,12 @@ SRunResult SolveAtspMip(CRovanDoc& project) {
     input.problemName = std::filesystem::path(project.GetPathName()).stem().string();
     input.reportedColumns = ArcColumnNames(n);
     input.timeLimitMilliseconds = static_cast<int>(project.GetTimeLimit() * 1000);
-    CMipSolverJob job(std::move(input));
-    WaitForSolver(project, job);
-    const SMipJobResult& result = job.Result();
+    SMipJobResult result;
+    // Declared after what the work uses, so that it stops and joins the work first.
+    CSolverThread thread;
+    RunSolverThread(
+        project, thread, [&] { result = SolveMipModel(input, thread); }, project.GetTimeLimit(),
+        kMipStopGraceSeconds);
     CheckSolverResult(project, result);
     const double length = RebuildTour(project, result.columnValues);
     // The solver sums the costs in its own order and within its own tolerances, so its
@@ -147,4 +135,3 @@ SRunResult SolveAtspMip(CRovanDoc& project) {
             .count = 0,
             .parameter = 0};
 }
-

@@ -1,5 +1,7 @@
 #include "bounds/MipSolver.h"
 
+#include "bounds/SolverThread.h"
+
 #include <csetjmp>
 #include <utility>
 
@@ -10,30 +12,10 @@ bool IsMipSolverAvailable() {
     return true;
 }
 
-CMipSolverJob::CMipSolverJob(SMipJobInput input) : input(std::move(input)) {}
-
-CMipSolverJob::~CMipSolverJob() {
-    RequestStop();
-    Join();
-}
-
-void CMipSolverJob::Start() {
-    started = true;
-    worker = std::thread([this] {
-        Run();
-        finished.store(true, std::memory_order_release);
-    });
-}
-
-void CMipSolverJob::Join() {
-    if (worker.joinable())
-        worker.join();
-}
-
 namespace {
 // GLPK calls this from inside the branch-and-cut search.
 void SearchCallback(glp_tree* tree, void* info) {
-    if (static_cast<const CMipSolverJob*>(info)->IsStopRequested())
+    if (static_cast<const CSolverThread*>(info)->IsStopRequested())
         glp_ios_terminate(tree);
 }
 
@@ -45,7 +27,7 @@ void ErrorHook(void* info) {
 
 // Everything between setjmp and the solver's return is plain data, so the jump leaves
 // nothing half destroyed.
-int Solve(const SMipJobInput& input, CMipSolverJob* job, SMipJobResult& result) {
+int Solve(const SMipJobInput& input, const CSolverThread* thread, SMipJobResult& result) {
     std::jmp_buf onError;
     glp_prob* volatile problem = nullptr;
     if (setjmp(onError) != 0) {
@@ -66,7 +48,7 @@ int Solve(const SMipJobInput& input, CMipSolverJob* job, SMipJobResult& result) 
     parameters.tm_lim = input.timeLimitMilliseconds;
     parameters.presolve = GLP_ON;
     parameters.cb_func = SearchCallback;
-    parameters.cb_info = job;
+    parameters.cb_info = const_cast<CSolverThread*>(thread);
     result.code = glp_intopt(problem, &parameters);
     if (result.code == 0) {
         result.status = glp_mip_status(problem);
@@ -83,10 +65,11 @@ int Solve(const SMipJobInput& input, CMipSolverJob* job, SMipJobResult& result) 
 }
 } // namespace
 
-void CMipSolverJob::Run() {
-    result = SMipJobResult();
+SMipJobResult SolveMipModel(const SMipJobInput& input, const CSolverThread& thread) {
+    SMipJobResult result;
     result.columnValues.assign(input.reportedColumns.size(), 0.0);
-    result.code = Solve(input, this, result);
-    // The worker's GLPK environment goes with the thread.
+    result.code = Solve(input, &thread, result);
+    // The worker's GLPK environment goes with the work.
     glp_free_env();
+    return result;
 }

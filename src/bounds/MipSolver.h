@@ -1,15 +1,12 @@
-// The mixed-integer solver behind the exact tour command, run in a worker thread. This
-// unit alone talks to GLPK.
+// The mixed-integer solver behind the exact tour command, run in a solver thread.
 //
 // GLPK keeps its environment (memory, messages) per thread, so the problem is created,
 // read, solved and deleted in the worker thread: nothing GLPK allocates is ever touched
-// by another thread. The caller's thread only starts the job, polls it and, on abort or
-// at its stop time, asks it to stop; the job object waits for the thread before it goes.
+// by another thread. The caller's thread only starts the work, polls it and, on abort or
+// at its stop time, asks it to stop (CSolverThread).
 #pragma once
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 // True when this build has the solver.
@@ -35,33 +32,10 @@ struct SMipJobResult {
     std::vector<double> columnValues;
 };
 
-class CMipSolverJob {
-public:
-    explicit CMipSolverJob(SMipJobInput input);
-    // Asks a running solver to stop and waits for the thread.
-    ~CMipSolverJob();
-    CMipSolverJob(const CMipSolverJob&) = delete;
-    CMipSolverJob& operator=(const CMipSolverJob&) = delete;
+class CSolverThread;
 
-    void Start();
-    bool IsRunning() const { return started && !finished.load(std::memory_order_acquire); }
-    // Tells the solver to end its search at its next callback; the result code is then
-    // that of a search terminated by the application.
-    void RequestStop() { stopRequested.store(true, std::memory_order_release); }
-    // Waits for the thread; the result is complete afterwards.
-    void Join();
-    const SMipJobResult& Result() const { return result; }
-
-    // Read by the solver's callback in the worker thread.
-    bool IsStopRequested() const { return stopRequested.load(std::memory_order_acquire); }
-
-private:
-    void Run();
-
-    SMipJobInput input;
-    SMipJobResult result;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<bool> finished{false};
-    bool started = false;
-    std::thread worker;
-};
+// Reads, solves and deletes the model in the calling thread (a solver thread's work):
+// GLPK's environment of that thread is freed at the end. The search ends early when the
+// thread is asked to stop; the result code is then that of a search terminated by the
+// application.
+SMipJobResult SolveMipModel(const SMipJobInput& input, const CSolverThread& thread);

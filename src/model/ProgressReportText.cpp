@@ -84,6 +84,16 @@ std::vector<std::string> OneTreeLines(const CRovanDoc& p) {
             Format("Relative Gap = %6.3lf", run.gap),
             Format("Run Time = %.2lf", run.runTime)};
 }
+// The exact searches: the incumbent, the proven bound and the gap between them.
+std::vector<std::string> ExactSearchLines(const CRovanDoc& p) {
+    const CAlgoStat& run = p.currentRun;
+    return {Format("Search Nodes = %ld", static_cast<long>(run.iterations)),
+            Format("Cuts = %ld", static_cast<long>(run.count)),
+            Format("Best Tour = %.2lf", run.distance),
+            Format("Lower Bound = %.2lf", run.lowerBound),
+            Format("Relative Gap = %6.3lf", run.gap),
+            Format("Run Time = %.2lf", run.runTime)};
+}
 } // namespace
 
 SProgressReportText GetProgressReportLayout(EProgressReport kind) {
@@ -102,6 +112,8 @@ SProgressReportText GetProgressReportLayout(EProgressReport kind) {
         return {"Three Exchange Report", 72, {}};
     case kReportOneTreeBound:
         return {"One-Tree Build Report", 84, {}};
+    case kReportExactSearch:
+        return {"Exact Search Report", 66, {}};
     default:
         break;
     }
@@ -131,6 +143,9 @@ SProgressReportText GetProgressReportText(EProgressReport kind, const CRovanDoc&
         break;
     case kReportOneTreeBound:
         text.lines = OneTreeLines(project);
+        break;
+    case kReportExactSearch:
+        text.lines = ExactSearchLines(project);
         break;
     default:
         break;

@@ -1,4 +1,4 @@
-// The lines of the seven progress reports, read from a project at the moment of asking.
+// The lines of the progress reports, read from a project at the moment of asking.
 // The desktop program's report windows only show them.
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include "model/RovanDoc.h"
 #include "model/baselib/OrvWinApp.h"
+#include "runs/ExactRuns.h"
 
 namespace {
 int N(const CRovanDoc& p) {
@@ -463,12 +464,16 @@ std::vector<SCommandInfo> BuildTable() {
          .menu = kOptimal,
          .text = "Assignment Branch-and-Bound",
          .prompt = "Find the optimal tour with assignment based branch-and-bound",
-         .enabled = Never},
+         .cliName = "assignment-branch-and-bound",
+         .enabled = IdleN1,
+         .run = &OnAssignmentBranchAndBound},
         {.id = kTransformedBranchAndBound,
          .menu = kOptimal,
          .text = "Transformed Branch-and-Bound",
          .prompt = "Find the optimal tour with transformed assignment branch-and-bound",
-         .enabled = Never},
+         .cliName = "transformed-branch-and-bound",
+         .enabled = IdleN1,
+         .run = &OnTransformedBranchAndBound},
         {.id = kAtspMip,
          .menu = kOptimal,
          .text = "ATSP using MIP Solver",
@@ -476,6 +481,14 @@ std::vector<SCommandInfo> BuildTable() {
          .cliName = "atsp-mip",
          .enabled = IdleN1,
          .run = Call<&CRovanDoc::OnAtspMip>},
+        {.id = kBranchAndCut,
+         .menu = kOptimal,
+         .text = "Branch-and-&Cut",
+         .prompt = "Prove the optimal tour by branch-and-cut with subtour cuts; the time limit "
+                   "is a budget that ends with the best tour and bound\nBranch-and-Cut",
+         .cliName = "branch-and-cut",
+         .enabled = IdleN1,
+         .run = &OnBranchAndCut},
 
         {.id = kAllAlgorithms,
          .menu = kAlgorithms,

@@ -68,7 +68,7 @@ enum : int {
     kPriciestInsertion = 541, kMinimumRatioInsertion = 531, kOptimalInsertion = 532,
     kTwoExchange = 535, kChainExchange = 537, kThreeExchange = 536, kAnnealingExchange = 538,
     kOneTree = 529, kAssignmentBranchAndBound = 533, kTransformedBranchAndBound = 534,
-    kAtspMip = 582, kAllAlgorithms = 542, kSelect = 516, kEvaluate = 30064,
+    kAtspMip = 582, kBranchAndCut = 595, kAllAlgorithms = 542, kSelect = 516, kEvaluate = 30064,
     kDisplaySavings = 521, kDisplayInsertionPenalties = 585, kWriteTsp = 556, kWriteLp = 580,
     kReadConcorde = 587, kReadTspsol = 588, kMapPointTour = 584,
     kFacilityLabels = 30032, kLinkDistances = 30033, kGrid = 30034, kMap = 30044,

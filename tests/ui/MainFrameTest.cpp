@@ -188,7 +188,8 @@ void MainFrameTest::enablingRules_data() {
     QTest::newRow("evaluate with tour") << 6 << all << int(kEvaluate) << true;
     QTest::newRow("evaluate without tour") << 6 << none << int(kEvaluate) << false;
     QTest::newRow("optimal insertion never") << 6 << two << int(kOptimalInsertion) << false;
-    QTest::newRow("branch and bound never") << 6 << none << int(kAssignmentBranchAndBound) << false;
+    QTest::newRow("branch and bound with facilities")
+        << 6 << none << int(kAssignmentBranchAndBound) << true;
     QTest::newRow("send never") << 6 << none << int(kSend) << false;
     QTest::newRow("mappoint without service") << 6 << none << int(kMapPointTour) << false;
     QTest::newRow("abort while idle") << 6 << none << int(kAbort) << false;

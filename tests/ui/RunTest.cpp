@@ -107,7 +107,8 @@ void RunTest::reportWindowsShowTheModelLines() {
              QString::fromStdString(GetProgressReportLayout(report).caption));
     QCOMPARE(window->GetLineTexts(), ModelLines(report, *project));
     QVERIFY(window->GetLineTexts().join(QString()).contains(QStringLiteral("None")) ||
-            report == kReportTourBuild || report == kReportOneTreeBound);
+            report == kReportTourBuild || report == kReportOneTreeBound ||
+            report == kReportExactSearch);
     // A refresh shows the values of that moment.
     project->reportFacilityA = project->facilities[1];
     project->reportFacilityB = project->facilities[2];

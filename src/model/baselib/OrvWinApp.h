@@ -17,7 +17,7 @@ class CSeed;
 class CReportLevel;
 class IRoutePlanner;
 
-// The seven progress report kinds the algorithms open.
+// The progress report kinds the algorithms open.
 enum EProgressReport {
     kReportTourBuild = 0,
     kReportAddNode = 1,
@@ -26,7 +26,8 @@ enum EProgressReport {
     kReportTwoExchange = 4,
     kReportThreeExchange = 5,
     kReportOneTreeBound = 6,
-    kProgressReportCount = 7
+    kReportExactSearch = 7,
+    kProgressReportCount = 8
 };
 
 class COrvWinApp {

@@ -1,0 +1,169 @@
+// The exact searches beside the MIP command: branch-and-cut and the two assignment
+// branch-and-bounds prove the brute-force optimum of small projects and the published
+// optimum of TSPLIB files, never record a bound above the tour, end at their time budget
+// with the best tour and a bound, and leave the tour from before on abort.
+#include "BoundsFixture.h"
+#include "model/baselib/Clock.h"
+#include "runs/ExactRuns.h"
+
+#include <filesystem>
+
+namespace {
+
+struct SExactCommand {
+    const char* runName;
+    void (*run)(CRovanDoc&);
+};
+
+const SExactCommand kCommands[] = {
+    {"Branch-and-Cut", &OnBranchAndCut},
+    {"Assignment Branch-and-Bound", &OnAssignmentBranchAndBound},
+    {"Transformed Branch-and-Bound", &OnTransformedBranchAndBound},
+};
+
+std::string CommandName(const SExactCommand& command) {
+    std::string name;
+    for (const char* c = command.runName; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+// The recorded row proves its tour: the tour is complete, the length is the tour's, and
+// the bound meets it.
+void ExpectProvenRow(SRandomProject& t, const char* runName, double optimum) {
+    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+    const CAlgoStat& row = t.LastRow();
+    EXPECT_EQ(row.name, runName);
+    EXPECT_NEAR(row.distance, optimum, 1e-9 * optimum);
+    EXPECT_EQ(row.tourFacilityCount, t.project.GetFacilityCount());
+    EXPECT_LE(row.lowerBound, row.distance);
+    EXPECT_NEAR(row.lowerBound, row.distance, 1e-9 * row.distance);
+    EXPECT_NEAR(row.gap, 0.0, 1e-7);
+    EXPECT_TRUE(t.project.GetCurrentTour()->closed);
+    EXPECT_NO_THROW(t.project.CheckTour());
+}
+
+struct SSmallCase {
+    int n;
+    long seed;
+    bool asymmetric;
+};
+
+class ExactSearchSmallProjects
+    : public ::testing::TestWithParam<std::tuple<SExactCommand, SSmallCase>> {};
+
+TEST_P(ExactSearchSmallProjects, ProveTheBruteForceOptimum) {
+    const auto& [command, c] = GetParam();
+    SRandomProject t(c.n, c.seed, c.asymmetric);
+    const double optimum = BruteForceOptimum(t.project);
+    command.run(t.project);
+    ExpectProvenRow(t, command.runName, optimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveToNineFacilities, ExactSearchSmallProjects,
+    ::testing::Combine(::testing::ValuesIn(kCommands),
+                       ::testing::Values(SSmallCase{2, 3, true}, SSmallCase{3, 4, true},
+                                         SSmallCase{4, 5, false}, SSmallCase{5, 11, false},
+                                         SSmallCase{6, 12, false}, SSmallCase{7, 13, false},
+                                         SSmallCase{8, 14, false}, SSmallCase{9, 15, false},
+                                         SSmallCase{9, 16, false}, SSmallCase{5, 21, true},
+                                         SSmallCase{6, 22, true}, SSmallCase{7, 23, true},
+                                         SSmallCase{8, 24, true}, SSmallCase{9, 25, true},
+                                         SSmallCase{9, 26, true})),
+    [](const auto& info) {
+        const SSmallCase& c = std::get<1>(info.param);
+        return CommandName(std::get<0>(info.param)) +
+               Format("_n%d_seed%ld_%s", c.n, c.seed, c.asymmetric ? "asymmetric" : "symmetric");
+    });
+
+// Equal distances everywhere: every tour is optimal, and the searches must still end.
+TEST(ExactSearch, EqualDistancesGiveAnyTourWithAMatchingBound) {
+    for (const SExactCommand& command : kCommands) {
+        SRandomProject t(8, 2);
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                if (i != j)
+                    t.project.SetDistance(i, j, 10);
+        command.run(t.project);
+        ExpectProvenRow(t, command.runName, 80);
+    }
+}
+
+struct STsplibCase {
+    const char* file;
+    double optimum;
+    bool assignmentSearches; // small enough for the assignment branch-and-bounds too
+};
+
+class ExactSearchOnTsplib : public ::testing::TestWithParam<STsplibCase> {};
+
+TEST_P(ExactSearchOnTsplib, ProvesThePublishedOptimum) {
+    const std::string path = std::string(ROVAN_SOURCE_DIR) + "/../shared/tsplib/" + GetParam().file;
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << path << " is not available";
+    for (const SExactCommand& command : kCommands) {
+        if (&command != &kCommands[0] && !GetParam().assignmentSearches)
+            continue;
+        SRandomProject t(0, 1);
+        ASSERT_TRUE(t.project.OnOpenDocument(path));
+        t.project.algoStats.clear();
+        t.project.SetReportLevel(1);
+        command.run(t.project);
+        ExpectProvenRow(t, command.runName, GetParam().optimum);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tsplib, ExactSearchOnTsplib,
+                         ::testing::Values(STsplibCase{"tsp/gr17.tsp", 2085, true},
+                                           STsplibCase{"tsp/ulysses16.tsp", 6859, true},
+                                           STsplibCase{"atsp/br17.atsp", 39, true},
+                                           STsplibCase{"atsp/ftv33.atsp", 1286, true},
+                                           STsplibCase{"tsp/berlin52.tsp", 7542, false},
+                                           STsplibCase{"atsp/ftv70.atsp", 1950, false}),
+                         [](const auto& info) {
+                             return std::filesystem::path(info.param.file).stem().string();
+                         });
+
+class ExactSearchLimits : public ::testing::TestWithParam<SExactCommand> {};
+
+// A project far beyond one second: the run ends normally with a complete tour no longer
+// than the start, and a bound below it.
+TEST_P(ExactSearchLimits, TheTimeLimitIsABudgetThatEndsWithTheBestTourAndABound) {
+    SRandomProject t(GetParam().run == &OnBranchAndCut ? 400 : 90, 7);
+    t.project.timeLimitParam.Set(1.0);
+    std::vector<int> order(static_cast<size_t>(t.project.GetFacilityCount()));
+    std::iota(order.begin(), order.end(), 0);
+    t.MakeTour(order);
+    const double start = t.project.currentRun.distance;
+    const double began = GetClockSeconds();
+    GetParam().run(t.project);
+    EXPECT_LT(GetClockSeconds() - began, 3.0);
+    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+    const CAlgoStat& row = t.LastRow();
+    EXPECT_EQ(row.tourFacilityCount, t.project.GetFacilityCount());
+    EXPECT_LE(row.distance, start);
+    EXPECT_LT(row.lowerBound, row.distance);
+    EXPECT_GT(row.gap, 0.0);
+    EXPECT_TRUE(t.host.errors.empty());
+    EXPECT_NO_THROW(t.project.CheckTour());
+}
+
+TEST_P(ExactSearchLimits, AbortLeavesTheTourFromBefore) {
+    SRandomProject t(GetParam().run == &OnBranchAndCut ? 400 : 90, 8);
+    t.MakeTour({0, 1, 2});
+    const STourSnapshot before = TakeTourSnapshot(t.project);
+    t.host.abortAfterChecks = 5;
+    const double began = GetClockSeconds();
+    EXPECT_THROW(GetParam().run(t.project), CUserException);
+    EXPECT_LT(GetClockSeconds() - began, 3.0);
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
+    EXPECT_TRUE(t.project.algoStats.empty());
+    EXPECT_EQ(t.project.currentRun.runStatus, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ExactSearchLimits, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return CommandName(info.param); });
+
+} // namespace
