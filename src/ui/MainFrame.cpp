@@ -5,6 +5,7 @@
 #include "model/Headings.h"
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
+#include "ui/DistanceCommands.h"
 #include "ui/CommandRouter.h"
 #include "ui/ElapsedTimeLabel.h"
 #include "ui/GraphView.h"
@@ -129,6 +130,7 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     c.SetHandler(kAbout, [this] { ShowAbout(); });
     AddProjectCommands(c, *this, *this, app);
+    AddDistanceCommands(c, *this, *this);
 }
 
 // F6 and Shift+F6 go to the next and the previous project window.
