@@ -17,9 +17,23 @@ void AddDistanceCommands(CCommandRouter& router, QWidget& parent, const IProject
     // The router offers these commands only while a project window is open.
     const auto project = [&windows]() -> CRovanDoc& { return *windows.GetProject(); };
     router.SetHandler(kComputeDistances, [&parent, project] {
-        CEditDistanceParameters dialog(project(), &parent);
-        if (dialog.exec() == QDialog::Accepted)
-            project().OnComputeDistances(); // asks before it computes
+        CRovanDoc& p = project();
+        const int norm = p.GetDistanceNorm();
+        const double factor = p.GetDistanceFactor();
+        const bool modified = p.IsModified();
+        CEditDistanceParameters dialog(p, &parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        // Asks before it computes. Declined, the norm and factor go back to those the
+        // distances were computed with, so that the project never names a norm its
+        // matrix does not follow.
+        if (!p.OnComputeDistances()) {
+            p.SetDistanceNorm(norm);
+            p.SetDistanceFactor(factor);
+            p.SetModifiedFlag(modified);
+        }
+        // The notes show the norm and the factor.
+        p.UpdateAllViews(nullptr, EViewHint::kNotes);
     });
     router.SetHandler(kDistanceNorm, [&parent, project] {
         CEditDistanceNorm dialog(project(), &parent);

@@ -110,6 +110,7 @@ private slots:
     void factorOutsideItsRangeKeepsTheDialogOpen();
     void desktopRecomputesExactlyAsTheBatchFrontEnd_data();
     void desktopRecomputesExactlyAsTheBatchFrontEnd();
+    void computeDistancesDeclinedKeepsTheNormTheDistancesFollow();
     void normDialogWithTheSameNormEndsWithCancel();
     void editDistanceFollowsTheTolerance_data();
     void editDistanceFollowsTheTolerance();
@@ -286,6 +287,25 @@ void DistanceDialogsTest::desktopRecomputesExactlyAsTheBatchFrontEnd() {
     QCOMPARE(desktop->GetDistanceFactor(), batch.GetDistanceFactor());
     QVERIFY(SameBits(desktop->distances, batch.distances));
     QVERIFY(desktop->IsModified());
+}
+
+void DistanceDialogsTest::computeDistancesDeclinedKeepsTheNormTheDistancesFollow() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(6);
+    project->SetModifiedFlag(false);
+    const CDoubleMatrix before = project->distances;
+    OnNextDialog([](QDialog* dialog) {
+        dialog->findChildren<QRadioButton*>().at(2)->click();
+        Type(dialog->findChild<QLineEdit*>(), QStringLiteral("3"));
+        Button(dialog, QStringLiteral("OK"))->click();
+    });
+    f.script.answers = {0}; // No to "Do you wish to continue?"
+    f.frame->GetCommands().ExecuteCommand(kComputeDistances);
+    QCOMPARE(f.script.questions.size(), size_t(1));
+    QCOMPARE(project->GetDistanceNorm(), int(kNormEuclidean));
+    QCOMPARE(project->GetDistanceFactor(), 1.0);
+    QVERIFY(SameBits(project->distances, before));
+    QVERIFY(!project->IsModified());
 }
 
 void DistanceDialogsTest::normDialogWithTheSameNormEndsWithCancel() {
