@@ -231,6 +231,8 @@ CSelectAlgorithm::CSelectAlgorithm(CRovanDoc& project, QWidget* parent)
     : QDialog(parent), project(project), timeLimit(project.GetTimeLimit()) {
     setWindowTitle(QString::fromUtf8(kSelectSheetTitle));
     tabs = new QTabWidget(this);
+    // Every page's tab in sight: the sheet is as wide as its seven titles.
+    tabs->setUsesScrollButtons(false);
     for (ESelectionPage page : GetSelectionPages(project)) {
         CSelectionPage* made = MakePage(*this, page);
         pages.push_back(made);
