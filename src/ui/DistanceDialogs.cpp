@@ -129,7 +129,7 @@ bool ReadFieldNumber(const QLineEdit& field, double& value) {
 }
 
 QString FieldText(double value) {
-    return Q(Format("%.15g", value));
+    return Q(FormatShortest(value));
 }
 
 void RefuseField(const CRovanDoc& project, QLineEdit& field, double lower, double upper) {
@@ -244,9 +244,16 @@ void CEditDistanceParameters::EditRoutePreferences() {
 }
 
 void CEditDistanceParameters::accept() {
-    double factor = 0;
-    if (!ReadFieldNumber(*factorField, factor) || factor < kLowestFactor ||
-        factor > kHighestFactor) {
+    const double old = project.GetDistanceFactor();
+    double factor = old;
+    // The network's routes take no factor: a disabled field keeps the project's. The
+    // project's own factor passes as it is, though a file may have brought one outside the
+    // range typed values must keep to (a TSPLIB file's coordinate scale).
+    if (!factorField->isEnabled()) {
+        if (!ReadFieldNumber(*factorField, factor))
+            factor = old;
+    } else if (!ReadFieldNumber(*factorField, factor) ||
+               ((factor < kLowestFactor || factor > kHighestFactor) && factor != old)) {
         RefuseField(project, *factorField, kLowestFactor, kHighestFactor);
         return;
     }
@@ -258,7 +265,6 @@ void CEditDistanceParameters::accept() {
             project.SetDistanceNorm(norm);
         }
     }
-    const double old = project.GetDistanceFactor();
     if (IsChangedByTolerance(factor, old, project.GetTolerance())) {
         project.SetModifiedFlag();
         project.SetDistanceFactor(factor);

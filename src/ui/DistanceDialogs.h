@@ -113,7 +113,7 @@ private:
 void ShowDialogHelp(QWidget* dialog);
 // A real number typed into a field, in the C locale's notation; false when it is none.
 bool ReadFieldNumber(const QLineEdit& field, double& value);
-// The number as a field shows it: the shortest text that reads back the same.
+// The number as a field shows it: the shortest text that reads back as the same double.
 QString FieldText(double value);
 // The toolkit's range message through the project's host, with the focus back on the field.
 void RefuseField(const CRovanDoc& project, QLineEdit& field, double lower, double upper);

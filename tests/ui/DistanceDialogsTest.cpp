@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -108,6 +109,7 @@ private slots:
     void computeDistancesEnablesTheNormsOfTheProjection();
     void transportNetworkSetsTheFactorToOne();
     void factorOutsideItsRangeKeepsTheDialogOpen();
+    void projectFactorOutsideTheRangePassesUntouched();
     void desktopRecomputesExactlyAsTheBatchFrontEnd_data();
     void desktopRecomputesExactlyAsTheBatchFrontEnd();
     void computeDistancesDeclinedKeepsTheNormTheDistancesFollow();
@@ -230,6 +232,25 @@ void DistanceDialogsTest::factorOutsideItsRangeKeepsTheDialogOpen() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(project->GetDistanceFactor(), 9.0);
     QVERIFY(project->IsModified());
+}
+
+void DistanceDialogsTest::projectFactorOutsideTheRangePassesUntouched() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(4);
+    // A TSPLIB file's coordinate scale, say: far below what may be typed.
+    const double scale = 1.0 / std::sqrt(10.0);
+    project->SetDistanceFactor(scale);
+    CEditDistanceParameters dialog(*project);
+    dialog.show();
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(project->GetDistanceFactor(), scale);
+    CEditDistanceParameters again(*project);
+    again.show();
+    Type(again.FactorField(), QStringLiteral("0.5"));
+    again.accept();
+    QVERIFY(again.isVisible());
+    QCOMPARE(project->GetDistanceFactor(), scale);
 }
 
 void DistanceDialogsTest::desktopRecomputesExactlyAsTheBatchFrontEnd_data() {
