@@ -2,9 +2,9 @@
 // the dialog until its first picture is painted, and scrolling through every row of the
 // grid a page at a time with a repaint of each page, then through every column. The grid is
 // a model over the matrix, so neither should grow with the number of cells off the screen.
+#include "ui/DistanceGrid.h"
 #include "TestHost.h"
 #include "model/baselib/Random.h"
-#include "ui/DistanceGrid.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -67,9 +67,8 @@ CGridModel* PenaltiesModel(const CRovanDoc& project, QString& widest) {
                 widest = text;
         cells->push_back(line);
     }
-    return new CGridModel(rows, columns, [cells](int r, int c) {
-        return (*cells)[static_cast<size_t>(r)].value(c);
-    });
+    return new CGridModel(
+        rows, columns, [cells](int r, int c) { return (*cells)[static_cast<size_t>(r)].value(c); });
 }
 } // namespace
 
@@ -97,8 +96,7 @@ void CGridDialog::CopyGrid() const {
     CopyGridToClipboard(*model);
 }
 
-CDisplaySavings::CDisplaySavings(const CRovanDoc& project, QWidget* parent)
-    : CGridDialog(parent) {
+CDisplaySavings::CDisplaySavings(const CRovanDoc& project, QWidget* parent) : CGridDialog(parent) {
     const int n = project.GetFacilityCount();
     if (n > 0 && (project.savingsBase < 0 || project.savingsBase >= n))
         throw CInvalidArgException("savings base facility outside the project");

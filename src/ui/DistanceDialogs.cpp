@@ -63,8 +63,8 @@ void RunRoutePreferencesDialog(QWidget* parent, CRovanDoc& project) {
     objective->setRange(0, 1);
     objective->setValue(project.routeObjective);
     form->addRow(QStringLiteral("Route Objective (0 quickest, 1 shortest):"), objective);
-    const char* const roads[4] = {"Motorways:", "Main Roads:", "Secondary Roads:",
-                                  "Local Streets:"};
+    const char* const roads[4] = {
+        "Motorways:", "Main Roads:", "Secondary Roads:", "Local Streets:"};
     QDoubleSpinBox* preferences[4] = {};
     for (size_t k = 0; k < 4; ++k) {
         preferences[k] = new QDoubleSpinBox(&dialog);
@@ -207,8 +207,8 @@ CEditDistanceParameters::CEditDistanceParameters(CRovanDoc& project, QWidget* pa
     const bool service = project.Host().IsMapPointAvailable();
     radios.Check(NormPosition(projection, project.GetDistanceNorm()));
     radios.EnableFor(projection, service);
-    const bool network = !IsPlanarProjection(project) && service &&
-                         radios.CheckedPosition() == kNetworkPosition;
+    const bool network =
+        !IsPlanarProjection(project) && service && radios.CheckedPosition() == kNetworkPosition;
     routePreferences->setEnabled(network);
     // The network's routes carry no factor.
     factorField->setEnabled(!network);

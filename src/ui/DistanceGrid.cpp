@@ -154,8 +154,9 @@ CDistanceGrid::CDistanceGrid(CRovanDoc& project, QWidget* parent)
 void CDistanceGrid::EditFocusedCell() {
     const QModelIndex current = grid->currentIndex();
     const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    const bool single = current.isValid() && (selected.isEmpty() || (selected.size() == 1 &&
-                                                                     selected.front() == current));
+    const bool single =
+        current.isValid() &&
+        (selected.isEmpty() || (selected.size() == 1 && selected.front() == current));
     if (!single) {
         project.Host().DisplayErrorMessage("Select a single distance cell to edit");
         return;

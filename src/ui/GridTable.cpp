@@ -65,8 +65,8 @@ void SetEqualColumnWidths(QTableView& view, const QString& widestCell) {
     int widest = cells.horizontalAdvance(widestCell);
     const QAbstractItemModel* model = view.model();
     for (int c = 0; c < model->columnCount(); ++c)
-        widest = std::max(widest, headers.horizontalAdvance(
-                                      model->headerData(c, Qt::Horizontal).toString()));
+        widest = std::max(
+            widest, headers.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()));
     view.horizontalHeader()->setMinimumSectionSize(0);
     view.horizontalHeader()->setDefaultSectionSize(widest + kCellPadding);
 }

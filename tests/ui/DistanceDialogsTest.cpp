@@ -2,9 +2,9 @@
 // (radios, their enabling, the factor's range, and the distances they lead to, which must be
 // rovan-cli's to the bit), the edit-distance dialog's tolerance, and the distance grid
 // (typing into cells, Edit, Copy, Ok and Cancel).
+#include "ui/DistanceDialogs.h"
 #include "UiFixture.h"
 #include "model/baselib/Projection.h"
-#include "ui/DistanceDialogs.h"
 #include "ui/DistanceGrid.h"
 #include "ui/EditDistanceDialog.h"
 
@@ -282,8 +282,7 @@ void DistanceDialogsTest::desktopRecomputesExactlyAsTheBatchFrontEnd() {
         QVERIFY(made->OnSaveDocument(input.toStdString()));
         made->SetModifiedFlag(false);
     }
-    QCOMPARE(RunCli(input + QLatin1Char(' ') + arguments + QStringLiteral(" --save ") + output),
-             0);
+    QCOMPARE(RunCli(input + QLatin1Char(' ') + arguments + QStringLiteral(" --save ") + output), 0);
     CRovanDoc batch;
     f.host.SetDocument(&batch);
     QVERIFY(batch.OnOpenDocument(output.toStdString()));
@@ -397,10 +396,9 @@ void DistanceDialogsTest::editDistanceRefusesANegativeDistance() {
     CEditDistance dialog(*project, 0, 2, 15.0);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    QCOMPARE(dialog.windowTitle(),
-             QStringLiteral("Edit Distance %1 - %2")
-                 .arg(QString::fromStdString(project->facilities[0]->label),
-                      QString::fromStdString(project->facilities[2]->label)));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit Distance %1 - %2")
+                                       .arg(QString::fromStdString(project->facilities[0]->label),
+                                            QString::fromStdString(project->facilities[2]->label)));
     for (const char* refused : {"-5", "3000000000", "far"}) {
         Type(dialog.DistanceField(), QString::fromLatin1(refused));
         dialog.accept();
@@ -541,12 +539,11 @@ void DistanceDialogsTest::gridCopiesHeadersAndCellsAsTabSeparatedLines() {
     const QString a = QString::fromStdString(project->facilities[0]->label);
     const QString b = QString::fromStdString(project->facilities[1]->label);
     const QString c = QString::fromStdString(project->facilities[2]->label);
-    QCOMPARE(QApplication::clipboard()->text(),
-             QStringLiteral("\t%1\t%2\t%3\n"
-                            "%1\t\t1.50\t2.50\n"
-                            "%2\t10.50\t\t12.50\n"
-                            "%3\t20.50\t21.50\t\n")
-                 .arg(a, b, c));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("\t%1\t%2\t%3\n"
+                                                               "%1\t\t1.50\t2.50\n"
+                                                               "%2\t10.50\t\t12.50\n"
+                                                               "%3\t20.50\t21.50\t\n")
+                                                    .arg(a, b, c));
     // Every column as wide as the widest.
     QCOMPARE(grid.Grid()->columnWidth(0), grid.Grid()->columnWidth(2));
 }

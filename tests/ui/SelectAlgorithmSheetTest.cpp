@@ -2,10 +2,10 @@
 // grids of the Algorithms menu: pages and labels, the checks that keep the sheet open with
 // the focus on the field, Apply, Cancel, the command OK starts, and the savings and penalty
 // values with their copy.
+#include "ui/SelectAlgorithmSheet.h"
 #include "UiFixture.h"
 #include "ui/AlgorithmGrids.h"
 #include "ui/GridTable.h"
-#include "ui/SelectAlgorithmSheet.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -125,15 +125,14 @@ void SelectAlgorithmSheetTest::sheetHasFivePagesUntilTheTourHasFourLinks() {
         CSelectAlgorithm sheet(*project);
         QCOMPARE(sheet.windowTitle(),
                  QStringLiteral("Select Algorithm, Set Parameters, and Execute"));
-        QCOMPARE(PageTitles(sheet), QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings",
-                                                 "One-Tree"}));
+        QCOMPARE(PageTitles(sheet),
+                 QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings", "One-Tree"}));
     }
     project->DeleteAllTours();
     MakeTour(*project, 4);
     CSelectAlgorithm sheet(*project);
-    QCOMPARE(PageTitles(sheet),
-             QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings", "Chain Exchange",
-                          "Annealing Exchange", "One-Tree"}));
+    QCOMPARE(PageTitles(sheet), QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings",
+                                             "Chain Exchange", "Annealing Exchange", "One-Tree"}));
 }
 
 void SelectAlgorithmSheetTest::everyPageCarriesItsLabels() {
@@ -178,7 +177,8 @@ void SelectAlgorithmSheetTest::failingCheckKeepsThePageWithTheFocusOnTheField_da
     QTest::newRow("one-tree time limit") << "One-Tree" << int(kTimeField) << "360001"
                                          << "Enter a number between 1 and 360000.";
     QTest::newRow("chain longer than the tour allows")
-        << "Chain Exchange" << int(kChainLength) << "6" << "Enter an integer between 1 and 5.";
+        << "Chain Exchange" << int(kChainLength) << "6"
+        << "Enter an integer between 1 and 5.";
     QTest::newRow("annealing seed") << "Annealing Exchange" << int(kSeedField) << "32768"
                                     << "Enter an integer between 0 and 32767.";
     QTest::newRow("temperature steps") << "Annealing Exchange" << int(kTemperatureSteps) << "0"
@@ -250,8 +250,7 @@ void SelectAlgorithmSheetTest::applyStoresTheShownPagesAndCancelNothing() {
         QApplication::setActiveWindow(&sheet);
         QVERIFY(!sheet.ApplyButton()->isEnabled());
         ShowPage(sheet, "Band");
-        QTest::mouseClick(sheet.CurrentPage()->findChildren<QRadioButton*>().at(3),
-                          Qt::LeftButton);
+        QTest::mouseClick(sheet.CurrentPage()->findChildren<QRadioButton*>().at(3), Qt::LeftButton);
         QVERIFY(sheet.ApplyButton()->isEnabled());
         ShowPage(sheet, "Savings");
         Type(Field(sheet, kBaseFacility), Label(*project, 5));
@@ -353,16 +352,14 @@ void SelectAlgorithmSheetTest::savingsGridKeepsEachOrderedPairInItsOwnCell() {
         for (int c = 0; c < 3; ++c) {
             const int i = others[r], j = others[c];
             const QString expected =
-                r == c ? QString()
-                       : QString::asprintf("%.2f", d[i][1] + d[1][j] - d[i][j]);
+                r == c ? QString() : QString::asprintf("%.2f", d[i][1] + d[1][j] - d[i][j]);
             QCOMPARE(model.data(model.index(r, c), Qt::DisplayRole).toString(), expected);
         }
     // Row = from: facility 0 to 2 and 2 to 0 differ.
     QVERIFY(model.data(model.index(0, 1), Qt::DisplayRole) !=
             model.data(model.index(1, 0), Qt::DisplayRole));
     QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), Label(*project, 0));
-    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
-             Label(*project, 3));
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), Label(*project, 3));
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("&Copy"))
             button->click();
