@@ -166,6 +166,11 @@ int CNormRadios::CheckedPosition() const {
     return -1;
 }
 
+int CNormRadios::ChosenPosition() const {
+    const int p = CheckedPosition();
+    return p >= 0 && Radio(p)->isEnabled() ? p : -1;
+}
+
 void CNormRadios::Check(int position) {
     if (position >= 0 && position < kNormPositionCount)
         radios[static_cast<size_t>(position)]->setChecked(true);
@@ -257,7 +262,7 @@ void CEditDistanceParameters::accept() {
         RefuseField(project, *factorField, kLowestFactor, kHighestFactor);
         return;
     }
-    const int position = radios.CheckedPosition();
+    const int position = radios.ChosenPosition();
     if (position >= 0) {
         const int norm = NormOfPosition(project.GetMapProjectionType(), position);
         if (norm != project.GetDistanceNorm()) {
@@ -289,7 +294,7 @@ CEditDistanceNorm::CEditDistanceNorm(CRovanDoc& project, QWidget* parent)
 }
 
 void CEditDistanceNorm::accept() {
-    const int position = radios.CheckedPosition();
+    const int position = radios.ChosenPosition();
     const int norm = position >= 0 ? NormOfPosition(project.GetMapProjectionType(), position)
                                    : project.GetDistanceNorm();
     if (norm == project.GetDistanceNorm()) {

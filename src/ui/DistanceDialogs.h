@@ -39,6 +39,10 @@ public:
     QRadioButton* Radio(int position) const { return radios[static_cast<size_t>(position)]; }
     // The checked position, or −1.
     int CheckedPosition() const;
+    // The checked position when its radio may be chosen, else −1: a norm the projection
+    // does not offer (a geographic project's planar norm read from a file shows as the
+    // network's radio, which is disabled without the service) is kept as it is.
+    int ChosenPosition() const;
     void Check(int position);
     // Enables the radios the projection allows: the planar ones, or great circle and,
     // with networkAvailable, the network.

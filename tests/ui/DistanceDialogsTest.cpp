@@ -114,6 +114,7 @@ private slots:
     void desktopRecomputesExactlyAsTheBatchFrontEnd();
     void computeDistancesDeclinedKeepsTheNormTheDistancesFollow();
     void normDialogWithTheSameNormEndsWithCancel();
+    void normDialogKeepsANormTheProjectionDoesNotOffer();
     void editDistanceFollowsTheTolerance_data();
     void editDistanceFollowsTheTolerance();
     void editDistanceRefusesANegativeDistance();
@@ -345,6 +346,28 @@ void DistanceDialogsTest::normDialogWithTheSameNormEndsWithCancel() {
     f.frame->GetCommands().ExecuteCommand(kDistanceNorm);
     QCOMPARE(project->GetDistanceNorm(), int(kNormEuclidean));
     QVERIFY(!project->IsModified());
+}
+
+void DistanceDialogsTest::normDialogKeepsANormTheProjectionDoesNotOffer() {
+    SUiFixture f;
+    CRovanDoc* project = MakeGeographicProject(f, 4);
+    // A planar norm in a geographic project shows as the network's radio, which is
+    // disabled without the route-planning service: OK must not choose the network.
+    project->SetDistanceNorm(kNormEuclidean);
+    CEditDistanceNorm dialog(*project);
+    dialog.show();
+    QVERIFY(dialog.Radios().Radio(4)->isChecked());
+    QVERIFY(!dialog.Radios().Radio(4)->isEnabled());
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(project->GetDistanceNorm(), int(kNormEuclidean));
+    // Choosing great circle is a change.
+    CEditDistanceNorm again(*project);
+    again.show();
+    again.Radios().Radio(3)->click();
+    again.accept();
+    QCOMPARE(again.result(), int(QDialog::Accepted));
+    QCOMPARE(project->GetDistanceNorm(), int(kNormGreatCircle));
 }
 
 void DistanceDialogsTest::editDistanceFollowsTheTolerance_data() {
