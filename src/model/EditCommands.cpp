@@ -8,6 +8,7 @@
 #include "model/baselib/TextUtil.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <new>
 
 namespace {
@@ -146,6 +147,19 @@ void CRovanDoc::StoreEditedDistance(int i, int j, double value) {
     const CChangeStepScope step(*this, "Edit Distance");
     if (!SetDistance(i, j, value) || !SetDistance(j, i, value))
         throw CInvalidArgException("edited distance outside the matrix or negative");
+    SetModifiedFlag();
+    UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+}
+
+void CRovanDoc::StoreGridDistances(const std::vector<SDistanceEntry>& entries) {
+    const int n = GetFacilityCount();
+    for (const SDistanceEntry& entry : entries)
+        if (entry.i < 0 || entry.i >= n || entry.j < 0 || entry.j >= n ||
+            !(entry.value >= 0 && entry.value <= DBL_MAX))
+            throw CInvalidArgException("grid distance outside the matrix or negative");
+    const CChangeStepScope step(*this, "Edit Distances");
+    for (const SDistanceEntry& entry : entries)
+        SetDistance(entry.i, entry.j, entry.value);
     SetModifiedFlag();
     UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
 }

@@ -210,6 +210,12 @@ public:
     void ApplySymbolSize(long size);
     // The edit-distance operation's store: both directions.
     void StoreEditedDistance(int i, int j, double value);
+    // The distance grid's store on Ok: each entry in its one direction (row i, column j).
+    struct SDistanceEntry {
+        int i, j;
+        double value;
+    };
+    void StoreGridDistances(const std::vector<SDistanceEntry>& entries);
     // Compute Distances after its dialog: asks, then computes; false on No.
     bool OnComputeDistances();
     // A norm chosen in the distance norm dialog: computes without asking.

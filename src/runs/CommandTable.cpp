@@ -518,7 +518,9 @@ std::vector<SCommandInfo> BuildTable() {
          .menu = kAlgorithms,
          .text = "Display Savings",
          .prompt = "Display the two-dimensional savings matrix of shortcuts with respect to the "
-                   "specified base point"},
+                   "specified base point",
+         // Without facilities there is no base facility to show the savings for.
+         .enabled = IdleN0},
         {.id = kDisplayInsertionPenalties,
          .menu = kAlgorithms,
          .text = "Display Insertion Penalties",
@@ -727,6 +729,11 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Set the level of reporting to debugging\nReport Level Debug",
          .flags = kBlockedWhileRunning,
          .toolBarPlace = 44},
+        // The distance norm dialog, reached from no menu.
+        {.id = kDistanceNorm,
+         .text = "Distance Norm...",
+         .prompt = "Select the distance norm",
+         .enabled = IdleRule},
         {.id = kAbort,
          .text = "Abort",
          .prompt = "Abort the current algorithm\nAbort",

@@ -81,6 +81,7 @@ enum : int {
     kEditFacilityPopup = 512, kDeleteFacilityPopup = 513, kEditLinkPopup = 514, kEdges = 30041,
     kReportLevelDatabase = 30016, kReportLevelSummary = 30017, kReportLevelStandard = 30018,
     kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
+    kDistanceNorm = 30090,
 };
 }
 // clang-format on

@@ -6,6 +6,7 @@
 #include "model/RovanDoc.h"
 #include "ui/ChildFrame.h"
 #include "ui/CommandRouter.h"
+#include "ui/DistanceCommands.h"
 #include "ui/ElapsedTimeLabel.h"
 #include "ui/FacilityCommands.h"
 #include "ui/GraphView.h"
@@ -141,6 +142,7 @@ void CMainFrame::AddCommands() {
     });
     AddProjectCommands(c, *this, *this, app);
     AddFacilityCommands(c, *this, *this);
+    AddDistanceCommands(c, *this, *this);
     // A command may have put the project into a mouse mode (adding, picking, the manual
     // build): the graph views take its tool and cursor at once.
     connect(&c, &CCommandRouter::CommandExecuted, this, [this] {

@@ -195,7 +195,7 @@ void MainFrameTest::enablingRules_data() {
     QTest::newRow("abort while idle") << 6 << none << int(kAbort) << false;
     QTest::newRow("add random while idle") << 0 << none << int(kAddRandomFacilities) << true;
     QTest::newRow("manual build, six facilities") << 6 << none << int(kManual) << true;
-    QTest::newRow("all distances has no dialog yet") << 6 << none << int(kAllDistances) << false;
+    QTest::newRow("all distances opens its grid") << 6 << none << int(kAllDistances) << true;
     QTest::newRow("save") << 2 << none << int(kSave) << true;
     QTest::newRow("new stats window") << 2 << none << int(kNewStatisticsWindow) << true;
 }
