@@ -5,12 +5,14 @@
 #include "model/AlgorithmParameters.h"
 #include "model/baselib/SafeFile.h"
 #include "external/FormulationWriter.h"
+#include "runs/ExchangeFormatRuns.h"
 #include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/StatisticsText.h"
+#include "data/CsvTable.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
@@ -80,6 +82,7 @@ struct SOptions {
     bool stats = false;
     bool listCommands = false;
     std::optional<std::string> jsonPath;
+    std::optional<std::string> statsCsvPath;
     bool jsonDistances = false;
 };
 
@@ -355,6 +358,12 @@ const std::map<std::string, std::function<Action(const std::string&)>>& ActionOp
         {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
         {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
         {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
+        {"--read-tour", FileCommandAction(CommandId::kReadTsplibTour, "--read-tour", ReadTsplibTourCommand)},
+        {"--write-tour", FileCommandAction(CommandId::kWriteTsplibTour, "--write-tour", WriteTsplibTourCommand)},
+        {"--import-csv", FileCommandAction(CommandId::kImportCsv, "--import-csv", ImportCsvFacilitiesCommand)},
+        {"--export-csv", FileCommandAction(CommandId::kExportCsv, "--export-csv", ExportCsvFacilitiesCommand)},
+        {"--import-geojson", FileCommandAction(CommandId::kImportGeoJson, "--import-geojson", ImportGeoJsonFacilitiesCommand)},
+        {"--export-geojson", FileCommandAction(CommandId::kExportGeoJson, "--export-geojson", ExportGeoJsonCommand)},
         {"--save", SaveAction},     {"--export", ExportAction}, {"--report", ReportAction},
     };
     return options;
@@ -392,6 +401,8 @@ SOptions ParseArguments(int argc, char** argv) {
             options.stats = true;
         else if (arg == "--json")
             options.jsonPath = value();
+        else if (arg == "--stats-csv")
+            options.statsCsvPath = value();
         else if (arg == "--json-distances")
             options.jsonDistances = true;
         else if (arg == "--list-commands")
@@ -408,23 +419,33 @@ SOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
-    if (options.stats)
-        std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
-    if (!options.jsonPath)
-        return true;
-    const std::string json = ProjectToJson(project, options.jsonDistances);
-    if (*options.jsonPath == "-") {
-        std::fputs(json.c_str(), stdout);
+// A report to its file, or to standard output for "-"; false after the message when the
+// file cannot be written.
+bool WriteReport(const std::string& path, const std::string& text, CCliHost& host) {
+    if (path == "-") {
+        std::fputs(text.c_str(), stdout);
         return true;
     }
     try {
-        WriteFileSafely(*options.jsonPath, json);
+        WriteFileSafely(path, text);
     } catch (const CFileException& error) {
         host.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         return false;
     }
     return true;
+}
+
+bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
+    if (options.stats)
+        std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
+    bool written = true;
+    if (options.statsCsvPath)
+        written = WriteReport(*options.statsCsvPath, FormatStatisticsCsv(project), host) && written;
+    if (options.jsonPath)
+        written = WriteReport(*options.jsonPath, ProjectToJson(project, options.jsonDistances),
+                              host) &&
+                  written;
+    return written;
 }
 
 void ListCommands() {

@@ -70,4 +70,5 @@ inline constexpr const char* kOptimalAtspMip = "Optimal ATSP MIP";
 inline constexpr const char* kMapPointTour = "MapPoint Generated Tour";
 inline constexpr const char* kConcordeTour = "Concorde Generated Tour";
 inline constexpr const char* kTspsolTour = "tspsol Generated Tour";
+inline constexpr const char* kTsplibTour = "TSPLIB Tour";
 } // namespace RunName

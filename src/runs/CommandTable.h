@@ -84,6 +84,9 @@ enum : int {
     kEditFacilityPopup = 512, kDeleteFacilityPopup = 513, kEditLinkPopup = 514, kEdges = 30041,
     kReportLevelDatabase = 30016, kReportLevelSummary = 30017, kReportLevelStandard = 30018,
     kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
+    kReadTsplibTour = 30150, kImportCsv = 30151, kImportGeoJson = 30152,
+    kWriteTsplibTour = 30153, kExportCsv = 30154, kExportStatisticsCsv = 30155,
+    kExportGeoJson = 30156,
 };
 }
 // clang-format on

@@ -327,7 +327,8 @@ void CMainFrame::OpenProjectFromDialog() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), QString(),
         QStringLiteral("Rovan Project Files (*.rovan);;TSPLIB Files (*.tsp *.atsp);;"
-                       "Data Files (*.dat);;All Files (*)"));
+                       "Data Files (*.dat);;CSV and GeoJSON Facilities (*.csv *.tsv *.geojson);;"
+                       "All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path);
 }
