@@ -481,6 +481,7 @@ const SBadCsv kBadGeoJson[] = {
     {"nan", R"({"type":"Feature","geometry":{"type":"Point","coordinates":[NaN,1]}})",
      "The file is no JSON text"},
     {"not_geojson", R"({"type":"Topology"})", "of type \"Topology\""},
+    {"number_overflow", "702781e9708", "The file is no JSON text"},
     {"array", "[1,2]", "holds no GeoJSON object"},
     {"string_coordinate",
      R"({"type":"FeatureCollection","features":[{"type":"Feature","geometry":{"type":"Point","coordinates":[1,2]}},{"type":"Feature","geometry":{"type":"Point","coordinates":["1",2]}}]})",

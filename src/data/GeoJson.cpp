@@ -150,7 +150,8 @@ std::string ParseGeoJsonFacilities(std::string_view text, SFacilityTable& table)
                     throw CTooDeep();
                 return true;
             });
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Syntax, a number too large for a double, text that is no UTF-8.
         return Format("The file is no JSON text: %s", error.what());
     } catch (const CTooDeep&) {
         return Format("The file nests objects and arrays deeper than %d levels", kMaxDepth);
