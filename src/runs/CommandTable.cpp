@@ -170,7 +170,7 @@ std::vector<SCommandInfo> BuildTable() {
          .menu = kFile,
          .text = "Sen&d...",
          .prompt = "Send the active document through electronic mail\nSend Mail",
-         .enabled = Never},
+         .flags = kBlockedWhileRunning},
         {.id = kOutputLog,
          .menu = kFile,
          .text = "Output &Log...",

@@ -28,6 +28,8 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QWhatsThis>
 
@@ -115,6 +117,10 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kSaveAs, [this] { SaveProjectAs(QString()); });
     c.SetHandler(kImport, [this] { ImportFromDialog(); });
     c.SetHandler(kExit, [this] { close(); });
+    // Send needs the desktop's mail composer; without it the command stays greyed.
+    mailComposer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!mailComposer.isEmpty())
+        c.SetHandler(kSend, [this] { SendProject(); });
     c.SetHandler(kPrint, [this] { viewPrinter->Print(); });
     c.SetHandler(kPrintPreview, [this] { viewPrinter->PrintPreview(); });
     c.SetHandler(kPrintSetup, [this] { viewPrinter->PrintSetup(); });
@@ -339,6 +345,18 @@ void CMainFrame::ImportFromDialog() {
                                      QStringLiteral("Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path, true);
+}
+
+void CMainFrame::SendProject() {
+    if (!project || !SaveProject())
+        return;
+    // The arguments go to the program as they are, never through a shell: the title and
+    // the file name may hold any character.
+    const QStringList arguments = {QStringLiteral("--subject"), Q(project->GetTitle()),
+                                   QStringLiteral("--attach"),
+                                   QFileInfo(Q(project->GetPathName())).absoluteFilePath()};
+    if (!QProcess::startDetached(mailComposer, arguments))
+        app.DisplayErrorMessage("The mail composer (xdg-email) could not be started.");
 }
 
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {

@@ -82,6 +82,8 @@ private:
     void OpenProjectFromDialog();
     void ImportFromDialog();
     void OpenRecentFile(const QString& path);
+    // Saves the project, then opens the desktop's mail composer with the file attached.
+    void SendProject();
 
     // project windows
     void OpenProjectWindows();
@@ -94,6 +96,8 @@ private:
     void ShowHelp();
 
     CRovanApp& app;
+    // The desktop's mail composer, found on PATH when the window is made; empty without.
+    QString mailComposer;
     std::unique_ptr<CRovanDoc> project;
     CRovanDoc* openingProject = nullptr;
     bool closingProject = false;
