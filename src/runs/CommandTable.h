@@ -86,7 +86,7 @@ enum : int {
     kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
     kReadTsplibTour = 30150, kImportCsv = 30151, kImportGeoJson = 30152,
     kWriteTsplibTour = 30153, kExportCsv = 30154, kExportStatisticsCsv = 30155,
-    kExportGeoJson = 30156,
+    kExportGeoJson = 30156, kNewChartWindow = 30157,
 };
 }
 // clang-format on

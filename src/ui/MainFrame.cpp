@@ -127,6 +127,7 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kNewNotesWindow, [this] { OpenWindow(EViewKind::kNotes); });
     c.SetHandler(kNewTourWindow, [this] { OpenWindow(EViewKind::kGraph); });
     c.SetHandler(kNewStatisticsWindow, [this] { OpenWindow(EViewKind::kStatistics); });
+    c.SetHandler(kNewChartWindow, [this] { OpenWindow(EViewKind::kChart); });
     c.SetHandler(kCascade, [this] { mdiArea->cascadeSubWindows(); });
     c.SetHandler(kTileVertically, [this] { TileWindowsVertically(*mdiArea); });
     c.SetHandler(kTileHorizontally, [this] { TileWindowsHorizontally(*mdiArea); });

@@ -33,6 +33,9 @@ void SendMailTest::savesAndStartsTheComposerWithTheFileAttached() {
     qputenv("PATH", folder.path().toUtf8() + ":" + path);
     SUiFixture f;
     qputenv("PATH", path);
+    // The save puts the file on the recent-file list: this test keeps its own, apart from
+    // the list the other tests find empty.
+    QApplication::setApplicationName(QStringLiteral("RovanSendMailTest"));
     // A title a shell would read as commands.
     CRovanDoc* project = f.MakeProject(5, "Tour; echo $(id) `x` > y");
     const QString file = folder.filePath(QStringLiteral("sent.rovan"));
@@ -41,7 +44,6 @@ void SendMailTest::savesAndStartsTheComposerWithTheFileAttached() {
     f.frame->UpdateCommandStates();
     QVERIFY(f.Action(CommandId::kSend)->isEnabled());
     f.Action(CommandId::kSend)->trigger();
-    // The save put the file on the recent-file list, which the other tests find empty.
     f.frame->GetRecentFileList().Remove(QFileInfo(file).absoluteFilePath());
     QVERIFY(QFile::exists(file));
     QVERIFY(!project->IsModified());
