@@ -128,7 +128,7 @@ TEST(CliExchange, ToursCsvAndGeoJsonGoOutAndComeBack) {
     }
     run = RunCli("--world 0,0,100,100 --import-csv " + csv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Widen the world limits to [0, 900] x [0, 900]? No"), std::string::npos)
+    EXPECT_NE(run.err.find("Widen the world limits to [0, 945] x [0, 945]? No"), std::string::npos)
         << run.err;
     run = RunCli("--world 0,0,100,100 --yes --import-csv " + csv + " --stats");
     EXPECT_EQ(run.status, 0) << run.err;

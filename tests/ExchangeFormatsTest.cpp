@@ -372,12 +372,14 @@ TEST(CsvImport, AsksBeforeItWidensTheWorldAndAddsNothingOnNo) {
     EXPECT_THROW(ImportCsvFacilitiesCommand(t.project, path), CUserException);
     EXPECT_EQ(StateOf(t.project), before);
     ASSERT_EQ(t.host.questions.size(), 1u);
-    EXPECT_NE(t.host.questions[0].find("[0, 2000] x [-50, 1000]"), std::string::npos)
+    // Fitted to the facilities, with a margin of a twentieth of the larger side (2000)
+    // beyond the sides that move.
+    EXPECT_NE(t.host.questions[0].find("[0, 2100] x [-150, 1000]"), std::string::npos)
         << t.host.questions[0];
 
     t.host.answers = {true};
     ImportCsvFacilitiesCommand(t.project, path);
-    EXPECT_EQ(t.project.GetWorldLimits(), CLonLatRect(0, -50, 2000, 1000));
+    EXPECT_EQ(t.project.GetWorldLimits(), CLonLatRect(0, -150, 2100, 1000));
     ASSERT_EQ(t.project.GetFacilityCount(), 3);
     // The distances of the new facilities are computed, the old ones kept.
     EXPECT_DOUBLE_EQ(t.project.distances[1][2], std::hypot(1995.0, 55.0));

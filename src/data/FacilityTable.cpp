@@ -82,6 +82,36 @@ std::string DescribeLimits(const CLonLatRect& r) {
     return Format("[%d, %d] x [%d, %d]", r.west, r.east, r.south, r.north);
 }
 
+// The limits widened to hold the bounds, a margin of a twentieth of the larger side beyond
+// each side that had to move (so that no facility sits on the edge of the view).
+CLonLatRect Widened(const CLonLatRect& limits, const CLonLatRect& bounds, bool geographic) {
+    const CLonLatRect fitted = Union(limits, bounds, geographic);
+    if (fitted == limits)
+        return limits;
+    auto seconds = [geographic](int32_t value) {
+        return geographic ? PackedToSeconds(value) : int64_t{value};
+    };
+    auto packed = [geographic](int64_t value) {
+        return geographic ? SecondsToPacked(value) : static_cast<int32_t>(value);
+    };
+    const int64_t xLimit = geographic ? kGlobeLongitudeSeconds : kMaxWorldCoordinate;
+    const int64_t yLimit = geographic ? kGlobeLatitudeSeconds : kMaxWorldCoordinate;
+    const int64_t margin = std::max<int64_t>(
+        geographic ? 60 : 1, std::max(seconds(fitted.east) - seconds(fitted.west),
+                                      seconds(fitted.north) - seconds(fitted.south)) /
+                                 20);
+    CLonLatRect widened = fitted;
+    if (fitted.west != limits.west)
+        widened.west = packed(std::max(-xLimit, seconds(fitted.west) - margin));
+    if (fitted.east != limits.east)
+        widened.east = packed(std::min(xLimit, seconds(fitted.east) + margin));
+    if (fitted.south != limits.south)
+        widened.south = packed(std::max(-yLimit, seconds(fitted.south) - margin));
+    if (fitted.north != limits.north)
+        widened.north = packed(std::min(yLimit, seconds(fitted.north) + margin));
+    return widened;
+}
+
 // The bounds with a margin of a twentieth of their larger side (at least one unit),
 // within what a world may hold.
 CLonLatRect WorldAround(const CLonLatRect& bounds, bool geographic) {
@@ -231,7 +261,7 @@ void AddFacilityTable(CRovanDoc& project, const SFacilityTable& table,
     // The world: widened, after a question, when it does not hold every record.
     const CLonLatRect oldLimits = project.GetWorldLimits();
     const int projection = project.GetMapProjectionType();
-    const CLonLatRect wanted = Union(oldLimits, RecordBounds(table), table.geographic);
+    const CLonLatRect wanted = Widened(oldLimits, RecordBounds(table), table.geographic);
     if (!(wanted == oldLimits)) {
         if (!project.Host().AskYesNo(Format(
                 "Facilities of %s lie outside the world limits %s of the project.\n\nWiden the "

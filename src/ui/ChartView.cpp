@@ -9,7 +9,7 @@
 #include <QBarSet>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCursor>
+#include <QHelpEvent>
 #include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QMimeData>
@@ -70,8 +70,6 @@ CRovanChartView::CRovanChartView(CRovanDoc* project, QWidget* parent)
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setContextMenuPolicy(Qt::DefaultContextMenu);
-    connect(bars, &QBarSeries::hovered, this,
-            [this](bool entered, int index, QBarSet*) { ShowRunUnderPointer(entered, index); });
     Rebuild();
 }
 
@@ -156,11 +154,31 @@ QString CRovanChartView::DescribeRun(int index) const {
     return text;
 }
 
-void CRovanChartView::ShowRunUnderPointer(bool entered, int index) {
-    if (entered)
-        QToolTip::showText(QCursor::pos(), DescribeRun(index), this);
-    else
+int CRovanChartView::RunAt(const QPoint& viewportPoint) const {
+    if (rebuildPending)
+        Rebuild();
+    QChart* shown = chart();
+    const QPointF inChart = shown->mapFromScene(mapToScene(viewportPoint));
+    if (!shown->plotArea().contains(inChart))
+        return -1;
+    const int index = qRound(shown->mapToValue(inChart, bars).x());
+    return index >= 0 && index < shownRuns ? index : -1;
+}
+
+QSize CRovanChartView::sizeHint() const {
+    return {760, 520};
+}
+
+bool CRovanChartView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QChartView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int index = RunAt(help->pos());
+    if (index < 0)
         QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), DescribeRun(index), viewport());
+    return true;
 }
 
 QImage CRovanChartView::RenderImage(const QSize& size) const {

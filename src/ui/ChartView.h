@@ -44,18 +44,24 @@ public:
     // The text shown for the run's bar under the pointer.
     QString DescribeRun(int index) const;
 
+    // The run whose bar column lies under the point of the viewport, or -1.
+    int RunAt(const QPoint& viewportPoint) const;
+    // Opens wide enough for the names of a dozen runs.
+    QSize sizeHint() const override;
+
 signals:
     void ContextMenuRequested(const QPoint& globalPosition);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The pointer resting over a run's column shows its numbers (a tool tip).
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // Rebuilds the series from the project's records at the next pass of the event loop,
     // once however many updates came meanwhile.
     void ScheduleRebuild();
     void Rebuild() const;
-    void ShowRunUnderPointer(bool entered, int index);
 
     CRovanDoc* project;
     QBarSeries* bars = nullptr;

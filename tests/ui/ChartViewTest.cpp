@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +110,17 @@ void ChartViewTest::tellsTheGapOfTheRunUnderThePointer() {
     QVERIFY(chart->DescribeRun(1).endsWith(QStringLiteral("Gap: -25.00 %")));
     QVERIFY(!chart->DescribeRun(1).contains(QStringLiteral("Best distance")));
     QVERIFY(chart->DescribeRun(2).isEmpty());
+    // Over the second column, the pointer's tool tip is the second run's.
+    QCoreApplication::processEvents();
+    QPoint over(-1, -1);
+    for (int x = 0; x < chart->viewport()->width() && over.x() < 0; ++x)
+        if (chart->RunAt(QPoint(x, chart->viewport()->height() / 2)) == 1)
+            over = QPoint(x, chart->viewport()->height() / 2);
+    QVERIFY(over.x() >= 0);
+    QCOMPARE(chart->RunAt(QPoint(1, 1)), -1);
+    QHelpEvent help(QEvent::ToolTip, over, chart->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(chart->viewport(), &help);
+    QCOMPARE(QToolTip::text(), chart->DescribeRun(1));
 }
 
 void ChartViewTest::matchesReferencePicture() {
