@@ -16,7 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
-all_targets=(ProjectFileFuzz TextImportFuzz TsplibFuzz ConcordeFuzz TspsolFuzz)
+all_targets=(ProjectFileFuzz TextImportFuzz TsplibFuzz ConcordeFuzz TspsolFuzz CsvFuzz GeoJsonFuzz
+  TsplibTourFuzz)
 targets=(${FUZZ_TARGETS:-${all_targets[*]}})
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   limit=(-max_total_time="$FUZZ_SECONDS")
@@ -67,6 +68,22 @@ if [ -d "$tsplib/formats" ]; then
   for out in "$tsplib"/formats/glpk/*.out; do
     [ -f "$out" ] && [ "$(stat -c %s "$out")" -le 65536 ] && cp "$out" "$corpus/TspsolFuzz/"
   done
+fi
+# The facility tables and tour files: small hand-written ones in each layout the readers
+# take, and the optimal tours TSPLIB ships.
+printf 'label,name,x,y,shape,color\r\nA,"Mill, old",10,20,Ellipse,Red\r\nB,"Say ""hi""",30,40,2,#102030\r\n' \
+  >"$corpus/CsvFuzz/planar.csv"
+printf 'Lat;Lon;Name\n51,5;-0,1275;London\n48,85;2,35;Paris\n' >"$corpus/CsvFuzz/semicolon.csv"
+printf 'x\ty\n1\t2\n"3"\t4\n' >"$corpus/CsvFuzz/tabs.tsv"
+printf '{"type":"FeatureCollection","features":[{"type":"Feature","id":"a","geometry":{"type":"Point","coordinates":[2.35,48.85]},"properties":{"name":"Paris","label":"PAR","shape":"Diamond","color":"Blue"}},{"type":"Feature","geometry":{"type":"LineString","coordinates":[[0,0],[1,1]]},"properties":{"title":"t","tourLength":1.5}}]}\n' \
+  >"$corpus/GeoJsonFuzz/collection.geojson"
+printf '{"type":"Feature","rovan":{"projection":"planar","title":"P"},"geometry":{"type":"Point","coordinates":[500,500]},"properties":{"label":7}}\n' \
+  >"$corpus/GeoJsonFuzz/planar.geojson"
+printf 'NAME : t\nTYPE : TOUR\nDIMENSION : 5\nTOUR_SECTION\n1\n3\n5\n2\n4\n-1\nEOF\n' \
+  >"$corpus/TsplibTourFuzz/five.tour"
+printf 'TYPE: TOUR\r\nTOUR_SECTION\r\n5 4 3 2 1\r\n' >"$corpus/TsplibTourFuzz/crlf.tour"
+if [ -d "$tsplib/tsp" ]; then
+  cp "$tsplib/tsp/gr24.opt.tour" "$tsplib/tsp/ulysses16.opt.tour" "$corpus/TsplibTourFuzz/" 2>/dev/null || true
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libqt6svg6 adwaita-icon-theme
   libglpk-dev glpk-utils coinor-cbc
   poppler-utils locales-all xvfb xauth
-  qt6-charts-dev libqt6charts6
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   libgdal-dev gdal-bin
   libroutino-dev routino routino-common
   libcpp-httplib-dev nlohmann-json3-dev

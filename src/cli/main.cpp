@@ -5,17 +5,21 @@
 #include "model/AlgorithmParameters.h"
 #include "model/baselib/SafeFile.h"
 #include "external/FormulationWriter.h"
+#include "runs/ExchangeFormatRuns.h"
 #include "runs/SolutionReaderRuns.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
 #include "model/StatisticsText.h"
+#include "data/CsvTable.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/TextUtil.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -23,40 +27,145 @@
 #include <string>
 #include <vector>
 
+#ifndef ROVAN_VERSION
+#define ROVAN_VERSION "0.1.0"
+#endif
+
 namespace {
 
-constexpr const char* kUsage =
-    "usage: rovan-cli [INPUT] [options]\n"
-    "\n"
-    "Builds or opens one project, runs the options in the order given, then reports.\n"
-    "INPUT is a project file (.rovan), a text data set's parameter file (.dat) or a\n"
-    "TSPLIB file (.tsp, .atsp). Without INPUT an empty planar project is made.\n"
-    "\n"
-    "Project:\n"
-    "  --world WEST,SOUTH,EAST,NORTH  world limits of the empty project (default 0,0,1000,1000)\n"
-    "  --title NAME                   title of the empty project\n"
-    "  --yes                          answer Yes to the commands' questions (default No)\n"
-    "Actions, in the order given:\n"
-    "  --random N[:SEED]              add N random facilities (seed 0..32767)\n"
-    "  --norm NAME                    rectilinear, euclidean, chebyshev, great-circle or network;\n"
-    "                                 recomputes all distances\n"
-    "  --factor F                     distance factor; recomputes all distances\n"
-    "  --set NAME=VALUE               set a project parameter by its member name\n"
-    "  --log FILE                     create the output log\n"
-    "  --run COMMAND                  run a project command (see --list-commands)\n"
-    "  --save FILE.rovan              save the project file\n"
-    "  --export FILE.dat              export the project as a text data set beside FILE\n"
-    "                                 (replacing FILE.pts or FILE.dist needs --yes)\n"
-    "  --report FILE                  append the project report to FILE\n"
-    "Reports, after all actions:\n"
-    "  --stats                        print the statistics table\n"
-    "  --json FILE                    write the project as JSON (- for standard output)\n"
-    "  --json-distances               include the distance matrix in the JSON\n"
-    "  --list-commands                list the command names for --run\n"
-    "  --help                         show this text\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a command failed, was refused or declined (a question\n"
-    "answered No) or is not implemented, 2 on a usage error.\n";
+// One line of help per option: the text --help prints and the manual page is made of.
+struct SOptionHelp {
+    const char* option;
+    const char* argument; // "" for none
+    const char* text;
+};
+struct SHelpGroup {
+    const char* title;
+    std::vector<SOptionHelp> options;
+};
+
+const char* const kSynopsis = "rovan-cli [INPUT] [options]";
+const char* const kDescription =
+    "Builds or opens one project, runs the actions in the order given, then writes the "
+    "reports. INPUT is a project file (.rovan), a text data set's parameter file (.dat), a "
+    "TSPLIB file (.tsp, .atsp), a CSV table (.csv, .tsv) or a GeoJSON file (.geojson) of "
+    "facilities. Without INPUT an empty planar project is made.";
+const char* const kExitStatus =
+    "0 on success, 1 when a command failed, was refused or declined (a question answered "
+    "No) or is not implemented (the later actions are then skipped, the reports still "
+    "written), 2 on a usage error.";
+
+const std::vector<SHelpGroup>& HelpGroups() {
+    static const std::vector<SHelpGroup> groups = {
+        {"Project",
+         {{"--world", "WEST,SOUTH,EAST,NORTH", "world limits of the empty project (0,0,1000,1000)"},
+          {"--title", "NAME", "title of the empty project"},
+          {"--yes", "", "answer Yes to the commands' questions (default No)"}}},
+        {"Actions, in the order given",
+         {{"--random", "N[:SEED]", "add N random facilities (seed 0..32767)"},
+          {"--norm", "NAME", "rectilinear, euclidean, chebyshev, great-circle or network"},
+          {"--factor", "F", "set the distance factor and recompute all distances"},
+          {"--set", "NAME=VALUE", "set a project parameter by its member name"},
+          {"--log", "FILE", "create the output log"},
+          {"--run", "COMMAND", "run a project command (see --list-commands)"},
+          {"--save", "FILE.rovan", "save the project file"},
+          {"--export", "FILE.dat", "export the text data set beside FILE (replacing needs --yes)"},
+          {"--report", "FILE", "append the project report to FILE"},
+          {"--write-tsp", "FILE", "write the TSPLIB formulation for outside solvers"},
+          {"--write-lp", "FILE", "write the LP formulation for outside solvers"},
+          {"--read-concorde", "FILE", "read a Concorde solution log as the current tour"},
+          {"--read-tspsol", "FILE", "read a tspsol solution log as the current tour"},
+          {"--read-tour", "FILE", "read a TSPLIB tour file (TYPE : TOUR) as the current tour"},
+          {"--write-tour", "FILE", "write the current tour as a TSPLIB tour file"},
+          {"--import-csv", "FILE", "add the facilities of a CSV table to the project"},
+          {"--export-csv", "FILE", "write the facilities and their tour positions as CSV"},
+          {"--import-geojson", "FILE", "add the Point features of a GeoJSON file to the project"},
+          {"--export-geojson", "FILE", "write the facilities and the current tour as GeoJSON"}}},
+        {"Reports, after all actions",
+         {{"--stats", "", "print the statistics table"},
+          {"--stats-csv", "FILE", "write the statistics table as CSV (- for standard output)"},
+          {"--json", "FILE", "write the project as JSON (- for standard output)"},
+          {"--json-distances", "", "include the distance matrix in the JSON"}}},
+        {"Information",
+         {{"--list-commands", "", "list the command names for --run with their menu texts"},
+          {"--help", "", "show this text"},
+          {"--version", "", "show the version"},
+          {"--man", "", "write this text as a manual page (roff) to standard output"}}},
+    };
+    return groups;
+}
+
+// The words of text in lines of at most width characters, each line ended.
+std::string Wrapped(const std::string& text, size_t width = 88) {
+    std::string out, line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+std::string UsageText() {
+    size_t width = 0;
+    for (const SHelpGroup& group : HelpGroups())
+        for (const SOptionHelp& option : group.options)
+            width = std::max(width, std::strlen(option.option) + 1 + std::strlen(option.argument));
+    std::string text = Format("usage: %s\n\n", kSynopsis) + Wrapped(kDescription);
+    for (const SHelpGroup& group : HelpGroups()) {
+        text += Format("\n%s:\n", group.title);
+        for (const SOptionHelp& option : group.options) {
+            const std::string head =
+                std::string(option.option) + (*option.argument ? " " : "") + option.argument;
+            text += Format("  %-*s  %s\n", static_cast<int>(width), head.c_str(), option.text);
+        }
+    }
+    return text + "\n" + Wrapped(std::string("Exit status: ") + kExitStatus);
+}
+
+// Text for roff: a leading dot or quote would start a request, backslashes and hyphens
+// are escaped.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\''))
+        out = "\\&" + out;
+    return out;
+}
+
+std::string ManualPage() {
+    std::string page = ".TH ROVAN-CLI 1 \"\" \"Rovan " ROVAN_VERSION "\" \"User Commands\"\n";
+    page += ".SH NAME\nrovan\\-cli \\- batch front end of the Rovan travelling salesman workbench\n";
+    page += ".SH SYNOPSIS\n.B rovan\\-cli\n[\\fIINPUT\\fR] [\\fIoptions\\fR]\n";
+    page += ".SH DESCRIPTION\n" + Roff(kDescription) + "\n";
+    for (const SHelpGroup& group : HelpGroups()) {
+        page += ".SS " + Roff(group.title) + "\n";
+        for (const SOptionHelp& option : group.options) {
+            page += ".TP\n.B " + Roff(option.option);
+            if (*option.argument)
+                page += " \\fI" + Roff(option.argument) + "\\fR";
+            page += "\n" + Roff(option.text) + "\n";
+        }
+    }
+    page += ".SH \"EXIT STATUS\"\n" + Roff(kExitStatus) + "\n";
+    page += ".SH \"SEE ALSO\"\n.BR rovan (1)\n";
+    return page;
+}
 
 class CUsageError : public std::runtime_error {
 public:
@@ -79,7 +188,10 @@ struct SOptions {
     bool yes = false;
     bool stats = false;
     bool listCommands = false;
+    // What --version or --man print instead of running anything.
+    std::optional<std::string> information;
     std::optional<std::string> jsonPath;
+    std::optional<std::string> statsCsvPath;
     bool jsonDistances = false;
 };
 
@@ -355,6 +467,12 @@ const std::map<std::string, std::function<Action(const std::string&)>>& ActionOp
         {"--write-lp", FileCommandAction(CommandId::kWriteLp, "--write-lp", WriteLpFormulationCommand)},
         {"--read-concorde", FileCommandAction(CommandId::kReadConcorde, "--read-concorde", ReadConcordeSolutionCommand)},
         {"--read-tspsol", FileCommandAction(CommandId::kReadTspsol, "--read-tspsol", ReadTspsolSolutionCommand)},
+        {"--read-tour", FileCommandAction(CommandId::kReadTsplibTour, "--read-tour", ReadTsplibTourCommand)},
+        {"--write-tour", FileCommandAction(CommandId::kWriteTsplibTour, "--write-tour", WriteTsplibTourCommand)},
+        {"--import-csv", FileCommandAction(CommandId::kImportCsv, "--import-csv", ImportCsvFacilitiesCommand)},
+        {"--export-csv", FileCommandAction(CommandId::kExportCsv, "--export-csv", ExportCsvFacilitiesCommand)},
+        {"--import-geojson", FileCommandAction(CommandId::kImportGeoJson, "--import-geojson", ImportGeoJsonFacilitiesCommand)},
+        {"--export-geojson", FileCommandAction(CommandId::kExportGeoJson, "--export-geojson", ExportGeoJsonCommand)},
         {"--save", SaveAction},     {"--export", ExportAction}, {"--report", ReportAction},
     };
     return options;
@@ -392,12 +510,18 @@ SOptions ParseArguments(int argc, char** argv) {
             options.stats = true;
         else if (arg == "--json")
             options.jsonPath = value();
+        else if (arg == "--stats-csv")
+            options.statsCsvPath = value();
         else if (arg == "--json-distances")
             options.jsonDistances = true;
         else if (arg == "--list-commands")
             options.listCommands = true;
         else if (arg == "--help" || arg == "-h")
             throw CUsageError("");
+        else if (arg == "--version")
+            options.information = Format("rovan-cli (Rovan) %s\n", ROVAN_VERSION);
+        else if (arg == "--man")
+            options.information = ManualPage();
         else if (arg.size() > 1 && arg[0] == '-')
             throw CUsageError("unknown option " + arg);
         else if (options.input)
@@ -408,18 +532,15 @@ SOptions ParseArguments(int argc, char** argv) {
     return options;
 }
 
-bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
-    if (options.stats)
-        std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
-    if (!options.jsonPath)
-        return true;
-    const std::string json = ProjectToJson(project, options.jsonDistances);
-    if (*options.jsonPath == "-") {
-        std::fputs(json.c_str(), stdout);
+// A report to its file, or to standard output for "-"; false after the message when the
+// file cannot be written.
+bool WriteReport(const std::string& path, const std::string& text, CCliHost& host) {
+    if (path == "-") {
+        std::fputs(text.c_str(), stdout);
         return true;
     }
     try {
-        WriteFileSafely(*options.jsonPath, json);
+        WriteFileSafely(path, text);
     } catch (const CFileException& error) {
         host.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         return false;
@@ -427,10 +548,33 @@ bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& h
     return true;
 }
 
+bool WriteReports(const SOptions& options, const CRovanDoc& project, CCliHost& host) {
+    if (options.stats)
+        std::fputs(FormatStatisticsText(project, std::time(nullptr), "\n").c_str(), stdout);
+    bool written = true;
+    if (options.statsCsvPath)
+        written = WriteReport(*options.statsCsvPath, FormatStatisticsCsv(project), host) && written;
+    if (options.jsonPath)
+        written = WriteReport(*options.jsonPath, ProjectToJson(project, options.jsonDistances),
+                              host) &&
+                  written;
+    return written;
+}
+
+// One line per command: its name for --run, then its menu text without the mnemonic
+// marks, set apart by blanks.
 void ListCommands() {
+    size_t width = 0;
     for (const SCommandInfo& command : GetCommandTable())
         if (command.cliName != nullptr)
-            std::printf("%s\n", command.cliName);
+            width = std::max(width, std::strlen(command.cliName));
+    for (const SCommandInfo& command : GetCommandTable()) {
+        if (command.cliName == nullptr)
+            continue;
+        std::string text = command.text;
+        std::erase(text, '&');
+        std::printf("%-*s  %s\n", static_cast<int>(width), command.cliName, text.c_str());
+    }
 }
 
 // Runs one action; 1 when it failed, was refused or was declined. A command that answers
@@ -493,11 +637,15 @@ int main(int argc, char** argv) {
         options = ParseArguments(argc, argv);
     } catch (const CUsageError& error) {
         if (error.what()[0] == '\0') {
-            std::fputs(kUsage, stdout);
+            std::fputs(UsageText().c_str(), stdout);
             return 0;
         }
-        std::fprintf(stderr, "rovan: %s\n%s", error.what(), kUsage);
+        std::fprintf(stderr, "rovan: %s\n%s", error.what(), UsageText().c_str());
         return 2;
+    }
+    if (options.information) {
+        std::fputs(options.information->c_str(), stdout);
+        return 0;
     }
     if (options.listCommands) {
         ListCommands();

@@ -7,6 +7,7 @@
 #include "data/TextImport.h"
 #include "model/baselib/SafeFile.h"
 #include "data/TextLines.h"
+#include "data/FacilityTable.h"
 #include "data/TsplibImport.h"
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
@@ -329,6 +330,8 @@ bool OpenDocument(CRovanDoc& project, const std::string& path) {
     bool opened = false;
     if (!importing && IsTsplibExtension(extension)) {
         opened = ImportTsplibProject(project, path);
+    } else if (!importing && IsFacilityTableExtension(extension)) {
+        opened = OpenFacilityTableAsProject(project, path);
     } else if (!importing && extension != ".dat") {
         opened = OpenProjectFile(project, path);
     } else {

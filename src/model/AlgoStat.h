@@ -73,4 +73,5 @@ inline constexpr const char* kTransformedBranchAndBound = "Transformed Branch-an
 inline constexpr const char* kMapPointTour = "MapPoint Generated Tour";
 inline constexpr const char* kConcordeTour = "Concorde Generated Tour";
 inline constexpr const char* kTspsolTour = "tspsol Generated Tour";
+inline constexpr const char* kTsplibTour = "TSPLIB Tour";
 } // namespace RunName

@@ -47,6 +47,10 @@ bool ChainRule(const CRovanDoc& p) {
 bool PenaltiesRule(const CRovanDoc& p) {
     return Idle(p) && N(p) > 2 && 2 < K(p) && K(p) < N(p);
 }
+bool WholeTourRule(const CRovanDoc& p) {
+    const CTour* tour = p.GetCurrentTour();
+    return Idle(p) && tour != nullptr && N(p) > 0 && tour->facilityCount == N(p);
+}
 bool MapPointRule(const CRovanDoc& p) {
     const COrvWinApp* app = AfxGetOrvApp();
     return Idle(p) && app != nullptr && app->IsMapPointAvailable() &&
@@ -62,6 +66,8 @@ template <bool (CRovanDoc::*Method)()> void CallAsk(CRovanDoc& p) {
 
 using namespace CommandId;
 constexpr const char* kFile = "&File";
+constexpr const char* kImportFrom = "&File/Import &From";
+constexpr const char* kExportTo = "&File/Export &To";
 constexpr const char* kEdit = "&Edit";
 constexpr const char* kBuild = "&Algorithms/&Build";
 constexpr const char* kInsert = "&Algorithms/&Insert";
@@ -123,11 +129,49 @@ std::vector<SCommandInfo> BuildTable() {
          .text = "&Export",
          .prompt = "Export the current project to text data files\nExport",
          .flags = kBlockedWhileRunning},
+        {.id = kReadTsplibTour,
+         .menu = kImportFrom,
+         .text = "&TSPLIB Tour...",
+         .prompt = "Read a tour from a TSPLIB tour file as the current tour\nRead TSPLIB Tour",
+         .enabled = IdleN1},
+        {.id = kImportCsv,
+         .menu = kImportFrom,
+         .text = "&CSV Facilities...",
+         .prompt = "Add the facilities of a CSV table to the project\nImport CSV",
+         .enabled = IdleRule,
+         .flags = kBlockedWhileRunning},
+        {.id = kImportGeoJson,
+         .menu = kImportFrom,
+         .text = "&GeoJSON Facilities...",
+         .prompt = "Add the Point features of a GeoJSON file to the project\nImport GeoJSON",
+         .enabled = IdleRule,
+         .flags = kBlockedWhileRunning},
+        {.id = kWriteTsplibTour,
+         .menu = kExportTo,
+         .text = "&TSPLIB Tour...",
+         .prompt = "Write the current tour to a TSPLIB tour file\nWrite TSPLIB Tour",
+         .enabled = WholeTourRule},
+        {.id = kExportCsv,
+         .menu = kExportTo,
+         .text = "&CSV Facilities...",
+         .prompt = "Write the facilities and their tour positions to a CSV table\nExport CSV",
+         .enabled = IdleRule},
+        {.id = kExportStatisticsCsv,
+         .menu = kExportTo,
+         .text = "CSV &Statistics...",
+         .prompt = "Write the algorithm statistics to a CSV table\nExport Statistics",
+         .enabled = IdleRule},
+        {.id = kExportGeoJson,
+         .menu = kExportTo,
+         .text = "&GeoJSON...",
+         .prompt = "Write the facilities and the current tour to a GeoJSON file for maps\nExport "
+                   "GeoJSON",
+         .enabled = IdleRule},
         {.id = kSend,
          .menu = kFile,
          .text = "Sen&d...",
          .prompt = "Send the active document through electronic mail\nSend Mail",
-         .enabled = Never},
+         .flags = kBlockedWhileRunning},
         {.id = kOutputLog,
          .menu = kFile,
          .text = "Output &Log...",
@@ -637,6 +681,10 @@ std::vector<SCommandInfo> BuildTable() {
          .menu = kWindow,
          .text = "New Stat&istics Window",
          .prompt = "Open another algorithm statistics window"},
+        {.id = kNewChartWindow,
+         .menu = kWindow,
+         .text = "Ne&w Chart Window",
+         .prompt = "Open a chart of the algorithm runs"},
         {.id = kCascade,
          .menu = kWindow,
          .text = "&Cascade",

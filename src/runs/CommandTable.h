@@ -82,6 +82,9 @@ enum : int {
     kReportLevelDatabase = 30016, kReportLevelSummary = 30017, kReportLevelStandard = 30018,
     kReportLevelDetailed = 30019, kReportLevelDebug = 30020, kAbort = 30065,
     kDistanceNorm = 30090,
+    kReadTsplibTour = 30150, kImportCsv = 30151, kImportGeoJson = 30152,
+    kWriteTsplibTour = 30153, kExportCsv = 30154, kExportStatisticsCsv = 30155,
+    kExportGeoJson = 30156, kNewChartWindow = 30157,
 };
 }
 // clang-format on

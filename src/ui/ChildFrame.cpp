@@ -1,6 +1,7 @@
 #include "ui/ChildFrame.h"
 
 #include "model/RovanDoc.h"
+#include "ui/ChartView.h"
 #include "ui/GraphView.h"
 #include "ui/NotesView.h"
 #include "ui/StatsView.h"
@@ -15,6 +16,8 @@ const char* GetViewCaption(EViewKind kind) {
         return "Algorithm Statistics";
     case EViewKind::kGraph:
         return "Tour";
+    case EViewKind::kChart:
+        return "Algorithm Chart";
     }
     return "";
 }
@@ -47,6 +50,13 @@ CChildFrame::CChildFrame(EViewKind kind, CRovanDoc* project)
         view = stats;
         break;
     }
+    case EViewKind::kChart: {
+        auto* chart = new CRovanChartView(project, this);
+        connect(chart, &CRovanChartView::ContextMenuRequested, this, showPopup);
+        setWidget(chart);
+        view = chart;
+        break;
+    }
     }
     project->AddObserver(view);
 }
@@ -61,6 +71,10 @@ CGraphView* CChildFrame::GetGraphView() const {
 
 CRovanNotesView* CChildFrame::GetNotesView() const {
     return kind == EViewKind::kNotes ? static_cast<CRovanNotesView*>(view) : nullptr;
+}
+
+CRovanChartView* CChildFrame::GetChartView() const {
+    return kind == EViewKind::kChart ? static_cast<CRovanChartView*>(view) : nullptr;
 }
 
 CRovanStatsView* CChildFrame::GetStatsView() const {

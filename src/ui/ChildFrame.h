@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 class CGraphView;
+class CRovanChartView;
 class CRovanDoc;
 class CRovanNotesView;
 class CRovanStatsView;
@@ -28,6 +29,7 @@ public:
     CGraphView* GetGraphView() const;
     CRovanNotesView* GetNotesView() const;
     CRovanStatsView* GetStatsView() const;
+    CRovanChartView* GetChartView() const;
 
     // Stops the view listening to the project and deletes it; the project may go next.
     void DetachView();

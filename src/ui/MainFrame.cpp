@@ -31,6 +31,8 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QWhatsThis>
 
@@ -119,12 +121,17 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kSaveAs, [this] { SaveProjectAs(QString()); });
     c.SetHandler(kImport, [this] { ImportFromDialog(); });
     c.SetHandler(kExit, [this] { close(); });
+    // Send needs the desktop's mail composer; without it the command stays greyed.
+    mailComposer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (!mailComposer.isEmpty())
+        c.SetHandler(kSend, [this] { SendProject(); });
     c.SetHandler(kPrint, [this] { viewPrinter->Print(); });
     c.SetHandler(kPrintPreview, [this] { viewPrinter->PrintPreview(); });
     c.SetHandler(kPrintSetup, [this] { viewPrinter->PrintSetup(); });
     c.SetHandler(kNewNotesWindow, [this] { OpenWindow(EViewKind::kNotes); });
     c.SetHandler(kNewTourWindow, [this] { OpenWindow(EViewKind::kGraph); });
     c.SetHandler(kNewStatisticsWindow, [this] { OpenWindow(EViewKind::kStatistics); });
+    c.SetHandler(kNewChartWindow, [this] { OpenWindow(EViewKind::kChart); });
     c.SetHandler(kCascade, [this] { mdiArea->cascadeSubWindows(); });
     c.SetHandler(kTileVertically, [this] { TileWindowsVertically(*mdiArea); });
     c.SetHandler(kTileHorizontally, [this] { TileWindowsHorizontally(*mdiArea); });
@@ -380,7 +387,8 @@ void CMainFrame::OpenProjectFromDialog() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), QString(),
         QStringLiteral("Rovan Project Files (*.rovan);;TSPLIB Files (*.tsp *.atsp);;"
-                       "Data Files (*.dat);;All Files (*)"));
+                       "Data Files (*.dat);;CSV and GeoJSON Facilities (*.csv *.tsv *.geojson);;"
+                       "All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path);
 }
@@ -391,6 +399,18 @@ void CMainFrame::ImportFromDialog() {
                                      QStringLiteral("Data Files (*.dat);;All Files (*)"));
     if (!path.isEmpty())
         OpenProject(path, true);
+}
+
+void CMainFrame::SendProject() {
+    if (!project || !SaveProject())
+        return;
+    // The arguments go to the program as they are, never through a shell: the title and
+    // the file name may hold any character.
+    const QStringList arguments = {QStringLiteral("--subject"), Q(project->GetTitle()),
+                                   QStringLiteral("--attach"),
+                                   QFileInfo(Q(project->GetPathName())).absoluteFilePath()};
+    if (!QProcess::startDetached(mailComposer, arguments))
+        app.DisplayErrorMessage("The mail composer (xdg-email) could not be started.");
 }
 
 void CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {

@@ -85,6 +85,8 @@ private:
     void OpenProjectFromDialog();
     void ImportFromDialog();
     void OpenRecentFile(const QString& path);
+    // Saves the project, then opens the desktop's mail composer with the file attached.
+    void SendProject();
 
     // project windows
     void OpenProjectWindows();
@@ -99,6 +101,8 @@ private:
     void UpdateHistoryActions();
 
     CRovanApp& app;
+    // The desktop's mail composer, found on PATH when the window is made; empty without.
+    QString mailComposer;
     std::unique_ptr<CRovanDoc> project;
     // Goes before the project (its journal works on it).
     std::unique_ptr<CProjectHistory> history;

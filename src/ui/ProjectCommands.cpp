@@ -1,6 +1,7 @@
 #include "ui/ProjectCommands.h"
 
 #include "external/FormulationWriter.h"
+#include "runs/ExchangeFormatRuns.h"
 #include "runs/SolutionReaderRuns.h"
 #include "runs/CommandTable.h"
 #include "model/RovanDoc.h"
@@ -118,6 +119,21 @@ const SExternalFileCommand kExternalFileCommands[] = {
      "log", ReadConcordeSolutionCommand},
     {kReadTspsol, false, "tspsol Solution File", "tspsol Solution (*.log);;All Files (*.*)", "log",
      ReadTspsolSolutionCommand},
+    {kReadTsplibTour, false, "TSPLIB Tour File", "TSPLIB Tour Files (*.tour);;All Files (*.*)",
+     "tour", ReadTsplibTourCommand},
+    {kWriteTsplibTour, true, "TSPLIB Tour File", "TSPLIB Tour Files (*.tour);;All Files (*.*)",
+     "tour", WriteTsplibTourCommand},
+    {kImportCsv, false, "CSV Facilities", "CSV Files (*.csv *.tsv);;All Files (*.*)", "csv",
+     ImportCsvFacilitiesCommand},
+    {kExportCsv, true, "CSV Facilities", "CSV Files (*.csv);;All Files (*.*)", "csv",
+     ExportCsvFacilitiesCommand},
+    {kExportStatisticsCsv, true, "CSV Statistics", "CSV Files (*.csv);;All Files (*.*)", "csv",
+     ExportStatisticsCsvCommand},
+    {kImportGeoJson, false, "GeoJSON Facilities",
+     "GeoJSON Files (*.geojson *.json);;All Files (*.*)", "geojson",
+     ImportGeoJsonFacilitiesCommand},
+    {kExportGeoJson, true, "GeoJSON", "GeoJSON Files (*.geojson);;All Files (*.*)", "geojson",
+     ExportGeoJsonCommand},
     {kExport, true, "Export Data File", "Export Files (*.dat);;All Files (*.*)", "dat",
      [](CRovanDoc& project, const std::string& path) { project.ExportProject(path); }},
 };

@@ -10,7 +10,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 set(root "${SCRATCH}/usr/local")
-foreach(path bin/rovan share/applications/rovan.desktop
+foreach(path bin/rovan bin/rovan-cli share/man/man1/rovan-cli.1 share/applications/rovan.desktop
              share/icons/hicolor/scalable/apps/rovan.svg share/mime/packages/rovan.xml)
   if(NOT EXISTS "${root}/${path}")
     message(FATAL_ERROR "not installed: ${path}")

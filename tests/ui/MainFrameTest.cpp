@@ -190,7 +190,7 @@ void MainFrameTest::enablingRules_data() {
     QTest::newRow("optimal insertion never") << 6 << two << int(kOptimalInsertion) << false;
     QTest::newRow("branch and bound with facilities")
         << 6 << none << int(kAssignmentBranchAndBound) << true;
-    QTest::newRow("send never") << 6 << none << int(kSend) << false;
+    QTest::newRow("send without a mail composer") << 6 << none << int(kSend) << false;
     QTest::newRow("mappoint without service") << 6 << none << int(kMapPointTour) << false;
     QTest::newRow("abort while idle") << 6 << none << int(kAbort) << false;
     QTest::newRow("add random while idle") << 0 << none << int(kAddRandomFacilities) << true;
@@ -205,7 +205,12 @@ void MainFrameTest::enablingRules() {
     QFETCH(QList<int>, tour);
     QFETCH(int, command);
     QFETCH(bool, enabled);
+    // Send follows the desktop's mail composer: the row above is the desktop without one.
+    const QByteArray path = qgetenv("PATH");
+    if (command == kSend)
+        qputenv("PATH", QByteArray("/nonexistent"));
     SUiFixture f;
+    qputenv("PATH", path);
     CRovanDoc* project = f.MakeProject(facilities);
     if (!tour.isEmpty()) {
         auto made = std::make_unique<CTour>();
