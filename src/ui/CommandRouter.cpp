@@ -137,6 +137,7 @@ void CCommandRouter::CreateOwnHandlers() {
     h[kLinkDistances] = [graph] { graph()->ToggleLinkDistances(); };
     h[kGrid] = [graph] { graph()->ToggleGrid(); };
     h[kMap] = [graph] { graph()->ToggleMap(); };
+    h[kMapStyle] = [graph] { graph()->EditMapStyle(); };
     h[kLabelSize] = [graph] { graph()->EditLabelSize(); };
     h[kGridSize] = [graph] { graph()->EditGridSize(); };
     h[kZoom] = [graph] { graph()->StartZoom(); };
