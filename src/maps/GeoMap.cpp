@@ -103,7 +103,7 @@ void CGeoMap::BeginRing() {
 }
 
 bool CGeoMap::AddVertex(const CLonLatPoint& world, const SPoint& view) {
-    if (viewPoints.size() >= kMaxVertices) {
+    if (viewPoints.size() >= vertexLimit) {
         truncated = true;
         return false;
     }
@@ -298,7 +298,7 @@ private:
     }
 
     void ReadCurve(const OGRSimpleCurve& curve) {
-        const size_t available = CGeoMap::kMaxVertices - map.viewPoints.size();
+        const size_t available = map.vertexLimit - std::min(map.vertexLimit, map.viewPoints.size());
         const int count = curve.getNumPoints();
         if (count <= 0)
             return;
@@ -411,7 +411,7 @@ void CGeoMap::Import(const std::string& path, const COrvDocument& project) {
     if (truncated)
         project.Host().DisplayInformationMessage(
             Format("The map file %s holds more than %zu vertices: only the first %zu are shown.",
-                   path.c_str(), kMaxVertices, kMaxVertices));
+                   path.c_str(), vertexLimit, vertexLimit));
     if (outsideCount > 0)
         project.Host().DisplayInformationMessage(
             Format("The map file %s has %zu vertices outside the world of the project; they "

@@ -13,6 +13,7 @@
 
 #include "model/baselib/LonLat.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,6 +65,8 @@ public:
     bool WasTruncated() const { return truncated; }
     // Vertices left out because they lay outside the world or could not be reprojected.
     size_t GetOutsideCount() const { return outsideCount; }
+    // The most vertices this map keeps (kMaxVertices unless lowered, as tests do).
+    void SetVertexLimit(size_t limit) { vertexLimit = std::min(limit, kMaxVertices); }
 
     // --- building a map vertex by vertex (the reader's steps; tests build maps this way)
     void Clear();
@@ -71,7 +74,7 @@ public:
     void BeginShape(EMapShapeKind kind);
     void BeginRing();
     // Adds the vertex at these world coordinates to the current ring; false once the map
-    // holds kMaxVertices (the map is then marked truncated). A vertex on the previous one's
+    // holds its vertex limit (the map is then marked truncated). A vertex on the previous one's
     // view point is left out.
     bool AddVertex(const CLonLatPoint& world, const SPoint& view);
     // Ends the current ring and shape; a ring too short for its kind is dropped, and a
@@ -89,6 +92,7 @@ private:
     SRect bounds;
     bool truncated = false;
     size_t outsideCount = 0;
+    size_t vertexLimit = kMaxVertices;
     bool inShape = false;
     bool inRing = false;
     bool outerRingDropped = false;
