@@ -215,13 +215,48 @@ void CGraphMapDrawer::FillPolygon(QPainter& painter, const CGeoMap& map, size_t 
 void CGraphMapDrawer::Draw(QPainter& painter, const std::shared_ptr<const CGeoMap>& map,
                            const SMapAppearance& appearance, const CViewMapping& mapping,
                            const QRect& area, const SRect& limits) {
-    if (!map || map->IsEmpty())
+    if (!map || map->IsEmpty()) {
+        layer = QImage();
+        layerMap.reset();
+        simplifiedMap.reset();
         return;
+    }
     if (map != simplifiedMap || !(mapping == simplifiedMapping)) {
         Simplify(*map, mapping);
         simplifiedMap = map;
         simplifiedMapping = mapping;
     }
+    const QPaintDevice* device = painter.device();
+    const QRect whole = mapping.GetDeviceRect();
+    const bool layered = device != nullptr && device->devType() == QInternal::Image &&
+                         device->devicePixelRatioF() == 1.0 &&
+                         painter.worldTransform().isIdentity() && !whole.isEmpty() &&
+                         static_cast<int64_t>(whole.width()) * whole.height() <= (1 << 24);
+    if (!layered) {
+        DrawShapes(painter, *map, appearance, mapping, area, limits);
+        return;
+    }
+    if (layer.isNull() || map != layerMap || !(mapping == layerMapping) ||
+        !(appearance == layerAppearance) || !(limits == layerLimits)) {
+        layer = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter layerPainter(&layer);
+        layerPainter.translate(-whole.topLeft());
+        DrawShapes(layerPainter, *map, appearance, mapping, whole, limits);
+        layerMap = map;
+        layerMapping = mapping;
+        layerAppearance = appearance;
+        layerLimits = limits;
+    }
+    const QRect copied = area & whole;
+    if (!copied.isEmpty())
+        painter.drawImage(copied.topLeft(), layer, copied.translated(-whole.topLeft()));
+}
+
+void CGraphMapDrawer::DrawShapes(QPainter& painter, const CGeoMap& mapRef,
+                                 const SMapAppearance& appearance, const CViewMapping& mapping,
+                                 const QRect& area, const SRect& limits) {
+    const CGeoMap* map = &mapRef;
     const TMapColors& colors = appearance.GetColors();
     const int style = appearance.style;
     // Lines are one pixel of the screen wide, and as wide on a printed page.

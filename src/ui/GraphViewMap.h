@@ -2,14 +2,16 @@
 // their colours, and the drawer that puts the map under the rest of the picture.
 //
 // The drawer simplifies the map to the device's pixel grid (a run of vertices that falls
-// on one pixel is drawn as one vertex), which keeps a detailed map fast when zoomed out,
-// and keeps the simplified picture while the mapping stays the same, so that repainting a
-// part of the window costs only the shapes that reach that part.
+// on one pixel is drawn as one vertex), which keeps a detailed map fast when zoomed out.
+// Drawing into an image (the window's picture, the clipboard's), it keeps the map's layer
+// as an image of its own while the mapping, the map and the style stay the same, so that a
+// repaint only copies the repainted area of that layer; a printer is drawn on directly.
 #pragma once
 
 #include "ui/ViewMapping.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -58,6 +60,9 @@ public:
               const SRect& limits);
 
 private:
+    // Draws the shapes that reach the area straight onto the painter.
+    void DrawShapes(QPainter& painter, const CGeoMap& map, const SMapAppearance& appearance,
+                    const CViewMapping& mapping, const QRect& area, const SRect& limits);
     struct SPixelRing {
         uint32_t first = 0, count = 0;
         bool inRange = true; // every vertex within the painter's range
@@ -74,5 +79,10 @@ private:
     std::vector<QPoint> pixels;
     std::vector<SPixelRing> pixelRings;
     std::vector<QRect> shapeRects;
-    std::vector<QPointF> scratch;
+    // The map's layer for the window's whole mapping, and what it was drawn from.
+    QImage layer;
+    std::shared_ptr<const CGeoMap> layerMap;
+    CViewMapping layerMapping;
+    SMapAppearance layerAppearance;
+    SRect layerLimits;
 };
