@@ -4,6 +4,7 @@
 // the rest starts with the lengths of the main file and of its index (four bytes each,
 // little-endian), and the attribute table follows the index.
 #include "FuzzHost.h"
+#include "framework/Exceptions.h"
 #include "maps/GeoMap.h"
 #include "model/baselib/Projection.h"
 
