@@ -176,6 +176,19 @@ TEST(GeoMap, NamesThatAreNotPlainFilesAreRefused) {
     }
 }
 
+TEST(GeoMap, FileLargerThanAMapMayBeIsRefusedBeforeItIsRead) {
+    STestProject t;
+    CTempFolder folder;
+    const std::string path = folder.Write("huge.geojson", "{");
+    // A sparse file: nothing is written, nothing would be read.
+    std::filesystem::resize_file(path, CGeoMap::kMaxFileBytes + 1);
+    CGeoMap map;
+    EXPECT_THROW(map.Import(path, t.project), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Cannot read the map file " + path +
+                                    ": the file is larger than the 512 MiB a map may have");
+}
+
 TEST(GeoMap, VerticesBeyondTheLimitAreLeftOutWithAMessage) {
     STestProject t;
     std::string coordinates = "[";
