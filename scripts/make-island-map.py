@@ -47,7 +47,11 @@ def packed(degrees):
 
 
 coast, waves = blob(CENTRE, 1.2, 720, 0.18, 0.0)
-lake, _ = blob((CENTRE[0] + 0.35, CENTRE[1] + 0.25), 0.12, 48, 0.2, 1.0)
+# The lake lies in the first district, which has it as a hole as the island does.
+HUB = (CENTRE[0] - 0.1, CENTRE[1] - 0.05)
+LAKE = (HUB[0] + 0.5 * math.cos(1.2) / math.cos(math.radians(CENTRE[1])),
+        HUB[1] + 0.5 * math.sin(1.2))
+lake, _ = blob(LAKE, 0.12, 48, 0.2, 1.0)
 islet, _ = blob((CENTRE[0] - 2.1, CENTRE[1] - 0.9), 0.22, 96, 0.25, 2.0)
 
 features = []
@@ -62,7 +66,7 @@ feature("Polygon", [coast, lake[::-1]], kind="coast", name="Westmark Island")
 feature("Polygon", [islet], kind="coast", name="Little Westmark")
 
 # Three districts: sectors from an inland point to the coast.
-hub = (CENTRE[0] - 0.1, CENTRE[1] - 0.05)
+hub = HUB
 cuts = [0.3, 2.4, 4.3]
 for n, (start, end) in enumerate(zip(cuts, cuts[1:] + [cuts[0] + 2 * math.pi])):
     ring = [[hub[0], hub[1]]]
@@ -73,7 +77,8 @@ for n, (start, end) in enumerate(zip(cuts, cuts[1:] + [cuts[0] + 2 * math.pi])):
         ring.append([round(CENTRE[0] + r * math.cos(angle) / math.cos(math.radians(CENTRE[1])), 5),
                      round(CENTRE[1] + r * math.sin(angle), 5)])
     ring.append(ring[0])
-    feature("Polygon", [ring], kind="district", name="District %d" % (n + 1))
+    rings = [ring, lake[::-1]] if n == 0 else [ring]
+    feature("Polygon", rings, kind="district", name="District %d" % (n + 1))
 
 # Towns inland, away from the lake.
 towns = []
@@ -84,7 +89,7 @@ while len(towns) < len(names):
     r = coast_radius(waves, 1.2, angle) * random.uniform(0.15, 0.8)
     x = CENTRE[0] + r * math.cos(angle) / math.cos(math.radians(CENTRE[1]))
     y = CENTRE[1] + r * math.sin(angle)
-    if math.hypot((x - CENTRE[0] - 0.35) * 0.74, y - CENTRE[1] - 0.25) < 0.25:
+    if math.hypot((x - LAKE[0]) * 0.74, y - LAKE[1]) < 0.25:
         continue
     if any(math.hypot((x - tx) * 0.74, y - ty) < 0.3 for tx, ty in towns):
         continue
