@@ -122,10 +122,17 @@ TEST(GeoMap, PlanarProjectTakesTheFileCoordinatesAsWorldCoordinates) {
 
 TEST(GeoMap, ExampleMapReadsEveryShape) {
     SGeographicProject t(kProjectionEquirectangular);
+    const std::string path = std::string(ROVAN_SOURCE_DIR) + "/examples/island.geojson";
+    // Every feature of the example is one point, line or polygon.
+    const std::string text = ReadFileText(path);
+    size_t features = 0;
+    for (size_t at = text.find("\"Feature\""); at != std::string::npos;
+         at = text.find("\"Feature\"", at + 1))
+        ++features;
     CGeoMap map;
-    map.Import(std::string(ROVAN_SOURCE_DIR) + "/examples/island.geojson", t.project);
+    map.Import(path, t.project);
     EXPECT_GT(map.GetVertexCount(), 1000u);
-    EXPECT_EQ(map.GetShapes().size(), 31u);
+    EXPECT_EQ(map.GetShapes().size(), features);
     EXPECT_FALSE(map.WasTruncated());
     EXPECT_EQ(map.GetOutsideCount(), 0u);
 }
