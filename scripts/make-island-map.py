@@ -65,17 +65,14 @@ def feature(geometry, coordinates, **properties):
 feature("Polygon", [coast, lake[::-1]], kind="coast", name="Westmark Island")
 feature("Polygon", [islet], kind="coast", name="Little Westmark")
 
-# Three districts: sectors from an inland point to the coast.
+# Three districts: sectors from an inland point to the coast, along the coast's own vertices.
 hub = HUB
 cuts = [0.3, 2.4, 4.3]
+count = len(coast) - 1
 for n, (start, end) in enumerate(zip(cuts, cuts[1:] + [cuts[0] + 2 * math.pi])):
-    ring = [[hub[0], hub[1]]]
-    steps = 60
-    for i in range(steps + 1):
-        angle = start + (end - start) * i / steps
-        r = coast_radius(waves, 1.2, angle)
-        ring.append([round(CENTRE[0] + r * math.cos(angle) / math.cos(math.radians(CENTRE[1])), 5),
-                     round(CENTRE[1] + r * math.sin(angle), 5)])
+    first = math.ceil(start / (2 * math.pi) * count)
+    last = math.ceil(end / (2 * math.pi) * count)  # the next district starts here
+    ring = [[hub[0], hub[1]]] + [coast[i % count] for i in range(first, last + 1)]
     ring.append(ring[0])
     rings = [ring, lake[::-1]] if n == 0 else [ring]
     feature("Polygon", rings, kind="district", name="District %d" % (n + 1))
