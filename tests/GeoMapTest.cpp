@@ -312,3 +312,25 @@ TEST(ProjectMap, TextImportImportsTheMapAndADamagedMapEndsIt) {
     }
 }
 } // namespace
+
+namespace {
+TEST(ProjectMap, DataSetNamedRelativelyKeepsTheWholeMapFileName) {
+    // The data set is named relative to the folder the program runs in; the map is found
+    // again when a project saved from it is opened elsewhere.
+    CTempFolder folder;
+    const std::string map = MapFile(folder);
+    folder.Write("case.pts", "1 10 20 0 Ellipse 5 Red A\n");
+    const std::string dat = folder.Write(
+        "case.dat", "[project_name]\tMapped\n[map_file_name]\tmap.geojson\n"
+                    "[number_of_points]\t1\n[points_file_name]\tcase.pts\n");
+    STestProject t;
+    ASSERT_TRUE(t.project.OnOpenDocument(std::filesystem::relative(dat).string()));
+    EXPECT_EQ(std::filesystem::path(t.project.mapFileName), std::filesystem::path(map));
+    CTempFolder elsewhere;
+    const std::string saved = elsewhere.File("saved.rovan");
+    ASSERT_TRUE(t.project.OnSaveDocument(saved));
+    STestProject opened;
+    ASSERT_TRUE(opened.project.OnOpenDocument(saved));
+    EXPECT_NE(opened.project.GetMap(), nullptr);
+}
+} // namespace
