@@ -55,6 +55,7 @@ private slots:
     void ExampleMatchesItsReferencePictureInEachStyle();
     void MapLiesBeneathFacilitiesAndShowsOnlyWhenSwitchedOn();
     void PictureWithoutTheLayerIsTheSame();
+    void DeepZoomKeepsFarOffShapesWhole();
     void StyleDialogKeepsTheColoursOfEachStyle();
 };
 
@@ -120,6 +121,42 @@ void CGraphViewMapTest::PictureWithoutTheLayerIsTheSame() {
         }
         QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_RGB32), layered);
     }
+}
+
+void CGraphViewMapTest::DeepZoomKeepsFarOffShapesWhole() {
+    // Zoomed in far, the shapes' vertices lie beyond the painter's range: a polygon around
+    // the view still fills it, and a slanted road keeps its direction.
+    SGraphViewFixture fixture;
+    CRovanDoc& project = fixture.test.project;
+    project.SetWorld(0, CLonLatRect(-1000000000, -1000000000, 1000000000, 1000000000));
+    auto map = std::make_shared<CGeoMap>();
+    auto add = [&](int32_t x, int32_t y) {
+        map->AddVertex(CLonLatPoint(x, y), project.WorldToView(CLonLatPoint(x, y)));
+    };
+    map->BeginShape(EMapShapeKind::kPolygon);
+    map->BeginRing();
+    add(-1000000000, -1000000000);
+    add(1000000000, -1000000000);
+    add(1000000000, 1000000000);
+    add(-1000000000, 1000000000);
+    map->BeginShape(EMapShapeKind::kLine);
+    map->BeginRing();
+    add(-1000000000, -200000000); // rises one unit for every five to the right
+    add(1000000000, 200000000);
+    map->EndShape();
+    project.backgroundMap = map;
+    fixture.view.ToggleMap();
+    fixture.view.SetMapStyle(kMapStyleFilledLand);
+    fixture.view.ZoomTo(SRect{-50, -50, 50, 50});
+    const QImage image = fixture.Render();
+    const TMapColors& colors = fixture.view.GetMapAppearance().GetColors();
+    // The polygon's edges lie far away: all land.
+    QCOMPARE(image.pixelColor(fixture.Pixel(-40, -40)), colors[kMapLand]);
+    QCOMPARE(image.pixelColor(fixture.Pixel(40, 40)), colors[kMapLand]);
+    // The road passes through the origin and through (40, -8).
+    QVERIFY(HasColorNear(image, fixture.Pixel(0, 0), colors[kMapRoads], 2));
+    QVERIFY(HasColorNear(image, fixture.Pixel(40, -8), colors[kMapRoads], 2));
+    QVERIFY(!HasColorNear(image, fixture.Pixel(40, 8), colors[kMapRoads], 2));
 }
 
 void CGraphViewMapTest::StyleDialogKeepsTheColoursOfEachStyle() {
