@@ -150,7 +150,7 @@ TEST(GeoMap, FilesThatAreNotMapsEndTheImportWithAMessageNamingTheFile) {
         {"garbage.geojson", "{\"type\":\"FeatureCollection\",\"features\":[{\"ty",
          "Cannot read the map file"},
         {"truncated.geojson", example.substr(0, example.size() / 2), "Cannot read the map file"},
-        {"binary.shp", std::string("\0\0\x27\x0a\xff\xff\xff\xff garbage", 18),
+        {"binary.shp", std::string("\0\0\x27\x0a\xff\xff\xff\xff garbage", 16),
          "Cannot read the map file"},
         {"words.txt", "this is not a map\n", "Cannot read the map file"},
         {"missing.geojson", "", "No such file or directory"},
