@@ -1,9 +1,9 @@
 // The background map: what a map file's shapes become in the project's world, the files
 // that cannot be read, and the map of a project opened, created or imported.
+#include "maps/GeoMap.h"
 #include "DataTestSupport.h"
 #include "TestHost.h"
 #include "framework/Format.h"
-#include "maps/GeoMap.h"
 #include "model/baselib/Projection.h"
 
 #include <gtest/gtest.h>
@@ -203,9 +203,8 @@ TEST(GeoMap, VerticesBeyondTheLimitAreLeftOutWithAMessage) {
         coordinates += Format("%s[%d,%d]", i == 0 ? "" : ",", i, i % 2);
     coordinates += "]";
     CTempFolder folder;
-    const std::string path =
-        folder.Write("long.geojson", FeatureCollection(Feature("LineString", coordinates) + "," +
-                                                       Point(5, 5)));
+    const std::string path = folder.Write(
+        "long.geojson", FeatureCollection(Feature("LineString", coordinates) + "," + Point(5, 5)));
     CGeoMap map;
     map.SetVertexLimit(20);
     map.Import(path, t.project);
@@ -213,15 +212,16 @@ TEST(GeoMap, VerticesBeyondTheLimitAreLeftOutWithAMessage) {
     EXPECT_EQ(map.GetVertexCount(), 20u);
     ASSERT_EQ(t.host.informations.size(), 1u);
     EXPECT_EQ(t.host.informations[0],
-              "The map file " + path + " holds more than 20 vertices: only the first 20 are shown.");
+              "The map file " + path +
+                  " holds more than 20 vertices: only the first 20 are shown.");
 }
 
 TEST(GeoMap, VerticesOutsideTheWorldAreLeftOutWithAMessage) {
     SGeographicProject t(kProjectionMercator);
     CTempFolder folder;
-    const std::string path = folder.Write(
-        "outside.geojson",
-        FeatureCollection(Feature("LineString", "[[1,50],[200,50],[2,51],[3,95]]")));
+    const std::string path =
+        folder.Write("outside.geojson",
+                     FeatureCollection(Feature("LineString", "[[1,50],[200,50],[2,51],[3,95]]")));
     CGeoMap map;
     map.Import(path, t.project);
     EXPECT_EQ(map.GetVertexCount(), 2u);
@@ -233,8 +233,8 @@ TEST(GeoMap, VerticesOutsideTheWorldAreLeftOutWithAMessage) {
 // ---------------------------------------------------------------- the project's map
 
 std::string MapFile(const CTempFolder& folder, const std::string& name = "map.geojson") {
-    return folder.Write(name, FeatureCollection(Feature(
-                                  "Polygon", "[[[100,100],[900,100],[500,900],[100,100]]]")));
+    return folder.Write(
+        name, FeatureCollection(Feature("Polygon", "[[[100,100],[900,100],[500,900],[100,100]]]")));
 }
 
 TEST(ProjectMap, OpeningAProjectImportsItsMapAndARelativeNameIsTakenFromItsFolder) {
@@ -294,9 +294,9 @@ TEST(ProjectMap, TextImportImportsTheMapAndADamagedMapEndsIt) {
         else
             MapFile(folder);
         folder.Write("case.pts", "1 10 20 0 Ellipse 5 Red A\n");
-        const std::string dat = folder.Write(
-            "case.dat", "[project_name]\tMapped\n[map_file_name]\tmap.geojson\n"
-                        "[number_of_points]\t1\n[points_file_name]\tcase.pts\n");
+        const std::string dat =
+            folder.Write("case.dat", "[project_name]\tMapped\n[map_file_name]\tmap.geojson\n"
+                                     "[number_of_points]\t1\n[points_file_name]\tcase.pts\n");
         STestProject t;
         t.host.SetImporting(true);
         const bool opened = t.project.OnOpenDocument(dat);
@@ -306,7 +306,8 @@ TEST(ProjectMap, TextImportImportsTheMapAndADamagedMapEndsIt) {
             ASSERT_FALSE(t.host.errors.empty());
             EXPECT_NE(t.host.errors.back().find("map.geojson"), std::string::npos);
         } else {
-            ASSERT_NE(t.project.GetMap(), nullptr) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+            ASSERT_NE(t.project.GetMap(), nullptr)
+                << (t.host.errors.empty() ? "" : t.host.errors[0]);
             EXPECT_EQ(t.project.GetMap()->GetVertexCount(), 3u);
         }
     }
@@ -320,9 +321,9 @@ TEST(ProjectMap, DataSetNamedRelativelyKeepsTheWholeMapFileName) {
     CTempFolder folder;
     const std::string map = MapFile(folder);
     folder.Write("case.pts", "1 10 20 0 Ellipse 5 Red A\n");
-    const std::string dat = folder.Write(
-        "case.dat", "[project_name]\tMapped\n[map_file_name]\tmap.geojson\n"
-                    "[number_of_points]\t1\n[points_file_name]\tcase.pts\n");
+    const std::string dat =
+        folder.Write("case.dat", "[project_name]\tMapped\n[map_file_name]\tmap.geojson\n"
+                                 "[number_of_points]\t1\n[points_file_name]\tcase.pts\n");
     STestProject t;
     ASSERT_TRUE(t.project.OnOpenDocument(std::filesystem::relative(dat).string()));
     EXPECT_EQ(std::filesystem::path(t.project.mapFileName), std::filesystem::path(map));

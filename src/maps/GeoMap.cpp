@@ -37,9 +37,9 @@ constexpr size_t kMaxFeatures = 4 * CGeoMap::kMaxVertices;
 // The formats a map may come in. Other drivers are not offered the file: some of them
 // fetch schemas or whole files over the network, or read further local files that the
 // map names.
-const char* const kMapDrivers[] = {"GeoJSON", "GeoJSONSeq",   "ESRI Shapefile", "GPKG",
-                                   "FlatGeobuf", "KML",       "LIBKML",         "GPX",
-                                   "OSM",     "MapInfo File", nullptr};
+const char* const kMapDrivers[] = {"GeoJSON",    "GeoJSONSeq",   "ESRI Shapefile", "GPKG",
+                                   "FlatGeobuf", "KML",          "LIBKML",         "GPX",
+                                   "OSM",        "MapInfo File", nullptr};
 
 void RegisterDrivers() {
     static std::once_flag once;
@@ -203,8 +203,7 @@ public:
         size_t features = 0;
         OGRLayer* layer = nullptr;
         while (!map.truncated && features < kMaxFeatures) {
-            OGRFeatureUniquePtr feature(
-                dataset.GetNextFeature(&layer, nullptr, nullptr, nullptr));
+            OGRFeatureUniquePtr feature(dataset.GetNextFeature(&layer, nullptr, nullptr, nullptr));
             if (!feature)
                 break;
             ++features;
@@ -388,9 +387,9 @@ void CGeoMap::Import(const std::string& path, const COrvDocument& project) {
 
     RegisterDrivers();
     CErrorCollector errors;
-    std::unique_ptr<GDALDataset, SDatasetCloser> dataset(GDALDataset::Open(
-        file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR, kMapDrivers,
-        nullptr, nullptr));
+    std::unique_ptr<GDALDataset, SDatasetCloser> dataset(
+        GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                          kMapDrivers, nullptr, nullptr));
     if (!dataset)
         Fail(project, path,
              errors.GetLastFailure().empty() ? "not a map file in a format this program reads"
@@ -443,9 +442,9 @@ bool ReimportBackgroundMap(COrvDocument& project) {
     const std::string path = project.ExpandDataFileName(project.mapFileName);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        project.Host().DisplayErrorMessage(Format(
-            "The map file %s is not there any more: the project opens without its map.",
-            path.c_str()));
+        project.Host().DisplayErrorMessage(
+            Format("The map file %s is not there any more: the project opens without its map.",
+                   path.c_str()));
         return false;
     }
     try {

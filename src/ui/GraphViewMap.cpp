@@ -16,9 +16,7 @@ constexpr double kLimit = CViewMapping::kPixelLimit;
 QRect DeviceRect(const CViewMapping& mapping, const SRect& rect) {
     const QPointF a = mapping.ToDevice(rect.left, rect.top);
     const QPointF b = mapping.ToDevice(rect.right, rect.bottom);
-    auto clamp = [](double value) {
-        return static_cast<int>(std::clamp(value, -kLimit, kLimit));
-    };
+    auto clamp = [](double value) { return static_cast<int>(std::clamp(value, -kLimit, kLimit)); };
     return QRect(QPoint(clamp(std::floor(a.x())) - 1, clamp(std::floor(a.y())) - 1),
                  QPoint(clamp(std::ceil(b.x())) + 1, clamp(std::ceil(b.y())) + 1));
 }
@@ -47,20 +45,29 @@ void ClipAgainst(std::vector<QPointF>& polygon, TSide side, TCross cross) {
 
 const char* GetMapStyleName(int style) {
     switch (style) {
-    case kMapStyleOutline: return "Outline";
-    case kMapStyleFilledLand: return "Filled Land with Water";
-    case kMapStyleThin: return "Roads and Boundaries Thin";
-    default: return "Unknown";
+    case kMapStyleOutline:
+        return "Outline";
+    case kMapStyleFilledLand:
+        return "Filled Land with Water";
+    case kMapStyleThin:
+        return "Roads and Boundaries Thin";
+    default:
+        return "Unknown";
     }
 }
 
 const char* GetMapColorName(int color) {
     switch (color) {
-    case kMapBoundaries: return "Boundaries";
-    case kMapRoads: return "Roads";
-    case kMapLand: return "Land";
-    case kMapWater: return "Water";
-    default: return "Unknown";
+    case kMapBoundaries:
+        return "Boundaries";
+    case kMapRoads:
+        return "Roads";
+    case kMapLand:
+        return "Land";
+    case kMapWater:
+        return "Water";
+    default:
+        return "Unknown";
     }
 }
 
@@ -143,10 +150,14 @@ std::vector<QPointF> CGraphMapDrawer::ClippedPolygon(const CGeoMap& map, size_t 
             return QPointF(a.x() + t * (b.x() - a.x()), limit);
         };
     };
-    ClipAgainst(polygon, [](const QPointF& p) { return p.x() + kLimit; }, crossX(-kLimit));
-    ClipAgainst(polygon, [](const QPointF& p) { return kLimit - p.x(); }, crossX(kLimit));
-    ClipAgainst(polygon, [](const QPointF& p) { return p.y() + kLimit; }, crossY(-kLimit));
-    ClipAgainst(polygon, [](const QPointF& p) { return kLimit - p.y(); }, crossY(kLimit));
+    ClipAgainst(
+        polygon, [](const QPointF& p) { return p.x() + kLimit; }, crossX(-kLimit));
+    ClipAgainst(
+        polygon, [](const QPointF& p) { return kLimit - p.x(); }, crossX(kLimit));
+    ClipAgainst(
+        polygon, [](const QPointF& p) { return p.y() + kLimit; }, crossY(-kLimit));
+    ClipAgainst(
+        polygon, [](const QPointF& p) { return kLimit - p.y(); }, crossY(kLimit));
     return polygon;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/MapStyleDialog.h"
 
 #include <QButtonGroup>
-#include <algorithm>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CMapStyleDialog::CMapStyleDialog(const SMapAppearance& initial, QWidget* parent)
     : QDialog(parent), appearance(initial), styles(new QButtonGroup(this)) {
@@ -32,8 +32,7 @@ CMapStyleDialog::CMapStyleDialog(const SMapAppearance& initial, QWidget* parent)
         button->setAccessibleName(QString::fromLatin1(GetMapColorName(color)));
         connect(button, &QPushButton::clicked, this, [this, color] { PickColor(color); });
         colorButtons[static_cast<size_t>(color)] = button;
-        colorLayout->addRow(QString::fromLatin1(GetMapColorName(color)) + QLatin1Char(':'),
-                            button);
+        colorLayout->addRow(QString::fromLatin1(GetMapColorName(color)) + QLatin1Char(':'), button);
     }
     auto* defaults = new QPushButton(QStringLiteral("&Default Colours"));
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -74,8 +73,8 @@ void CMapStyleDialog::SetColor(int color, const QColor& value) {
 void CMapStyleDialog::PickColor(int color) {
     const QColor current =
         appearance.colors[static_cast<size_t>(appearance.style)][static_cast<size_t>(color)];
-    SetColor(color, QColorDialog::getColor(current, this,
-                                           QString::fromLatin1(GetMapColorName(color))));
+    SetColor(color,
+             QColorDialog::getColor(current, this, QString::fromLatin1(GetMapColorName(color))));
 }
 
 void CMapStyleDialog::ShowColors() {

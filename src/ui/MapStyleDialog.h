@@ -20,7 +20,9 @@ public:
     const SMapAppearance& GetAppearance() const { return appearance; }
     // The style's radio button and a colour's button (for tests and the keyboard).
     QAbstractButton* GetStyleButton(int style) const;
-    QPushButton* GetColorButton(int color) const { return colorButtons[static_cast<size_t>(color)]; }
+    QPushButton* GetColorButton(int color) const {
+        return colorButtons[static_cast<size_t>(color)];
+    }
     // Sets a colour of the chosen style, as the colour picker does.
     void SetColor(int color, const QColor& value);
 

@@ -19,8 +19,8 @@ struct SFormat {
     const char* siblings[2];
 };
 const SFormat kFormats[] = {
-    {"geojson", {nullptr, nullptr}}, {"shp", {"shx", "dbf"}}, {"gpkg", {nullptr, nullptr}},
-    {"kml", {nullptr, nullptr}},     {"gpx", {nullptr, nullptr}}, {"osm", {nullptr, nullptr}},
+    {"geojson", {nullptr, nullptr}}, {"shp", {"shx", "dbf"}},      {"gpkg", {nullptr, nullptr}},
+    {"kml", {nullptr, nullptr}},     {"gpx", {nullptr, nullptr}},  {"osm", {nullptr, nullptr}},
     {"fgb", {nullptr, nullptr}},     {"json", {nullptr, nullptr}},
 };
 constexpr size_t kFormatCount = sizeof(kFormats) / sizeof(kFormats[0]);
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < 2; ++k) {
             uint32_t length = 0;
             for (int b = 3; b >= 0; --b)
-                length = length << 8 |
-                         (static_cast<size_t>(4 * k + b) < input.size()
-                              ? static_cast<uint8_t>(input[static_cast<size_t>(4 * k + b)])
-                              : 0u);
+                length =
+                    length << 8 | (static_cast<size_t>(4 * k + b) < input.size()
+                                       ? static_cast<uint8_t>(input[static_cast<size_t>(4 * k + b)])
+                                       : 0u);
             parts[k] = input.substr(std::min(start, input.size()), length);
             start += std::min<size_t>(length, input.size() - std::min(start, input.size()));
         }
