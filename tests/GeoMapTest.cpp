@@ -137,6 +137,41 @@ TEST(GeoMap, ExampleMapReadsEveryShape) {
     EXPECT_EQ(map.GetOutsideCount(), 0u);
 }
 
+TEST(GeoMap, OtherFormatsGiveTheirShapes) {
+    struct SCase {
+        const char* name;
+        const char* text;
+        EMapShapeKind kind;
+        size_t vertices;
+    };
+    const SCase cases[] = {
+        {"line.kml",
+         "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+         "<Placemark><LineString><coordinates>1,50 2,50.5 3,51</coordinates></LineString>"
+         "</Placemark></Document></kml>",
+         EMapShapeKind::kLine, 3},
+        {"track.gpx",
+         "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"test\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+         "<trkpt lat=\"50\" lon=\"1\"/><trkpt lat=\"51\" lon=\"2\"/></trkseg></trk></gpx>",
+         EMapShapeKind::kLine, 2},
+        {"points.geojsons",
+         "{\"type\":\"Feature\",\"properties\":{},\"geometry\":{\"type\":\"Point\","
+         "\"coordinates\":[1,50]}}\n",
+         EMapShapeKind::kPoint, 1},
+    };
+    for (const SCase& c : cases) {
+        SGeographicProject t(kProjectionEquirectangular);
+        CTempFolder folder;
+        CGeoMap map;
+        map.Import(folder.Write(c.name, c.text), t.project);
+        ASSERT_FALSE(map.IsEmpty()) << c.name;
+        EXPECT_EQ(map.GetShapes()[0].kind, c.kind) << c.name;
+        EXPECT_EQ(map.GetVertexCount(), c.vertices) << c.name;
+        EXPECT_EQ(map.GetWorldPoints()[0], CLonLatPoint(10000, 500000)) << c.name;
+    }
+}
+
 TEST(GeoMap, FilesThatAreNotMapsEndTheImportWithAMessageNamingTheFile) {
     const std::string example =
         ReadFileText(std::string(ROVAN_SOURCE_DIR) + "/examples/island.geojson");

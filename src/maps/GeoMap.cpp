@@ -35,11 +35,11 @@ constexpr int kMaxNesting = 16;
 constexpr size_t kMaxFeatures = 4 * CGeoMap::kMaxVertices;
 
 // The formats a map may come in. Other drivers are not offered the file: some of them
-// fetch schemas or whole files over the network, or read further local files that the
-// map names.
-const char* const kMapDrivers[] = {"GeoJSON",    "GeoJSONSeq",   "ESRI Shapefile", "GPKG",
-                                   "FlatGeobuf", "KML",          "LIBKML",         "GPX",
-                                   "OSM",        "MapInfo File", nullptr};
+// fetch schemas, styles or linked files over the network, or read further local files that
+// the map names (KML is read by the plain reader, which follows no links).
+const char* const kMapDrivers[] = {
+    "GeoJSON", "GeoJSONSeq", "ESRI Shapefile", "GPKG", "FlatGeobuf", "KML",
+    "GPX",     "OSM",        "MapInfo File",   nullptr};
 
 void RegisterDrivers() {
     static std::once_flag once;
@@ -199,6 +199,8 @@ public:
 
     // Reads every feature of every layer; the reason when something cannot be read.
     std::string Read(GDALDataset& dataset) {
+        const char* driver = dataset.GetDriverName();
+        gpx = driver != nullptr && std::strcmp(driver, "GPX") == 0;
         dataset.ResetReading();
         size_t features = 0;
         OGRLayer* layer = nullptr;
@@ -207,7 +209,7 @@ public:
             if (!feature)
                 break;
             ++features;
-            if (layer == nullptr || feature->GetGeometryRef() == nullptr)
+            if (layer == nullptr || feature->GetGeometryRef() == nullptr || IsRepeat(*layer))
                 continue;
             std::string problem;
             OGRCoordinateTransformation* transformation = TransformationOf(*layer, problem);
@@ -221,6 +223,15 @@ public:
     }
 
 private:
+    // A GPX file repeats the points of its routes and tracks as layers of points.
+    bool IsRepeat(OGRLayer& layer) const {
+        if (!gpx)
+            return false;
+        const char* name = layer.GetName();
+        return name != nullptr &&
+               (std::strcmp(name, "route_points") == 0 || std::strcmp(name, "track_points") == 0);
+    }
+
     // The transformation from the layer's coordinate system to longitude and latitude,
     // null when none is needed.
     OGRCoordinateTransformation* TransformationOf(OGRLayer& layer, std::string& problem) {
@@ -340,6 +351,7 @@ private:
     CGeoMap& map;
     const COrvDocument& project;
     const bool geographic;
+    bool gpx = false;
     OGRSpatialReference lonLat;
     std::map<const OGRLayer*, std::unique_ptr<OGRCoordinateTransformation>> transformations;
     OGRCoordinateTransformation* current = nullptr;
