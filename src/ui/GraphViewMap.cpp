@@ -21,6 +21,48 @@ QRect DeviceRect(const CViewMapping& mapping, const SRect& rect) {
                  QPoint(clamp(std::ceil(b.x())) + 1, clamp(std::ceil(b.y())) + 1));
 }
 
+// Drops the inner pixels of straight runs: from each kept pixel the line goes on to the
+// farthest pixel such that every pixel in between lies within half a pixel of the line
+// (a cone of directions that narrows with each pixel, the sleeve of Zhao and Saalfeld).
+// Works in place; returns the pixels kept, the first and the last among them.
+uint32_t DropStraightRuns(QPoint* p, uint32_t count) {
+    constexpr double kTolerance = 0.5;
+    if (count < 3)
+        return count;
+    uint32_t kept = 1;
+    uint32_t i = 1;
+    while (i < count) {
+        const QPoint anchor = p[kept - 1];
+        double loX = 0, loY = 0, hiX = 0, hiY = 0; // the cone's clockwise and other edge
+        double reach = 0;
+        uint32_t last = i;
+        for (uint32_t j = i; j < count; ++j) {
+            const double dx = p[j].x() - anchor.x(), dy = p[j].y() - anchor.y();
+            const double d = std::sqrt(dx * dx + dy * dy);
+            // A pixel inside the cone but back towards the anchor would be cut off.
+            if (j > i &&
+                (d + kTolerance < reach || loX * dy - loY * dx < 0 || dx * hiY - dy * hiX < 0))
+                break;
+            const double sine = std::min(1.0, kTolerance / d), cosine = std::sqrt(1 - sine * sine);
+            const double aX = dx * cosine + dy * sine, aY = -dx * sine + dy * cosine;
+            const double bX = dx * cosine - dy * sine, bY = dx * sine + dy * cosine;
+            if (j == i || loX * aY - loY * aX > 0) {
+                loX = aX;
+                loY = aY;
+            }
+            if (j == i || hiX * bY - hiY * bX < 0) {
+                hiX = bX;
+                hiY = bY;
+            }
+            reach = std::max(reach, d);
+            last = j;
+        }
+        p[kept++] = p[last];
+        i = last + 1;
+    }
+    return kept;
+}
+
 // One side of the range square for the polygon clipper: inside when side(p) >= 0.
 template <typename TSide, typename TCross>
 void ClipAgainst(std::vector<QPointF>& polygon, TSide side, TCross cross) {
@@ -124,6 +166,10 @@ void CGraphMapDrawer::Simplify(const CGeoMap& map, const CViewMapping& mapping) 
             pixels.push_back(pixel);
         }
         out.count = static_cast<uint32_t>(pixels.size()) - out.first;
+        if (out.inRange) {
+            out.count = DropStraightRuns(pixels.data() + out.first, out.count);
+            pixels.resize(out.first + out.count);
+        }
     }
     const std::vector<SMapShape>& shapes = map.GetShapes();
     shapeRects.resize(shapes.size());

@@ -2,7 +2,8 @@
 // their colours, and the drawer that puts the map under the rest of the picture.
 //
 // The drawer simplifies the map to the device's pixel grid (a run of vertices that falls
-// on one pixel is drawn as one vertex), which keeps a detailed map fast when zoomed out.
+// on one pixel is drawn as one vertex, and a run of pixels that a straight line passes
+// within half a pixel of as that line), which keeps a detailed map fast when zoomed out.
 // Drawing into an image (the window's picture, the clipboard's), it keeps the map's layer
 // as an image of its own while the mapping, the map and the style stay the same, so that a
 // repaint only copies the repainted area of that layer; a printer is drawn on directly.
