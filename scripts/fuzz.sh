@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
 all_targets=(ProjectFileFuzz TextImportFuzz TsplibFuzz ConcordeFuzz TspsolFuzz CsvFuzz GeoJsonFuzz
-  TsplibTourFuzz)
+  TsplibTourFuzz MapImportFuzz)
 targets=(${FUZZ_TARGETS:-${all_targets[*]}})
 if [ -n "${FUZZ_SECONDS:-}" ]; then
   limit=(-max_total_time="$FUZZ_SECONDS")
@@ -84,6 +84,31 @@ printf 'NAME : t\nTYPE : TOUR\nDIMENSION : 5\nTOUR_SECTION\n1\n3\n5\n2\n4\n-1\nE
 printf 'TYPE: TOUR\r\nTOUR_SECTION\r\n5 4 3 2 1\r\n' >"$corpus/TsplibTourFuzz/crlf.tour"
 if [ -d "$tsplib/tsp" ]; then
   cp "$tsplib/tsp/gr24.opt.tour" "$tsplib/tsp/ulysses16.opt.tour" "$corpus/TsplibTourFuzz/" 2>/dev/null || true
+fi
+# The map import: a first byte that picks the format (0 GeoJSON, 1 shapefile, 2 GeoPackage,
+# 3 KML, ...; plus 8 for an equirectangular and 16 for a Mercator project, else planar), then
+# the file; a shapefile's main file and index are preceded by their lengths (four bytes
+# each, little-endian) and followed by its attribute table. The bundled map gives the seeds,
+# converted to the other formats when the converter (gdal-bin) is there.
+map=examples/island.geojson
+{ printf '\x08'; cat "$map"; } >"$corpus/MapImportFuzz/island-geojson"
+{ printf '\x00'; cat "$map"; } >"$corpus/MapImportFuzz/island-planar"
+le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)) \
+  $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+if command -v ogr2ogr >/dev/null; then
+  converted=$(mktemp -d)
+  for kind in Polygon LineString Point; do
+    ogr2ogr -q -f "ESRI Shapefile" -where "OGR_GEOMETRY='$kind'" "$converted/$kind.shp" "$map" 2>/dev/null &&
+      { printf '\x11'; printf "$(le32 "$(stat -c %s "$converted/$kind.shp")")"
+        printf "$(le32 "$(stat -c %s "$converted/$kind.shx")")"
+        cat "$converted/$kind.shp" "$converted/$kind.shx" "$converted/$kind.dbf"; } \
+        >"$corpus/MapImportFuzz/island-$kind-shp"
+  done
+  ogr2ogr -q -f KML "$converted/island.kml" "$map" 2>/dev/null &&
+    { printf '\x0b'; cat "$converted/island.kml"; } >"$corpus/MapImportFuzz/island-kml"
+  ogr2ogr -q -f GPKG "$converted/island.gpkg" "$map" 2>/dev/null &&
+    { printf '\x0a'; cat "$converted/island.gpkg"; } >"$corpus/MapImportFuzz/island-gpkg"
+  rm -rf "$converted"
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1

@@ -248,6 +248,15 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
     if (text.empty())
         return Refuse(Format(kMissingNameFormat, ItemDescription(id)), line);
     *value = id == kItemProjectName ? text : document.ExpandDataFileName(text);
+    // The map is read again whenever the project is opened, from wherever its project file
+    // then lies: its name is kept whole, not relative to the folder the program ran in.
+    if (id == kItemMapFile) {
+        std::error_code error;
+        const std::filesystem::path whole =
+            std::filesystem::absolute(*value, error).lexically_normal();
+        if (!error)
+            *value = whole.string();
+    }
     return 1;
 }
 

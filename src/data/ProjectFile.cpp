@@ -12,6 +12,7 @@
 #include "framework/Archive.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "maps/GeoMap.h"
 #include "model/ArchiveForms.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Projection.h"
@@ -294,6 +295,8 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
     try {
         LoadProjectFromFile(project, path);
         project.InitializeParameters(false);
+        // A map that has gone or cannot be read is said, and the project opens without it.
+        ReimportBackgroundMap(project);
         project.SetModifiedFlag(false);
         if (project.HasTour()) {
             project.UpdateTourLength();
@@ -381,19 +384,8 @@ bool SaveDocument(CRovanDoc& project, const std::string& path) {
 void FinishNewProject(CRovanDoc& project) {
     project.InitializeParameters(true);
     project.SetTitle("New Project");
-    if (!project.mapFileName.empty()) {
-        // The background map is drawn by the graph view; here it must at least be readable.
-        try {
-            std::unique_ptr<std::FILE, int (*)(std::FILE*)> map(
-                std::fopen(project.mapFileName.c_str(), "rb"), &std::fclose);
-            if (!map)
-                throw CFileException(project.mapFileName, std::strerror(errno != 0 ? errno : EIO));
-        } catch (const CFileException& error) {
-            if (COrvWinApp* app = AfxGetOrvApp())
-                app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
-            throw CUserException();
-        }
-    }
+    // A map that cannot be read ends the command (after its message).
+    ImportBackgroundMap(project);
     project.SetModifiedFlag();
     FinishOpening(project, false);
 }

@@ -8,6 +8,7 @@
 #include "data/TextLines.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "maps/GeoMap.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
@@ -393,11 +394,9 @@ bool ImportDataSet(CRovanDoc& project, const std::string& path) {
         } else {
             project.ComputeAllDistances();
         }
-        if (!project.mapFileName.empty()) {
-            // The background map is drawn by the graph view; here it must at least exist.
-            currentFile = project.mapFileName;
-            OpenForReading(project.mapFileName);
-        }
+        // A map that cannot be read ends the import (after its message).
+        currentFile = project.mapFileName;
+        ImportBackgroundMap(project);
         if (project.HasTour()) {
             project.UpdateTourLength();
             project.CheckTour();

@@ -138,6 +138,7 @@ void CCommandRouter::CreateOwnHandlers() {
     h[kGrid] = [graph] { graph()->ToggleGrid(); };
     h[kMap] = [graph] { graph()->ToggleMap(); };
     h[kEdges] = [graph] { graph()->ToggleEdges(); };
+    h[kMapStyle] = [graph] { graph()->EditMapStyle(); };
     h[kLabelSize] = [graph] { graph()->EditLabelSize(); };
     h[kGridSize] = [graph] { graph()->EditGridSize(); };
     h[kZoom] = [graph] { graph()->StartZoom(); };

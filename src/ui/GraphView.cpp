@@ -9,6 +9,7 @@
 #include "ui/FacilityCommands.h"
 #include "ui/FacilityDialogs.h"
 #include "ui/GraphViewTool.h"
+#include "ui/MapStyleDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,9 +91,23 @@ void CGraphView::ToggleEdges() {
 }
 
 void CGraphView::SetMapStyle(int style) {
-    mapStyle = style;
+    SMapAppearance appearance = mapAppearance;
+    appearance.style = style;
+    SetMapAppearance(appearance);
+}
+
+void CGraphView::SetMapAppearance(const SMapAppearance& appearance) {
+    if (appearance == mapAppearance)
+        return;
+    mapAppearance = appearance;
     if (mapShown)
         InvalidateAll(true);
+}
+
+void CGraphView::EditMapStyle() {
+    SMapAppearance appearance = mapAppearance;
+    if (EditMapAppearance(appearance, this))
+        SetMapAppearance(appearance);
 }
 
 // --- zoom
@@ -257,7 +272,7 @@ SGraphPictureOptions CGraphView::GetPictureOptions() const {
     options.map = mapShown;
     options.tours = toursShown;
     options.dragging = dragging;
-    options.mapStyle = mapStyle;
+    options.mapAppearance = mapAppearance;
     return options;
 }
 

@@ -58,8 +58,13 @@ public:
     void ToggleEdges();
     bool EdgesShown() const { return toursShown; }
     unsigned GetDrawStatus() const { return drawStatus; }
-    int GetMapStyle() const { return mapStyle; }
+    int GetMapStyle() const { return mapAppearance.style; }
     void SetMapStyle(int style);
+    // The map's style with the colours of every style, kept by this view.
+    const SMapAppearance& GetMapAppearance() const { return mapAppearance; }
+    void SetMapAppearance(const SMapAppearance& appearance);
+    // "Map Style...": the dialog of styles and their colours.
+    void EditMapStyle();
 
     // --- zoom: StartZoom lets the user drag the rectangle to show
     void StartZoom();
@@ -208,7 +213,7 @@ private:
     bool gridShown = false;
     bool mapShown = false;
     bool toursShown = true;
-    int mapStyle = 0;
+    SMapAppearance mapAppearance; // style 0 at first showing
     bool dragging = false;
     bool zoomed = false;
     SRect visibleRect;

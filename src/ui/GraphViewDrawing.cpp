@@ -128,9 +128,10 @@ void CGraphPictureDrawer::Draw(QPainter& painter, const CRovanDoc& project,
     PreparePens(static_cast<int>(std::clamp(std::lround(mapping.GetScale()), 1L, 1L << 16)));
     painter.setPen(MakeHairlinePen(Qt::white)); // the default text colour
 
-    if (options.map)
-        DrawMap(painter, project, options.mapStyle);
     const SRect& limits = project.GetLogicalViewLimits();
+    if (options.map)
+        mapDrawer.Draw(painter, project.backgroundMap, options.mapAppearance, mapping, area,
+                       limits);
     if (options.grid && project.gridSizeParam.Get() > 0)
         DrawGrid(painter, limits, project.gridSizeParam.Get());
 
@@ -183,11 +184,6 @@ void CGraphPictureDrawer::DrawSymbol(QPainter& painter, const CNode& facility,
     PreparePens(static_cast<int>(std::clamp(std::lround(mapping.GetScale()), 1L, 1L << 16)));
     DrawFacility(painter, facility, static_cast<double>(facility.symbolSize));
     painter.restore();
-}
-
-void CGraphPictureDrawer::DrawMap(QPainter& /*painter*/, const CRovanDoc& /*project*/,
-                                  int /*style*/) {
-    // The project keeps only the map file's name so far; there is no map object to draw.
 }
 
 void CGraphPictureDrawer::DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize) {

@@ -9,6 +9,7 @@
 
 #include "model/baselib/LonLat.h"
 #include "model/baselib/PRGB.h"
+#include "ui/GraphViewMap.h"
 #include "ui/ViewMapping.h"
 
 #include <QBrush>
@@ -37,7 +38,7 @@ struct SGraphPictureOptions {
     bool map = false;
     bool tours = true; // the view menu's Edges switch
     bool dragging = false;
-    int mapStyle = 0;
+    SMapAppearance mapAppearance; // the map's style and colours
 };
 
 class CGraphPictureDrawer {
@@ -58,7 +59,6 @@ private:
         QStaticText text;
     };
 
-    void DrawMap(QPainter& painter, const CRovanDoc& project, int style);
     void DrawGrid(QPainter& painter, const SRect& limits, int64_t gridSize);
     void DrawTour(QPainter& painter, const CRovanDoc& project, const CTour& tour,
                   bool linkDistances);
@@ -84,6 +84,8 @@ private:
     const QPen& LinePen(const CPRGB& color);
     const QBrush& FillBrush(const CPRGB& color);
 
+    // The background map, simplified for the last mapping it was drawn with.
+    CGraphMapDrawer mapDrawer;
     // Valid during Draw.
     CViewMapping mapping;
     QRect area;

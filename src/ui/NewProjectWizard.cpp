@@ -195,8 +195,12 @@ void CNewProjectWizard::OnNormClicked(int position) {
 }
 
 void CNewProjectWizard::BrowseMapFile() {
+    // The vector formats the map import reads come first; the other two filters are the
+    // sheet's own.
+    const QString vectorMaps = QStringLiteral(
+        "Vector Maps (*.geojson *.json *.shp *.gpkg *.fgb *.kml *.gpx *.osm *.tab *.mif)");
     QFileDialog dialog(this, QStringLiteral("Map File Name"), mapField->text(),
-                       QStringLiteral("Map Files (*.map);;All Files (*.*)"));
+                       vectorMaps + QStringLiteral(";;Map Files (*.map);;All Files (*.*)"));
     dialog.setDefaultSuffix(QStringLiteral("map"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -52,6 +52,7 @@ void COrvDocument::Clear() {
     distanceFactor = 1.0;
     worldRadius = kDefaultWorldRadius;
     mapFileName.clear();
+    backgroundMap.reset();
     ClearEditModes();
     selectedObject = nullptr;
 }

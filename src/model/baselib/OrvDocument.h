@@ -11,11 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class COrvDocument;
 class COrvWinApp;
+class CGeoMap; // the background map, read by the map layer (src/maps)
 
 // What a document asks of its views. The numbers are the ones the views have always
 // been sent; the fixed underlying type keeps them.
@@ -147,6 +149,10 @@ public:
     // --- base members the project reads and writes directly
     uint32_t docDataVersion = kDocDataVersion;
     std::string mapFileName;
+    // The map imported from mapFileName; null while the project has none. Shared, so that
+    // a view may keep drawing the map it holds while a new one is read.
+    std::shared_ptr<const CGeoMap> backgroundMap;
+    const CGeoMap* GetMap() const { return backgroundMap.get(); }
     CLongParameter maxIterationsParam;
     CLongParameter labelSizeParam;
     CLongParameter gridSizeParam;
