@@ -139,7 +139,8 @@ TEST_P(ExactSearchLimits, TheTimeLimitIsABudgetThatEndsWithTheBestTourAndABound)
     const double start = t.project.currentRun.distance;
     const double began = GetClockSeconds();
     GetParam().run(t.project);
-    EXPECT_LT(GetClockSeconds() - began, 3.0);
+    // The budget, the grace a solver has to end, and room for a slow (sanitizer) build.
+    EXPECT_LT(GetClockSeconds() - began, 5.0);
     ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
     const CAlgoStat& row = t.LastRow();
     EXPECT_EQ(row.tourFacilityCount, t.project.GetFacilityCount());

@@ -243,13 +243,13 @@ private:
 
 SRunResult Solve(CRovanDoc& project, bool transformed) {
     const SExactProblem problem = CopyDistances(project);
-    std::vector<int32_t> incumbent = FirstIncumbent(project, problem);
+    const SSearchControl control = MakeBudgetControl(project);
+    std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
     SExactOutcome outcome;
     if (problem.n < 2) {
         outcome.tour = incumbent;
         outcome.proven = true;
     } else {
-        const SSearchControl control = MakeBudgetControl(project);
         if (transformed && problem.n >= 3) {
             const STransformedCosts costs =
                 TransformByOneTreePenalties(problem, TourCost(problem, incumbent));

@@ -7,6 +7,7 @@
 #include "model/baselib/Clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <limits>
 
@@ -303,17 +304,21 @@ void ErrorHook(void* info) {
 
 // The simplex method has no callback, so the root relaxation is solved in slices that
 // resume from the basis reached, and a stop request is seen between two slices.
-// left: the milliseconds of the budget, less what the slices took.
-int SolveRootRelaxation(glp_prob* lp, int& left, const CSolverThread& thread) {
+// The milliseconds left until the deadline, at least one (GLPK takes 0 as no limit).
+int MillisecondsUntil(TDeadline deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 1, 1 << 30));
+}
+
+int SolveRootRelaxation(glp_prob* lp, TDeadline deadline, const CSolverThread& thread) {
     glp_smcp simplex;
     glp_init_smcp(&simplex);
     simplex.msg_lev = GLP_MSG_OFF;
     for (;;) {
-        simplex.tm_lim = std::min(left, kSimplexSliceMilliseconds);
-        const double start = glp_time();
+        simplex.tm_lim = std::min(MillisecondsUntil(deadline), kSimplexSliceMilliseconds);
         const int code = glp_simplex(lp, &simplex);
-        left -= std::max(1, static_cast<int>(glp_difftime(glp_time(), start) * 1000));
-        if (code != GLP_ETMLIM || left <= 0)
+        if (code != GLP_ETMLIM || std::chrono::steady_clock::now() >= deadline)
             return code;
         if (thread.IsStopRequested())
             return GLP_ESTOP;
@@ -321,7 +326,7 @@ int SolveRootRelaxation(glp_prob* lp, int& left, const CSolverThread& thread) {
 }
 
 // Between setjmp and the return only plain data and objects made before it are used.
-int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMilliseconds,
+int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadline,
               std::vector<double>& values, bool& foundTour) {
     std::jmp_buf onError;
     glp_prob* volatile lp = nullptr;
@@ -333,13 +338,12 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMi
     glp_term_out(GLP_OFF);
     lp = glp_create_prob();
     separator.BuildModel(lp);
-    int left = timeLimitMilliseconds;
-    int code = SolveRootRelaxation(lp, left, *data.thread);
+    int code = SolveRootRelaxation(lp, deadline, *data.thread);
     if (code == 0 && glp_get_status(lp) == GLP_OPT) {
         glp_iocp parameters;
         glp_init_iocp(&parameters);
         parameters.msg_lev = GLP_MSG_OFF;
-        parameters.tm_lim = std::max(1, left);
+        parameters.tm_lim = MillisecondsUntil(deadline);
         parameters.presolve = GLP_OFF;
         parameters.sr_heur = GLP_OFF;
         // Pseudo-cost branching proved the hard files (p43, gr120) far sooner than the
@@ -365,7 +369,7 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, int timeLimitMi
 
 SBranchAndCutResult SearchBranchAndCut(const SExactProblem& problem,
                                        const std::vector<int32_t>& incumbent,
-                                       int timeLimitMilliseconds, const CSolverThread& thread,
+                                       TDeadline deadline, const CSolverThread& thread,
                                        SBranchAndCutProgress& progress) {
     SBranchAndCutResult result;
     result.outcome.tour = incumbent;
@@ -375,7 +379,7 @@ SBranchAndCutResult SearchBranchAndCut(const SExactProblem& problem,
     SCallbackData data{&separator, &thread, &progress, &firstTour};
     std::vector<double> values(separator.ColumnCount(), 0.0);
     bool foundTour = false;
-    result.code = RunSearch(separator, data, timeLimitMilliseconds, values, foundTour);
+    result.code = RunSearch(separator, data, deadline, values, foundTour);
     glp_free_env();
     if (foundTour) {
         std::vector<int32_t> tour = separator.TourOf(values);
@@ -409,19 +413,24 @@ SExactOutcome SolveByHand(const SExactProblem& problem, std::vector<int32_t> tou
 
 SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const SExactProblem problem = CopyDistances(project);
-    const std::vector<int32_t> incumbent = FirstIncumbent(project, problem);
+    const SSearchControl control = MakeBudgetControl(project);
+    const std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
     if (problem.n <= 3)
         return TakeExactOutcome(project, SolveByHand(problem, incumbent));
     const double budget =
         std::max(0.0, project.GetRunStartSeconds() + project.GetTimeLimit() - GetClockSeconds());
-    const int milliseconds = static_cast<int>(budget * 1000);
+    // The solver's own clock: building the model counts against the budget too.
+    const TDeadline deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(budget));
     SBranchAndCutProgress progress;
     SBranchAndCutResult result;
     // Declared after what the work uses, so that it stops and joins the work first.
     CSolverThread thread;
     RunSolverThread(
         project, thread,
-        [&] { result = SearchBranchAndCut(problem, incumbent, milliseconds, thread, progress); },
+        [&] { result = SearchBranchAndCut(problem, incumbent, deadline, thread, progress); },
         budget, kStopGraceSeconds,
         [&] {
             CAlgoStat& run = project.currentRun;

@@ -13,6 +13,10 @@
 #include "bounds/ExactTour.h"
 
 #include <atomic>
+#include <chrono>
+
+// When the search must end, by the steady clock (the solver thread has no project clock).
+using TDeadline = std::chrono::steady_clock::time_point;
 
 class CSolverThread;
 
@@ -34,7 +38,7 @@ struct SBranchAndCutResult {
 // The search itself, in the calling (solver) thread; thread tells it when to stop.
 SBranchAndCutResult SearchBranchAndCut(const SExactProblem& problem,
                                        const std::vector<int32_t>& incumbent,
-                                       int timeLimitMilliseconds, const CSolverThread& thread,
+                                       TDeadline deadline, const CSolverThread& thread,
                                        SBranchAndCutProgress& progress);
 
 // The command's body inside the run bracket.

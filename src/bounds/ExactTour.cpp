@@ -102,7 +102,8 @@ std::vector<int32_t> NearestNeighbourTour(const SExactProblem& problem) {
 }
 } // namespace
 
-std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProblem& problem) {
+std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProblem& problem,
+                                    const std::function<bool()>& keepGoing) {
     std::vector<int32_t> order;
     const CTour* tour = project.GetCurrentTour();
     if (tour != nullptr && tour->GetCount() == problem.n) {
@@ -111,7 +112,8 @@ std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProble
     } else {
         order = NearestNeighbourTour(problem);
     }
-    while (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order)))
+    while (keepGoing() &&
+           (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order))))
         continue;
     return order;
 }
