@@ -3,10 +3,14 @@
 // optimum of TSPLIB files, never record a bound above the tour, end at their time budget
 // with the best tour and a bound, and leave the tour from before on abort.
 #include "BoundsFixture.h"
+#include "bounds/BranchAndCut.h"
+#include "bounds/SolverThread.h"
 #include "model/baselib/Clock.h"
 #include "runs/ExactRuns.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -166,5 +170,32 @@ TEST_P(ExactSearchLimits, AbortLeavesTheTourFromBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExactSearchLimits, ::testing::ValuesIn(kCommands),
                          [](const auto& info) { return CommandName(info.param); });
+
+} // namespace
+
+namespace {
+
+// The simplex has no callback: a stop request while the root relaxation is solved must
+// still end the solver thread soon (Abort waits for it).
+TEST(BranchAndCut, AStopRequestEndsTheSolverThreadSoon) {
+    SRandomProject t(300, 9);
+    const SExactProblem problem = CopyDistances(t.project);
+    const std::vector<int32_t> first = FirstIncumbent(t.project, problem, [] { return false; });
+    SBranchAndCutProgress progress;
+    SBranchAndCutResult result;
+    CSolverThread thread;
+    thread.Start([&] {
+        result = SearchBranchAndCut(problem, first,
+                                    std::chrono::steady_clock::now() + std::chrono::seconds(60),
+                                    thread, progress);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double stopped = GetClockSeconds();
+    thread.RequestStop();
+    thread.Join();
+    EXPECT_LT(GetClockSeconds() - stopped, 1.5);
+    EXPECT_NE(result.code, 0);
+    EXPECT_EQ(result.outcome.tour.size(), 300u);
+}
 
 } // namespace
