@@ -199,7 +199,7 @@ private:
 } // namespace
 
 double DeriveAnnealingTemperature(double tourLength, int facilityCount) {
-    return facilityCount > 0 ? 0.1 * tourLength / facilityCount : 0;
+    return facilityCount > 0 ? 0.3 * tourLength / facilityCount : 0;
 }
 
 void ImproveByAnnealingExchange(CRovanDoc& project) {

@@ -9,8 +9,9 @@
 // by delta is made with probability exp(-delta / T). After each step T is multiplied by
 // annealingReductionFactor / 1000 (0: 0.9). An iteration ends early after a step in which
 // no exchange was made. The start temperature is annealingStartTemperature, or when that
-// is 0 a tenth of the start tour's mean link length, so that a step that lengthens the
-// tour by one mean link is first made about once in e^10 tests. The same seed gives the
+// is 0 three tenths of the start tour's mean link length (its length over its facility
+// count), so that at first an exchange that lengthens the tour by one mean link is made
+// about once in 28 tests (exp(-1 / 0.3)). The same seed gives the
 // same tour; the run ends on the best tour it met.
 //
 // Asymmetric matrices: only segment moves in the segment's own order, which turn no path
