@@ -104,7 +104,7 @@ const std::vector<SAlgorithmParameter> kAlgorithmParameters = {
     // Kicks between local optima; 0: the first descent only.
     {.name = "linKernighanKicks",
      .member = &CRovanDoc::linKernighanKicks,
-     .byDefault = 100000,
+     .byDefault = 10000,
      .lower = 0,
      .upper = 1000000000},
     // 2-exchanges per sequential move.
