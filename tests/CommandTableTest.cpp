@@ -73,7 +73,8 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
         "evaluate", "delete-tour", "delete-all-facilities", "compute-distances", "nearest-neighbor",
         "sweep", "savings", "random", "spacefilling-curve", "band", "quad", "convex-hull",
         "nearest-insertion", "farthest-insertion", "cheapest-insertion", "priciest-insertion",
-        "minimum-ratio-insertion", "two-exchange", "three-exchange", "chain-exchange",
+        "minimum-ratio-insertion", "optimal-insertion", "two-exchange", "or-opt-neighbours",
+        "lin-kernighan", "three-exchange", "chain-exchange",
         "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour"};
     std::set<std::string> seen;
     for (const char* name : names) {

@@ -80,11 +80,14 @@ private:
     }
 
     // Before a move that leaves the best tour met, the best tour is kept.
-    void Made(const SLocalMove& move, double delta) {
+    void Leaving(double delta) {
         if (currentIsBest && delta > 0) {
             bestOrder = tour.Order();
             currentIsBest = false;
         }
+    }
+
+    void Made(const SLocalMove& move, double delta) {
         tour.ClearJournal();
         current += delta;
         if (current < best) {
@@ -124,6 +127,7 @@ private:
         const double delta = D(t2, t3) + D(t1, t4) - D(t1, t2) - D(t3, t4);
         if (!Accept(delta, temperature))
             return false;
+        Leaving(delta);
         tour.Make2Opt(t1, t2, t4, t3);
         SLocalMove move;
         move.savings = -delta;
@@ -165,6 +169,7 @@ private:
         const double delta = added + D(p, f) - D(p, s) - D(e, f) - D(u, w);
         if (!Accept(delta, temperature))
             return false;
+        Leaving(delta);
         tour.Make2Opt(p, s, u, w);
         tour.Make2Opt(p, u, f, e);
         if (!reversed)
