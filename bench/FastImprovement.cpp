@@ -178,13 +178,7 @@ void RegisterRandom() {
     }
 }
 
-} // namespace
+// Registered before the benchmark library's main runs.
+const bool kRegistered = (RegisterFiles(), RegisterRandom(), true);
 
-int main(int argc, char** argv) {
-    RegisterFiles();
-    RegisterRandom();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace

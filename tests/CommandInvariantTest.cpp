@@ -22,9 +22,9 @@ const std::vector<std::string> kPartialConstructions = {"quad", "convex-hull"};
 const std::vector<std::string> kInsertions = {"nearest-insertion", "farthest-insertion",
                                               "cheapest-insertion", "priciest-insertion",
                                               "minimum-ratio-insertion"};
-const std::vector<std::string> kImprovements = {"two-exchange",       "three-exchange",
-                                                "chain-exchange",     "or-opt-neighbours",
-                                                "lin-kernighan",      "annealing-exchange"};
+const std::vector<std::string> kImprovements = {"two-exchange",   "three-exchange",
+                                                "chain-exchange", "or-opt-neighbours",
+                                                "lin-kernighan",  "annealing-exchange"};
 // Insert only some of the free facilities: the tour may stay partial.
 const std::vector<std::string> kPartialInsertions = {"optimal-insertion"};
 const std::vector<std::string> kLowerBounds = {"one-tree", "quad", "convex-hull"};
@@ -200,9 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Instances, CommandInvariants, ::testing::ValuesIn(kInst
 // in the list of those left to other suites.
 TEST(CommandInvariantCoverage, EveryTourCommandIsRunHereOrLeftToANamedSuite) {
     std::set<int> decided;
-    for (const auto* group :
-         {&kConstructions, &kPartialConstructions, &kInsertions, &kPartialInsertions,
-          &kImprovements, &kLowerBounds})
+    for (const auto* group : {&kConstructions, &kPartialConstructions, &kInsertions,
+                              &kPartialInsertions, &kImprovements, &kLowerBounds})
         for (const std::string& name : *group) {
             const SCommandInfo* command = FindCommandByCliName(name);
             ASSERT_NE(command, nullptr) << name;

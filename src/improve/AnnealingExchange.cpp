@@ -37,10 +37,9 @@ public:
         const long tested = OrDefault(project.annealingTestedExchanges, 100L * m);
         const long executed = OrDefault(project.annealingExecutedExchanges, 10L * m);
         const double factor = OrDefault(project.annealingReductionFactor, 900) / 1000.0;
-        const double startTemperature =
-            project.annealingStartTemperature != 0
-                ? static_cast<double>(project.annealingStartTemperature)
-                : DeriveAnnealingTemperature(current, m);
+        const double startTemperature = project.annealingStartTemperature != 0
+                                            ? static_cast<double>(project.annealingStartTemperature)
+                                            : DeriveAnnealingTemperature(current, m);
         if (m < 5 || candidates.Count() == 0)
             return 0;
         int iteration = 0;

@@ -33,7 +33,8 @@ void WriteTourOrder(CRovanDoc& project, const std::vector<int>& order) {
     int previous = headIndex;
     for (int k = 1; k < m; ++k) {
         const int c = order[static_cast<size_t>((start + k) % m)];
-        tour->MoveAfter(project.facilities[static_cast<size_t>(c)], positions[static_cast<size_t>(c)],
+        tour->MoveAfter(project.facilities[static_cast<size_t>(c)],
+                        positions[static_cast<size_t>(c)],
                         positions[static_cast<size_t>(previous)]);
         previous = c;
     }

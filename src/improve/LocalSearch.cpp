@@ -428,8 +428,8 @@ void CLocalSearch::Kick(std::mt19937& engine) {
     const int d1 = at(lengths[0] + lengths[1] + 1);
     const int d2 = at(total);
     const int e1 = at(total + 1);
-    const double delta = D(a, d1) + D(d2, c1) + D(c2, b1) + D(b2, e1) - D(a, b1) - D(b2, c1) -
-                         D(c2, d1) - D(d2, e1);
+    const double delta =
+        D(a, d1) + D(d2, c1) + D(c2, b1) + D(b2, e1) - D(a, b1) - D(b2, c1) - D(c2, d1) - D(d2, e1);
     window.clear();
     for (int k = lengths[0] + lengths[1] + 1; k <= total; ++k)
         window.push_back(at(k));

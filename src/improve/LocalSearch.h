@@ -50,8 +50,8 @@ private:
 
     struct SEntry {
         int first;
-        int last;        // reversal of the positions first .. last
-        int saved = -1;  // or a window of last facilities saved at windowSaved[saved]
+        int last;       // reversal of the positions first .. last
+        int saved = -1; // or a window of last facilities saved at windowSaved[saved]
     };
     std::vector<int> order;
     std::vector<int> pos;
@@ -65,8 +65,8 @@ private:
 // d(i, j) + d(j, i)), nearest first; fewer when the tour is small.
 class CCandidateLists {
 public:
-    void Build(const CDoubleMatrix& distances, const std::vector<int>& tourOrder,
-               int facilityCount, int k);
+    void Build(const CDoubleMatrix& distances, const std::vector<int>& tourOrder, int facilityCount,
+               int k);
     const int* Of(int c) const { return lists.data() + static_cast<size_t>(c) * k; }
     int Count() const { return k; }
 
@@ -128,8 +128,8 @@ private:
         size_t mark = 0;
         SLocalMove move;
     };
-    bool ExtendLinKernighan(int t1, int t2, double gain, int depth, int maxDepth,
-                            SLocalMove& path, SLinKernighanBest& best);
+    bool ExtendLinKernighan(int t1, int t2, double gain, int depth, int maxDepth, SLocalMove& path,
+                            SLinKernighanBest& best);
     void MakeSegmentMove(int p, int s, int e, int f, int u, int w, bool reversed);
     void Committed(const SLocalMove& move);
     void Kick(std::mt19937& engine);
