@@ -263,3 +263,24 @@ TEST(OptimalInsertion, ToleranceDecidesWhatIsZero) {
 }
 
 } // namespace
+
+namespace {
+
+// A tour the descent cannot shorten stays as it is: no move, a row with count 0 and delta
+// objective 0.
+TEST(NeighbourLists, LocalOptimumIsLeftAsItIs) {
+    STestProject t;
+    FillInstance(t, EMatrix::kEuclidean, 30, 2);
+    t.MakeTour(CDraws(5).Permutation(30));
+    RunCommand(t.project, CommandId::kNeighbourExchange);
+    const std::vector<int> optimum = t.TourOrder();
+    RunCommand(t.project, CommandId::kNeighbourExchange);
+    ASSERT_EQ(t.project.algoStats.size(), 2u);
+    const CAlgoStat& row = *t.project.algoStats.back();
+    EXPECT_EQ(row.count, 0);
+    EXPECT_EQ(row.deltaObjective, 0);
+    EXPECT_EQ(row.parameter, 10);
+    EXPECT_EQ(t.TourOrder(), optimum);
+}
+
+} // namespace

@@ -19,7 +19,7 @@ public:
         m = static_cast<int>(order.size());
         tour.Assign(order, project.GetFacilityCount(), symmetric);
         candidates.Build(project.distances, order, project.GetFacilityCount(),
-                         kAnnealingCandidates);
+                         kAnnealingCandidates, symmetric);
         rows.resize(static_cast<size_t>(project.GetFacilityCount()));
         for (int i = 0; i < project.GetFacilityCount(); ++i)
             rows[static_cast<size_t>(i)] = project.distances[i];
@@ -217,8 +217,7 @@ void ImproveByAnnealingExchange(CRovanDoc& project) {
     const double startDistance = run.distance;
     CAnnealingRun annealing(project, IsSymmetricOnTour(*tour, project.distances));
     const int iterations = annealing.Run();
-    const bool changed = run.exchangeCount + run.moveCount > 0;
-    FinishArrayRun(project, annealing.Result(), startDistance);
+    const bool changed = FinishArrayRun(project, annealing.Result(), startDistance);
     CheckTourAfterChanges(project, changed);
     run.count = run.exchangeCount + run.moveCount;
     run.iterations = iterations;

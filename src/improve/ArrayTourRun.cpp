@@ -70,9 +70,12 @@ void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMov
     ReportExchangeStep(project, removed, added, kReportThreeExchange);
 }
 
-void FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance) {
+bool FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance) {
+    const std::vector<int> before = CurrentTourOrder(project);
     WriteTourOrder(project, order);
+    const bool changed = CurrentTourOrder(project) != before;
     CAlgoStat& run = project.currentRun;
     run.distance = project.GetCurrentTour()->Length(project.distances);
     run.deltaObjective = startDistance - run.distance;
+    return changed;
 }

@@ -19,7 +19,8 @@ void WriteTourOrder(CRovanDoc& project, const std::vector<int>& order);
 void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMove& move);
 // The end of an array-based run: writes the tour back, sets the recorded length to the
 // tour's length and deltaObjective to what the run saved; the rest is the caller's.
-void FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance);
+// True when the tour's list changed.
+bool FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance);
 // A value of the parameter table, or fallback when it is 0 (the "derive it" value).
 inline long OrDefault(long value, long fallback) {
     return value != 0 ? value : fallback;

@@ -50,8 +50,7 @@ void ImproveByLinKernighan(CRovanDoc& project) {
         project.CheckAlgorithmContinuation();
         order = search.Tour().Order();
     }
-    const bool changed = run.exchangeCount + run.moveCount > 0;
-    FinishArrayRun(project, order, startDistance);
+    const bool changed = FinishArrayRun(project, order, startDistance);
     CheckTourAfterChanges(project, changed);
     run.count = run.exchangeCount + run.moveCount;
     run.iterations = static_cast<int32_t>(kicksMade);

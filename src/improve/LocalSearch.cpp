@@ -108,7 +108,7 @@ void CArrayTour::ClearJournal() {
 }
 
 void CCandidateLists::Build(const CDoubleMatrix& distances, const std::vector<int>& tourOrder,
-                            int facilityCount, int wanted) {
+                            int facilityCount, int wanted, bool symmetric) {
     const int m = static_cast<int>(tourOrder.size());
     k = std::max(0, std::min(wanted, m - 1));
     lists.assign(static_cast<size_t>(facilityCount) * static_cast<size_t>(k), -1);
@@ -119,7 +119,7 @@ void CCandidateLists::Build(const CDoubleMatrix& distances, const std::vector<in
         const double* from = distances[c];
         for (int j : tourOrder)
             if (j != c)
-                row.emplace_back(from[j] + distances[j][c], j);
+                row.emplace_back(symmetric ? from[j] : from[j] + distances[j][c], j);
         auto kth = row.begin() + k;
         std::nth_element(row.begin(), kth, row.end());
         std::sort(row.begin(), kth);
@@ -137,7 +137,7 @@ CLocalSearch::CLocalSearch(const CDoubleMatrix& distances, int facilityCount,
     for (int i = 0; i < facilityCount; ++i)
         rows[static_cast<size_t>(i)] = distances[i];
     tour.Assign(order, facilityCount, symmetric);
-    candidates.Build(distances, order, facilityCount, candidateCount);
+    candidates.Build(distances, order, facilityCount, candidateCount, symmetric);
     queue.assign(order.size() + 1, 0);
     queued.assign(static_cast<size_t>(facilityCount), 0);
     window.reserve(order.size());

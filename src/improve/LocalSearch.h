@@ -62,11 +62,12 @@ private:
 };
 
 // For each facility of the tour the k other tour facilities nearest to it (by
-// d(i, j) + d(j, i)), nearest first; fewer when the tour is small.
+// d(i, j) + d(j, i)), nearest first; fewer when the tour is small. With symmetric
+// distances only rows of the matrix are read.
 class CCandidateLists {
 public:
     void Build(const CDoubleMatrix& distances, const std::vector<int>& tourOrder, int facilityCount,
-               int k);
+               int k, bool symmetric);
     const int* Of(int c) const { return lists.data() + static_cast<size_t>(c) * k; }
     int Count() const { return k; }
 

@@ -20,8 +20,7 @@ void ImproveByNeighbourExchange(CRovanDoc& project) {
     search.QueueAll();
     search.Descend(0);
     project.CheckAlgorithmContinuation();
-    const bool changed = run.exchangeCount + run.moveCount > 0;
-    FinishArrayRun(project, search.Tour().Order(), startDistance);
+    const bool changed = FinishArrayRun(project, search.Tour().Order(), startDistance);
     CheckTourAfterChanges(project, changed);
     run.count = run.exchangeCount + run.moveCount;
     run.parameter = project.neighbourCandidates;
