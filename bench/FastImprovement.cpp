@@ -5,8 +5,8 @@
 // optimum; for random projects over the length given by ROVAN_RANDOM_BEST, else 0), with
 // the improvement's time. Run from the source folder, e.g.
 //   build/bench/bench_FastImprovement --benchmark_filter=tsplib/.*/neighbour
-// Lin-Kernighan makes 20 kicks per facility within a budget of ROVAN_LK_SECONDS (default
-// 10).
+// Lin-Kernighan makes 20 kicks per facility (ROVAN_LK_KICKS sets another number) within a
+// budget of ROVAN_LK_SECONDS (default 10).
 #include "TestHost.h"
 #include "construct/NearestNeighbor.h"
 #include "data/TsplibImport.h"
@@ -81,8 +81,9 @@ void Improve(CRovanDoc& project, EMethod method) {
         ImproveByNeighbourExchange(project);
         break;
     case EMethod::kLinKernighan:
-        // 20 kicks per facility, or the budget, whichever ends first.
-        project.linKernighanKicks = 20 * project.GetFacilityCount();
+        // 20 kicks per facility (ROVAN_LK_KICKS), or the budget, whichever ends first.
+        project.linKernighanKicks = static_cast<int32_t>(
+            EnvNumber("ROVAN_LK_KICKS", 20.0 * project.GetFacilityCount()));
         project.SetStopTime(GetClockSeconds() + EnvNumber("ROVAN_LK_SECONDS", 10));
         ImproveByLinKernighan(project);
         break;

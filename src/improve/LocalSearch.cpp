@@ -123,6 +123,17 @@ void CCandidateLists::Build(const CDoubleMatrix& distances, const std::vector<in
         auto kth = row.begin() + k;
         std::nth_element(row.begin(), kth, row.end());
         std::sort(row.begin(), kth);
+        // Facilities at distance 0 are interchangeable: they fill at most half of the list,
+        // so that a crowd on one spot leaves room for the way out of it.
+        const int zeros = static_cast<int>(
+            std::count_if(row.begin(), kth, [](const auto& entry) { return entry.first <= 0; }));
+        const int keptZeros = std::max(1, k / 2);
+        if (zeros > keptZeros) {
+            const auto positive = std::partition(row.begin() + keptZeros, row.end(),
+                                                 [](const auto& entry) { return entry.first > 0; });
+            const auto end = row.begin() + std::min<long>(k, positive - row.begin());
+            std::partial_sort(row.begin() + keptZeros, end, positive);
+        }
         int* list = lists.data() + static_cast<size_t>(c) * static_cast<size_t>(k);
         for (int q = 0; q < k; ++q)
             list[q] = row[static_cast<size_t>(q)].second;
@@ -180,11 +191,16 @@ double CLocalSearch::Descend(int lkDepth) {
         const int c = queue[queueHead];
         queueHead = queueHead + 1 == queue.size() ? 0 : queueHead + 1;
         queued[static_cast<size_t>(c)] = 0;
-        bool improved = false;
-        if (symmetric)
-            improved = lkDepth > 0 ? TryLinKernighan(c, lkDepth) : TryTwoExchange(c);
-        if (!improved)
-            improved = TrySegmentMoves(c);
+        // The best move of c: Lin-Kernighan's first, else the best 2-exchange or segment move.
+        bool improved = symmetric && lkDepth > 0 && TryLinKernighan(c, lkDepth);
+        if (!improved) {
+            SPendingMove best;
+            best.gain = tolerance;
+            if (symmetric && lkDepth == 0)
+                FindTwoExchange(c, best);
+            FindSegmentMoves(c, best);
+            improved = MakePending(best);
+        }
         if (improved)
             Queue(c);
     }
@@ -205,12 +221,11 @@ void CLocalSearch::Committed(const SLocalMove& move) {
 }
 
 // Links (t1, t2) and (t4, t3) out, (t2, t3) and (t1, t4) in, t3 a near neighbour of t2.
-bool CLocalSearch::TryTwoExchange(int t1) {
-    const int* list = nullptr;
+void CLocalSearch::FindTwoExchange(int t1, SPendingMove& best) const {
     for (int side = 0; side < 2; ++side) {
         const int t2 = side == 0 ? tour.Next(t1) : tour.Prev(t1);
         const double g0 = D(t1, t2);
-        list = candidates.Of(t2);
+        const int* list = candidates.Of(t2);
         for (int k = 0; k < candidates.Count(); ++k) {
             const int t3 = list[k];
             const double g1 = g0 - D(t2, t3);
@@ -222,28 +237,19 @@ bool CLocalSearch::TryTwoExchange(int t1) {
             if (t4 == t2)
                 continue;
             const double gain = g1 + D(t3, t4) - D(t4, t1);
-            if (gain > tolerance) {
-                tour.Make2Opt(t1, t2, t4, t3);
-                SLocalMove move;
-                move.savings = gain;
-                move.removedCount = move.addedCount = 2;
-                move.removed[0] = {t1, t2};
-                move.removed[1] = {t4, t3};
-                move.added[0] = {t2, t3};
-                move.added[1] = {t1, t4};
-                ++twoExchanges;
-                Committed(move);
-                return true;
+            if (gain > best.gain) {
+                best.gain = gain;
+                best.segment = false;
+                best.f = {t1, t2, t4, t3};
             }
         }
     }
-    return false;
 }
 
 // Segments of one to three facilities that start or end at c, moved next to a near
 // neighbour of that end: onto (g, next of g) or (previous of g, g), in their own order or,
 // with symmetric distances, reversed.
-bool CLocalSearch::TrySegmentMoves(int c) {
+void CLocalSearch::FindSegmentMoves(int c, SPendingMove& best) const {
     const int m = tour.Size();
     for (int length = 1; length <= 3 && m >= length + 3; ++length) {
         for (int at = 0; at < (length == 1 ? 1 : 2); ++at) {
@@ -286,27 +292,52 @@ bool CLocalSearch::TrySegmentMoves(int c) {
                         continue;
                     const double added = reversed ? D(u, e) + D(s, w) : D(u, s) + D(e, w);
                     const double gain = removeGain + D(u, w) - added;
-                    if (gain <= tolerance)
-                        continue;
-                    MakeSegmentMove(p, s, e, f, u, w, reversed);
-                    SLocalMove move;
-                    move.savings = gain;
-                    move.segment = true;
-                    move.removedCount = move.addedCount = 3;
-                    move.removed[0] = {p, s};
-                    move.removed[1] = {e, f};
-                    move.removed[2] = {u, w};
-                    move.added[0] = {p, f};
-                    move.added[1] = reversed ? std::pair{u, e} : std::pair{u, s};
-                    move.added[2] = reversed ? std::pair{s, w} : std::pair{e, w};
-                    ++segmentMoves;
-                    Committed(move);
-                    return true;
+                    if (gain > best.gain) {
+                        best.gain = gain;
+                        best.segment = true;
+                        best.reversed = reversed;
+                        best.f = {p, s, e, f};
+                        best.u = u;
+                        best.w = w;
+                    }
                 }
             }
         }
     }
-    return false;
+}
+
+bool CLocalSearch::MakePending(const SPendingMove& pending) {
+    if (pending.gain <= tolerance)
+        return false;
+    SLocalMove move;
+    move.savings = pending.gain;
+    if (!pending.segment) {
+        const auto [t1, t2, t4, t3] = pending.f;
+        tour.Make2Opt(t1, t2, t4, t3);
+        move.removedCount = move.addedCount = 2;
+        move.removed[0] = {t1, t2};
+        move.removed[1] = {t4, t3};
+        move.added[0] = {t2, t3};
+        move.added[1] = {t1, t4};
+        ++twoExchanges;
+    } else {
+        const auto [p, s, e, f] = pending.f;
+        const int u = pending.u;
+        const int w = pending.w;
+        const bool reversed = pending.reversed;
+        MakeSegmentMove(p, s, e, f, u, w, reversed);
+        move.segment = true;
+        move.removedCount = move.addedCount = 3;
+        move.removed[0] = {p, s};
+        move.removed[1] = {e, f};
+        move.removed[2] = {u, w};
+        move.added[0] = {p, f};
+        move.added[1] = reversed ? std::pair{u, e} : std::pair{u, s};
+        move.added[2] = reversed ? std::pair{s, w} : std::pair{e, w};
+        ++segmentMoves;
+    }
+    Committed(move);
+    return true;
 }
 
 void CLocalSearch::MakeSegmentMove(int p, int s, int e, int f, int u, int w, bool reversed) {

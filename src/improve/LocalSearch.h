@@ -9,6 +9,7 @@
 // their savings count each link in its direction, so the tracked length stays the tour's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -120,8 +121,18 @@ public:
 
 private:
     double D(int a, int b) const { return rows[a][b]; }
-    bool TryTwoExchange(int t1);
-    bool TrySegmentMoves(int c);
+    // The best improving move found so far for one facility.
+    struct SPendingMove {
+        double gain = 0;
+        bool segment = false;
+        bool reversed = false;
+        std::array<int, 4> f{}; // t1, t2, t4, t3 of a 2-exchange; p, s, e, f of a segment
+        int u = -1;             // the target link (u, w) of a segment
+        int w = -1;
+    };
+    void FindTwoExchange(int t1, SPendingMove& best) const;
+    void FindSegmentMoves(int c, SPendingMove& best) const;
+    bool MakePending(const SPendingMove& move);
     bool TryLinKernighan(int t1, int depth);
     // The best closed sequence met: its gain, the journal mark after it, its links.
     struct SLinKernighanBest {
