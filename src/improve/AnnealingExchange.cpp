@@ -34,8 +34,8 @@ public:
     int Run() {
         const long iterations = std::max(1L, project.GetMaxIterations());
         const long steps = std::max(1, project.annealingParameter);
-        const long tested = OrDefault(project.annealingTestedExchanges, 100L * m);
-        const long executed = OrDefault(project.annealingExecutedExchanges, 10L * m);
+        const long tested = OrDefault(project.annealingTestedExchanges, 30L * m);
+        const long executed = OrDefault(project.annealingExecutedExchanges, 3L * m);
         const double factor = OrDefault(project.annealingReductionFactor, 900) / 1000.0;
         const double startTemperature = project.annealingStartTemperature != 0
                                             ? static_cast<double>(project.annealingStartTemperature)

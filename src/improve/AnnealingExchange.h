@@ -4,8 +4,8 @@
 //
 // Each of the maximum iterations cools from the start temperature, from the best tour met
 // so far, through at most annealingParameter temperature steps. A step tests exchanges at
-// random until it has tested annealingTestedExchanges (0: 100 per tour facility) or made
-// annealingExecutedExchanges (0: 10 per tour facility); an exchange that lengthens the tour
+// random until it has tested annealingTestedExchanges (0: 30 per tour facility) or made
+// annealingExecutedExchanges (0: 3 per tour facility); an exchange that lengthens the tour
 // by delta is made with probability exp(-delta / T). After each step T is multiplied by
 // annealingReductionFactor / 1000 (0: 0.9). An iteration ends early after a step in which
 // no exchange was made. The start temperature is annealingStartTemperature, or when that

@@ -71,13 +71,13 @@ const std::vector<SAlgorithmParameter> kAlgorithmParameters = {
      .byDefault = 100,
      .lower = 1,
      .upper = 32767},
-    // Exchanges tested per temperature step; 0: 100 per tour facility.
+    // Exchanges tested per temperature step; 0: 30 per tour facility.
     {.name = "annealingTestedExchanges",
      .member = &CRovanDoc::annealingTestedExchanges,
      .byDefault = 0,
      .lower = 0,
      .upper = 1000000000},
-    // Exchanges made per temperature step; 0: 10 per tour facility.
+    // Exchanges made per temperature step; 0: 3 per tour facility.
     {.name = "annealingExecutedExchanges",
      .member = &CRovanDoc::annealingExecutedExchanges,
      .byDefault = 0,
