@@ -18,8 +18,8 @@ public:
         const std::vector<int> order = CurrentTourOrder(project);
         m = static_cast<int>(order.size());
         tour.Assign(order, project.GetFacilityCount(), symmetric);
-        candidates.Build(project.distances, order, project.GetFacilityCount(),
-                         kAnnealingCandidates, symmetric);
+        candidates.Build(project.distances, order, project.GetFacilityCount(), kAnnealingCandidates,
+                         symmetric);
         rows.resize(static_cast<size_t>(project.GetFacilityCount()));
         for (int i = 0; i < project.GetFacilityCount(); ++i)
             rows[static_cast<size_t>(i)] = project.distances[i];
