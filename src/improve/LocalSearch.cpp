@@ -191,7 +191,8 @@ double CLocalSearch::Descend(int lkDepth) {
         const int c = queue[queueHead];
         queueHead = queueHead + 1 == queue.size() ? 0 : queueHead + 1;
         queued[static_cast<size_t>(c)] = 0;
-        // The best move of c: Lin-Kernighan's first, else the best 2-exchange or segment move.
+        // The best move of c: Lin-Kernighan's first, else the best 2-exchange or segment move
+        // over all of c's neighbours.
         bool improved = symmetric && lkDepth > 0 && TryLinKernighan(c, lkDepth);
         if (!improved) {
             SPendingMove best;
@@ -229,8 +230,6 @@ void CLocalSearch::FindTwoExchange(int t1, SPendingMove& best) const {
         for (int k = 0; k < candidates.Count(); ++k) {
             const int t3 = list[k];
             const double g1 = g0 - D(t2, t3);
-            if (g1 <= tolerance)
-                break;
             if (t3 == t1)
                 continue;
             const int t4 = side == 0 ? tour.Prev(t3) : tour.Next(t3);
@@ -277,8 +276,6 @@ void CLocalSearch::FindSegmentMoves(int c, SPendingMove& best) const {
             const int* list = candidates.Of(anchor);
             for (int k = 0; k < candidates.Count(); ++k) {
                 const int g = list[k];
-                if (symmetric && D(anchor, g) >= removeGain)
-                    break;
                 if (inSegment(g))
                     continue;
                 const int options = symmetric && length > 1 ? 2 : 1;
