@@ -179,6 +179,61 @@ double CLocalSearch::Length() const {
 
 double CLocalSearch::Descend(int lkDepth) {
     const double before = savings;
+    while (DescendQueue(lkDepth) && (!iterating || rescueWhileIterating) && RescueLongLinks()) {
+    }
+    return savings - before;
+}
+
+// A link longer than every listed neighbour of both its ends may have its better partner
+// outside the lists (many facilities at one distance, a crowd on one spot): its
+// 2-exchanges with every other link are examined, and the best one is made.
+bool CLocalSearch::RescueLongLinks() {
+    const int k = candidates.Count();
+    if (!symmetric || k == 0)
+        return false;
+    const int m = tour.Size();
+    rescueOrder = tour.Order();
+    bool any = false;
+    for (int t1 : rescueOrder) {
+        const int t2 = tour.Next(t1);
+        const double link = D(t1, t2);
+        if (link <= D(t1, candidates.Of(t1)[k - 1]) || link <= D(t2, candidates.Of(t2)[k - 1]))
+            continue;
+        if (onCheck)
+            onCheck();
+        double bestGain = tolerance;
+        int bestX = -1;
+        for (int q = 0; q < m; ++q) {
+            const int x = tour.At(q);
+            const int y = tour.At(q + 1 == m ? 0 : q + 1);
+            if (x == t1 || x == t2 || y == t1)
+                continue;
+            const double gain = link + D(x, y) - D(t1, x) - D(t2, y);
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestX = x;
+            }
+        }
+        if (bestX < 0)
+            continue;
+        const int y = tour.Next(bestX);
+        tour.Make2Opt(t1, t2, bestX, y);
+        SLocalMove move;
+        move.savings = bestGain;
+        move.removedCount = move.addedCount = 2;
+        move.removed[0] = {t1, t2};
+        move.removed[1] = {bestX, y};
+        move.added[0] = {t1, bestX};
+        move.added[1] = {t2, y};
+        ++twoExchanges;
+        Committed(move);
+        any = true;
+    }
+    return any;
+}
+
+// True when the queue ran empty, false when the time was up.
+bool CLocalSearch::DescendQueue(int lkDepth) {
     int sinceCheck = 0;
     while (queueHead != queueTail) {
         if (++sinceCheck >= 64) {
@@ -186,7 +241,7 @@ double CLocalSearch::Descend(int lkDepth) {
             if (onCheck)
                 onCheck();
             if (timeUp && timeUp())
-                break;
+                return false;
         }
         const int c = queue[queueHead];
         queueHead = queueHead + 1 == queue.size() ? 0 : queueHead + 1;
@@ -205,7 +260,7 @@ double CLocalSearch::Descend(int lkDepth) {
         if (improved)
             Queue(c);
     }
-    return savings - before;
+    return true;
 }
 
 void CLocalSearch::Committed(const SLocalMove& move) {
@@ -475,7 +530,9 @@ double CLocalSearch::Iterate(int lkDepth, long kicks, uint32_t seed, long& kicks
     iterating = true;
     const double start = length;
     QueueAll();
+    rescueWhileIterating = true;
     Descend(lkDepth);
+    rescueWhileIterating = false;
     tour.ClearJournal();
     double best = length;
     std::mt19937 engine(seed);

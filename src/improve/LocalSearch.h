@@ -133,6 +133,8 @@ private:
     void FindTwoExchange(int t1, SPendingMove& best) const;
     void FindSegmentMoves(int c, SPendingMove& best) const;
     bool MakePending(const SPendingMove& move);
+    bool DescendQueue(int lkDepth);
+    bool RescueLongLinks();
     bool TryLinKernighan(int t1, int depth);
     // The best closed sequence met: its gain, the journal mark after it, its links.
     struct SLinKernighanBest {
@@ -162,4 +164,7 @@ private:
     int segmentMoves = 0;
     int keptKicks = 0;
     std::vector<int> window;
+    std::vector<int> rescueOrder;
+    // The first descent of an iterated run looks at long links too; the kicks' do not.
+    bool rescueWhileIterating = false;
 };
