@@ -237,4 +237,42 @@ TEST(AlgorithmParameters, CommandLineSetRefusesOutOfRange) {
     EXPECT_EQ(run("--random 5:3 --set bandParameter=x"), 2);
 }
 
+// The Lin-Kernighan page: listed after Annealing Exchange when asked for, with the
+// parameter table's ranges, storing what changed.
+TEST(SelectionPages, LinKernighanPage) {
+    SSelectionProject t;
+    const std::vector<ESelectionPage> pages = GetSelectionPages(t.project, true);
+    ASSERT_EQ(pages.size(), 8u);
+    EXPECT_EQ(pages[5], P::kAnnealingExchange);
+    EXPECT_EQ(pages[6], P::kLinKernighan);
+    EXPECT_EQ(GetSelectionPages(t.project).size(), 7u);
+    EXPECT_EQ(GetSelectionPages(SSelectionProject(3).project, true).size(), 5u);
+    EXPECT_EQ(GetSelectionPageInfo(P::kLinKernighan).commandId, CommandId::kLinKernighan);
+
+    SSelectionValues values = LoadSelectionPage(t.project, P::kLinKernighan, 30);
+    EXPECT_EQ(values.kicks, 10000);
+    EXPECT_EQ(values.depth, 5);
+    EXPECT_EQ(values.candidates, 8);
+    EXPECT_EQ(values.seed, 12345);
+    EXPECT_FALSE(IsSelectionPageModified(t.project, P::kLinKernighan, values));
+    values.depth = 6;
+    const auto failure = ValidateSelectionPage(t.project, P::kLinKernighan, values);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->controlId, SelectionControl::kDepth);
+    EXPECT_EQ(failure->message, "Enter an integer between 1 and 5.");
+
+    values.depth = 3;
+    values.kicks = 500;
+    values.candidates = 12;
+    values.seed = 9;
+    EXPECT_FALSE(ValidateSelectionPage(t.project, P::kLinKernighan, values).has_value());
+    EXPECT_TRUE(IsSelectionPageModified(t.project, P::kLinKernighan, values));
+    ApplySelectionPage(t.project, P::kLinKernighan, values);
+    EXPECT_EQ(t.project.linKernighanDepth, 3);
+    EXPECT_EQ(t.project.linKernighanKicks, 500);
+    EXPECT_EQ(t.project.linKernighanCandidates, 12);
+    EXPECT_EQ(t.project.linKernighanSeed, 9);
+    EXPECT_TRUE(t.project.IsModified());
+}
+
 } // namespace

@@ -49,11 +49,18 @@ TEST_P(AllAlgorithmsLevels, HundredFacilitiesRecordsRowsAndKeepsBestTour) {
              {"Nearest Insertion", "Farthest Insertion", "Cheapest Insertion", "Priciest Insertion",
               "Minimum Ratio Insertion"})
             expected.insert(expected.end(), {partial, completion, "Three Exchange"});
+    // The extra combinations: nearest neighbor with each fast improvement, and the convex
+    // hull completed by Optimal Insertion, then Cheapest Insertion.
+    for (const char* improvement :
+         {"Neighbour List Exchange", "Lin-Kernighan", "Simulated Annealing Exchange"})
+        expected.insert(expected.end(), {"Nearest Neighbor", improvement});
+    expected.insert(expected.end(), {"Convex Hull", "Optimal Insertion", "Cheapest Insertion",
+                                     "Neighbour List Exchange"});
     expected.push_back("All Algorithms");
     EXPECT_EQ(RowNames(t.project), expected);
 
     const CAlgoStat& last = *t.project.algoStats.back();
-    EXPECT_EQ(last.count, 17);
+    EXPECT_EQ(last.count, kAllAlgorithmsCombinations + kAllAlgorithmsExtraCombinations + 1);
     EXPECT_EQ(last.parameter, 0);
     EXPECT_EQ(last.tourFacilityCount, 100);
     double shortest = 1e300, bestBound = 0;

@@ -151,15 +151,6 @@ TEST(Cli, DeclinedCommandExitsOneSayingSo) {
     EXPECT_NE(yes.out.find("\"facilities\":[]"), std::string::npos);
 }
 
-// A command that is not implemented says so and exits 1 (it used to exit 0).
-TEST(Cli, NotImplementedCommandExitsOne) {
-    const SCliResult r = RunCli("--random 8 --run nearest-neighbor --run annealing-exchange "
-                                "--run two-exchange --stats");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "rovan: This function has not yet been implemented\n");
-    EXPECT_EQ(r.out.find("Two Exchange"), std::string::npos) << "the later actions are skipped";
-}
-
 TEST(Cli, JsonFileIsWrittenWholeOrFailsWithTheFileError) {
     const CTempFolder folder;
     const std::string path = folder.File("project.json");

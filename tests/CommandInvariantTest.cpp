@@ -22,7 +22,11 @@ const std::vector<std::string> kPartialConstructions = {"quad", "convex-hull"};
 const std::vector<std::string> kInsertions = {"nearest-insertion", "farthest-insertion",
                                               "cheapest-insertion", "priciest-insertion",
                                               "minimum-ratio-insertion"};
-const std::vector<std::string> kImprovements = {"two-exchange", "three-exchange", "chain-exchange"};
+const std::vector<std::string> kImprovements = {"two-exchange",   "three-exchange",
+                                                "chain-exchange", "or-opt-neighbours",
+                                                "lin-kernighan",  "annealing-exchange"};
+// Insert only some of the free facilities: the tour may stay partial.
+const std::vector<std::string> kPartialInsertions = {"optimal-insertion"};
 const std::vector<std::string> kLowerBounds = {"one-tree", "quad", "convex-hull"};
 
 // Tour commands checked elsewhere, and why not here.
@@ -32,7 +36,6 @@ struct SLeftOut {
 };
 const SLeftOut kLeftToOtherSuites[] = {
     {CommandId::kManual, "built with the mouse: ManualBuildTest"},
-    {CommandId::kAnnealingExchange, "only says it is not implemented: ExchangeInvariantTest"},
     {CommandId::kAtspMip, "asks before it runs and may run for minutes: AtspMipTest"},
     {CommandId::kBranchAndCut, "proves optima against brute force: ExactSearchTest"},
     {CommandId::kAssignmentBranchAndBound, "proves optima against brute force: ExactSearchTest"},
@@ -123,6 +126,24 @@ TEST_P(CommandInvariants, InsertionsCompletePartialTours) {
     }
 }
 
+TEST_P(CommandInvariants, PartialInsertionsKeepTheTourConsistent) {
+    for (const std::string& start : kPartialConstructions) {
+        for (const std::string& name : kPartialInsertions) {
+            ASSERT_TRUE(Run(start));
+            const double before = t.project.currentRun.distance;
+            const int visited = t.project.currentRun.tourFacilityCount;
+            const std::string step = start + " then " + name;
+            if (!Run(name, step))
+                continue;
+            ExpectConsistentTour(step, false);
+            EXPECT_GE(t.project.currentRun.tourFacilityCount, visited);
+            // Only facilities of zero penalty within the tolerance go in.
+            EXPECT_LE(t.project.currentRun.distance,
+                      before + t.project.currentRun.count * t.project.GetTolerance() + 1e-9);
+        }
+    }
+}
+
 TEST_P(CommandInvariants, ImprovementsNeverLengthenATour) {
     for (const std::string& name : kImprovements) {
         ASSERT_TRUE(Run("random"));
@@ -150,8 +171,9 @@ TEST_P(CommandInvariants, LowerBoundsStayBelowTours) {
 // The insertion steps after a partial construction that already visits every facility.
 std::vector<std::string> InsertionsAfter(const std::string& start) {
     std::vector<std::string> steps;
-    for (const std::string& name : kInsertions)
-        steps.push_back(start + " then " + name);
+    for (const auto* group : {&kInsertions, &kPartialInsertions})
+        for (const std::string& name : *group)
+            steps.push_back(start + " then " + name);
     return steps;
 }
 
@@ -181,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Instances, CommandInvariants, ::testing::ValuesIn(kInst
 // in the list of those left to other suites.
 TEST(CommandInvariantCoverage, EveryTourCommandIsRunHereOrLeftToANamedSuite) {
     std::set<int> decided;
-    for (const auto* group :
-         {&kConstructions, &kPartialConstructions, &kInsertions, &kImprovements, &kLowerBounds})
+    for (const auto* group : {&kConstructions, &kPartialConstructions, &kInsertions,
+                              &kPartialInsertions, &kImprovements, &kLowerBounds})
         for (const std::string& name : *group) {
             const SCommandInfo* command = FindCommandByCliName(name);
             ASSERT_NE(command, nullptr) << name;

@@ -63,17 +63,13 @@ TEST(CommandTable, RulesFollowFacilitiesTourAndRunningFlag) {
     p.SetIsAlgorithmRunning(false);
 }
 
-TEST(CommandTable, CommandsWithoutActionAreNeverEnabled) {
-    STestProject t;
-    EXPECT_FALSE(Enabled(CommandId::kOptimalInsertion, t.project));
-}
-
 TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
     const char* const names[] = {
         "evaluate", "delete-tour", "delete-all-facilities", "compute-distances", "nearest-neighbor",
         "sweep", "savings", "random", "spacefilling-curve", "band", "quad", "convex-hull",
         "nearest-insertion", "farthest-insertion", "cheapest-insertion", "priciest-insertion",
-        "minimum-ratio-insertion", "two-exchange", "three-exchange", "chain-exchange",
+        "minimum-ratio-insertion", "optimal-insertion", "two-exchange", "or-opt-neighbours",
+        "lin-kernighan", "three-exchange", "chain-exchange",
         "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour",
         "branch-and-cut", "assignment-branch-and-bound", "transformed-branch-and-bound"};
     std::set<std::string> seen;

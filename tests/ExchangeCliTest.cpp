@@ -23,16 +23,19 @@ std::vector<std::pair<std::string, double>> Rows(const std::string& json) {
 TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
     const SCliResult r = RunCli(
         "--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
-        "--set chainExchangeParameter=2 --run chain-exchange --run annealing-exchange --json -");
-    // Annealing comes last: it is not implemented, so the run ends with status 1.
-    ASSERT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.err, "rovan: This function has not yet been implemented\n");
+        "--set chainExchangeParameter=2 --run chain-exchange --run or-opt-neighbours "
+        "--run annealing-exchange --set linKernighanKicks=200 --run lin-kernighan --json -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     const auto rows = Rows(r.out.substr(r.out.find("\"stats\":[")));
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0].first, "Nearest Neighbor");
     EXPECT_EQ(rows[1].first, "Two Exchange");
     EXPECT_EQ(rows[2].first, "Three Exchange");
     EXPECT_EQ(rows[3].first, "Chain Exchange");
+    EXPECT_EQ(rows[4].first, "Neighbour List Exchange");
+    EXPECT_EQ(rows[5].first, "Simulated Annealing Exchange");
+    EXPECT_EQ(rows[6].first, "Lin-Kernighan");
     for (size_t k = 1; k < rows.size(); ++k)
         EXPECT_LE(rows[k].second, rows[k - 1].second) << rows[k].first;
     EXPECT_LT(rows[1].second, rows[0].second);

@@ -65,7 +65,9 @@ void RunCommand(CRovanDoc& project, ECommand command) {
 }
 
 TEST(ExchangeInvariantCoverage, EveryImproveCommandIsRunHere) {
-    std::set<int> decided = {CommandId::kAnnealingExchange}; // only says it is not implemented
+    // Their neighbourhoods are not exhaustive: FastImprovementTest checks them.
+    std::set<int> decided = {CommandId::kAnnealingExchange, CommandId::kNeighbourExchange,
+                             CommandId::kLinKernighan};
     for (ECommand command : kAllCommands)
         decided.insert(TableId(command));
     EXPECT_EQ(UndecidedCommands("&Algorithms/Improve", decided), std::vector<std::string>{});
@@ -223,24 +225,6 @@ TEST(ExchangeCommands, LogHeaderFollowsAPassedTourCheck) {
     EXPECT_EQ(LogTextAfterHeading(written.str()).rfind("\n\nTwo Exchange\n\n", 0), 0u)
         << written.str();
     std::remove(log.c_str());
-}
-
-TEST(ExchangeCommands, AnnealingExchangeOnlySaysItIsNotImplemented) {
-    STestProject t;
-    FillInstance(t, EMatrix::kEuclidean, 10, 3);
-    const std::vector<int> start = CDraws(1).Permutation(10);
-    t.MakeTour(start);
-    const CAlgoStat before = t.project.currentRun;
-    t.project.OnAnnealingExchange();
-    EXPECT_EQ(t.host.errors,
-              (std::vector<std::string>{"This function has not yet been implemented\n"}));
-    EXPECT_EQ(t.TourOrder(), start);
-    EXPECT_TRUE(t.project.algoStats.empty());
-    EXPECT_EQ(t.project.currentRun.distance, before.distance);
-    EXPECT_EQ(t.project.currentRun.runStatus, before.runStatus);
-    EXPECT_EQ(t.project.currentRun.name, before.name);
-    EXPECT_FALSE(t.project.IsAlgorithmRunning());
-    EXPECT_FALSE(t.project.IsAbortEnabled());
 }
 
 } // namespace

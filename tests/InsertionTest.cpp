@@ -27,6 +27,8 @@ const char* RuleName(EInsertionRule rule) {
         return "Cheapest";
     case EInsertionRule::kPriciest:
         return "Priciest";
+    case EInsertionRule::kOptimal:
+        return "Optimal";
     case EInsertionRule::kMinimumRatio:
         break;
     }

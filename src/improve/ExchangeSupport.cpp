@@ -115,8 +115,8 @@ std::unique_ptr<CTour> NewLinkTour(const SLink& link, int paletteIndex) {
 // and belong to this holder otherwise.
 class CStepTours {
 public:
-    CStepTours(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
-               std::initializer_list<SLink> newLinks)
+    CStepTours(CRovanDoc& project, const std::vector<SLink>& removedLinks,
+               const std::vector<SLink>& newLinks)
         : project(project) {
         for (const SLink& link : removedLinks)
             removed.push_back(NewLinkTour(link, kStepRemovedLinkColorIndex));
@@ -153,6 +153,14 @@ private:
 
 void ReportExchangeStep(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
                         std::initializer_list<SLink> newLinks, EProgressReport report) {
+    if (!project.IsReporting())
+        return;
+    ReportExchangeStep(project, std::vector<SLink>(removedLinks), std::vector<SLink>(newLinks),
+                       report);
+}
+
+void ReportExchangeStep(CRovanDoc& project, const std::vector<SLink>& removedLinks,
+                        const std::vector<SLink>& newLinks, EProgressReport report) {
     if (!project.IsReporting())
         return;
     CStepTours steps(project, removedLinks, newLinks);

@@ -65,3 +65,5 @@ void CloseReports(CRovanDoc& project, std::initializer_list<EProgressReport> rep
 using SLink = std::pair<CNode*, CNode*>;
 void ReportExchangeStep(CRovanDoc& project, std::initializer_list<SLink> removedLinks,
                         std::initializer_list<SLink> newLinks, EProgressReport report);
+void ReportExchangeStep(CRovanDoc& project, const std::vector<SLink>& removedLinks,
+                        const std::vector<SLink>& newLinks, EProgressReport report);

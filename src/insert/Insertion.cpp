@@ -81,7 +81,8 @@ class CInsertionRun {
 public:
     CInsertionRun(CRovanDoc& project, EInsertionRule rule)
         : project(project), rule(rule), d(project.distances), tour(*project.GetCurrentTour()),
-          n(project.GetFacilityCount()), watch(project), step(project) {}
+          n(project.GetFacilityCount()), tolerance(project.GetTolerance()), watch(project),
+          step(project) {}
 
     void Run() {
         Initialize();
@@ -113,6 +114,7 @@ private:
             return ratio[j];
         case EInsertionRule::kCheapest:
         case EInsertionRule::kPriciest:
+        case EInsertionRule::kOptimal:
             break;
         }
         return penalty[j];
@@ -211,6 +213,12 @@ private:
     // Only free facilities take part: the sentinels of tour facilities would win the
     // selection of a largest key. Among equal keys the lowest index wins.
     int SelectNext() const {
+        if (rule == EInsertionRule::kOptimal) {
+            for (int j = 0; j < n; ++j)
+                if (isFree[j] && penalty[j] <= tolerance)
+                    return j;
+            return -1;
+        }
         const bool larger = PrefersLargerKey(rule);
         int best = -1;
         double bestKey = 0;
@@ -319,6 +327,7 @@ private:
     const CDoubleMatrix& d;
     CTour& tour;
     const int n;
+    const double tolerance;
     CStopTimeWatch watch;
     // Its scratch tours hold the links a traced step shows: below the debug level a step
     // allocates no tours.
@@ -350,6 +359,8 @@ const char* GetInsertionRunName(EInsertionRule rule) {
         return RunName::kCheapestInsertion;
     case EInsertionRule::kPriciest:
         return RunName::kPriciestInsertion;
+    case EInsertionRule::kOptimal:
+        return RunName::kOptimalInsertion;
     case EInsertionRule::kMinimumRatio:
         break;
     }

@@ -13,8 +13,12 @@ enum class EInsertionRule {
     kCheapest,     // smallest insertion penalty
     kPriciest,     // largest insertion penalty
     kMinimumRatio, // smallest penalty to link length ratio
+    // Optimal Insertion: only the facilities whose cheapest penalty is zero within the
+    // tolerance (not above it), lowest index first; the others stay free.
+    kOptimal,
 };
 
+// The five rules that complete a tour.
 inline constexpr EInsertionRule kInsertionRules[] = {
     EInsertionRule::kNearest, EInsertionRule::kFarthest, EInsertionRule::kCheapest,
     EInsertionRule::kPriciest, EInsertionRule::kMinimumRatio};

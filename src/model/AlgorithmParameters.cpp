@@ -71,6 +71,58 @@ const std::vector<SAlgorithmParameter> kAlgorithmParameters = {
      .byDefault = 100,
      .lower = 1,
      .upper = 32767},
+    // Exchanges tested per temperature step; 0: 30 per tour facility.
+    {.name = "annealingTestedExchanges",
+     .member = &CRovanDoc::annealingTestedExchanges,
+     .byDefault = 0,
+     .lower = 0,
+     .upper = 1000000000},
+    // Exchanges made per temperature step; 0: 3 per tour facility.
+    {.name = "annealingExecutedExchanges",
+     .member = &CRovanDoc::annealingExecutedExchanges,
+     .byDefault = 0,
+     .lower = 0,
+     .upper = 1000000000},
+    // The temperature's factor per step in thousandths; 0: 900.
+    {.name = "annealingReductionFactor",
+     .member = &CRovanDoc::annealingReductionFactor,
+     .byDefault = 0,
+     .lower = 0,
+     .upper = 999},
+    // In distance units; 0: derived from the start tour.
+    {.name = "annealingStartTemperature",
+     .member = &CRovanDoc::annealingStartTemperature,
+     .byDefault = 0,
+     .lower = 0,
+     .upper = 1000000000},
+    // The nearest neighbours each facility's moves look at.
+    {.name = "neighbourCandidates",
+     .member = &CRovanDoc::neighbourCandidates,
+     .byDefault = 10,
+     .lower = 1,
+     .upper = 100},
+    // Kicks between local optima; 0: the first descent only.
+    {.name = "linKernighanKicks",
+     .member = &CRovanDoc::linKernighanKicks,
+     .byDefault = 10000,
+     .lower = 0,
+     .upper = 1000000000},
+    // 2-exchanges per sequential move.
+    {.name = "linKernighanDepth",
+     .member = &CRovanDoc::linKernighanDepth,
+     .byDefault = 5,
+     .lower = 1,
+     .upper = 5},
+    {.name = "linKernighanCandidates",
+     .member = &CRovanDoc::linKernighanCandidates,
+     .byDefault = 8,
+     .lower = 2,
+     .upper = 50},
+    {.name = "linKernighanSeed",
+     .member = &CRovanDoc::linKernighanSeed,
+     .byDefault = 12345,
+     .lower = 0,
+     .upper = 2147483647},
 };
 
 const SAlgorithmParameter* FindAlgorithmParameter(const std::string& name) {

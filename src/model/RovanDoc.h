@@ -287,6 +287,9 @@ public:
     void OnThreeExchange();
     void OnChainExchange();
     void OnAnnealingExchange();
+    void OnNeighbourExchange();
+    void OnLinKernighan();
+    void OnOptimalInsertion();
 
     // --- bounds and exact solution (src/runs over src/bounds)
     void OnOneTree();
@@ -315,6 +318,15 @@ public:
     int32_t oneTreeParameter = 0;
     int32_t annealingParameter = 0;
     int32_t bandParameter = 0;
+    int32_t annealingTestedExchanges = 0;
+    int32_t annealingExecutedExchanges = 0;
+    int32_t annealingReductionFactor = 0;
+    int32_t annealingStartTemperature = 0;
+    int32_t neighbourCandidates = 0;
+    int32_t linKernighanKicks = 0;
+    int32_t linKernighanDepth = 0;
+    int32_t linKernighanCandidates = 0;
+    int32_t linKernighanSeed = 0;
     bool isBuildingManually = false;
 
 private:

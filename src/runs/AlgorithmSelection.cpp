@@ -23,6 +23,8 @@ const SSelectionPageInfo kPages[] = {
     {ESelectionPage::kAnnealingExchange, "CSelectAlgorithmAnnealExchange", 164,
      "Annealing Exchange", CommandId::kAnnealingExchange},
     {ESelectionPage::kOneTree, "CSelectAlgorithmOneTree", 163, "One-Tree", CommandId::kOneTree},
+    {ESelectionPage::kLinKernighan, "CSelectAlgorithmLinKernighan", 165, "Lin-Kernighan",
+     CommandId::kLinKernighan},
 };
 
 std::string FacilityLabelAt(const CRovanDoc& project, int32_t index) {
@@ -96,14 +98,18 @@ const SSelectionPageInfo& GetSelectionPageInfo(ESelectionPage page) {
     throw CInvalidArgException("unknown selection page");
 }
 
-std::vector<ESelectionPage> GetSelectionPages(const CRovanDoc& project) {
+std::vector<ESelectionPage> GetSelectionPages(const CRovanDoc& project, bool withLinKernighan) {
     std::vector<ESelectionPage> pages;
     const bool exchangePages = project.currentRun.tourFacilityCount > 3;
     for (const SSelectionPageInfo& info : kPages) {
+        if (info.page == ESelectionPage::kLinKernighan)
+            continue;
         const bool exchange = info.page == ESelectionPage::kChainExchange ||
                               info.page == ESelectionPage::kAnnealingExchange;
         if (!exchange || exchangePages)
             pages.push_back(info.page);
+        if (info.page == ESelectionPage::kAnnealingExchange && exchangePages && withLinKernighan)
+            pages.push_back(ESelectionPage::kLinKernighan);
     }
     return pages;
 }
@@ -137,6 +143,12 @@ SSelectionValues LoadSelectionPage(const CRovanDoc& project, ESelectionPage page
         values.maxIterations = project.GetMaxIterations();
         values.tolerance = project.GetTolerance();
         values.ascentTrees = project.oneTreeParameter;
+        break;
+    case ESelectionPage::kLinKernighan:
+        values.kicks = project.linKernighanKicks;
+        values.depth = project.linKernighanDepth;
+        values.candidates = project.linKernighanCandidates;
+        values.seed = project.linKernighanSeed;
         break;
     }
     return values;
@@ -173,6 +185,12 @@ ValidateSelectionPage(const CRovanDoc& project, ESelectionPage page, const SSele
             timeLimit, CheckInteger(v.maxIterations, 1, maxIterations, kMaxIterations),
             CheckReal(v.tolerance, 0.0, project.toleranceParam.GetUpperBound(), kTolerance),
             CheckParameter(project, &CRovanDoc::oneTreeParameter, v.ascentTrees, kAscentTrees));
+    case ESelectionPage::kLinKernighan:
+        return FirstFailure(
+            timeLimit, CheckParameter(project, &CRovanDoc::linKernighanKicks, v.kicks, kKicks),
+            CheckParameter(project, &CRovanDoc::linKernighanDepth, v.depth, kDepth),
+            CheckParameter(project, &CRovanDoc::linKernighanCandidates, v.candidates, kCandidates),
+            CheckParameter(project, &CRovanDoc::linKernighanSeed, v.seed, kSeed));
     }
     return std::nullopt;
 }
@@ -199,6 +217,9 @@ bool IsSelectionPageModified(const CRovanDoc& project, ESelectionPage page,
     case ESelectionPage::kOneTree:
         return v.maxIterations != project.GetMaxIterations() ||
                v.tolerance != project.GetTolerance() || v.ascentTrees != project.oneTreeParameter;
+    case ESelectionPage::kLinKernighan:
+        return v.kicks != project.linKernighanKicks || v.depth != project.linKernighanDepth ||
+               v.candidates != project.linKernighanCandidates || v.seed != project.linKernighanSeed;
     }
     return false;
 }
@@ -239,6 +260,12 @@ void ApplySelectionPage(CRovanDoc& project, ESelectionPage page, const SSelectio
         StoreIfChanged(p, p.GetTolerance(), v.tolerance,
                        [&] { p.toleranceParam.Set(v.tolerance); });
         setInt(p.oneTreeParameter, v.ascentTrees);
+        break;
+    case ESelectionPage::kLinKernighan:
+        setInt(p.linKernighanKicks, v.kicks);
+        setInt(p.linKernighanDepth, v.depth);
+        setInt(p.linKernighanCandidates, v.candidates);
+        setInt(p.linKernighanSeed, v.seed);
         break;
     }
     StoreIfChanged(p, p.GetTimeLimit(), v.timeLimit, [&] { p.timeLimitParam.Set(v.timeLimit); });

@@ -21,6 +21,8 @@ enum class ESelectionPage {
     kChainExchange,
     kAnnealingExchange,
     kOneTree,
+    // After the seven: listed only when asked for (GetSelectionPages).
+    kLinKernighan,
 };
 
 struct SSelectionPageInfo {
@@ -49,6 +51,10 @@ enum : int {
     kSeed = 1084,
     kTolerance = 1099,
     kAscentTrees = 1097,
+    // The Lin-Kernighan page; its seed is kSeed.
+    kKicks = 1106,
+    kDepth = 1107,
+    kCandidates = 1108,
 };
 }
 
@@ -57,8 +63,10 @@ inline constexpr const char* kExistingLabelMessage = "Please enter an existing f
 
 const SSelectionPageInfo& GetSelectionPageInfo(ESelectionPage page);
 // The sheet's pages in order: the Chain and Annealing Exchange pages only when the current
-// tour has more than three links.
-std::vector<ESelectionPage> GetSelectionPages(const CRovanDoc& project);
+// tour has more than three links. With withLinKernighan the Lin-Kernighan page follows the
+// Annealing Exchange page, under the same condition.
+std::vector<ESelectionPage> GetSelectionPages(const CRovanDoc& project,
+                                              bool withLinKernighan = false);
 
 // The values of one page's fields; each page uses its own and ignores the rest.
 struct SSelectionValues {
@@ -75,6 +83,9 @@ struct SSelectionValues {
     long seed = 0;
     double tolerance = 0;
     long ascentTrees = 0;
+    long kicks = 0; // Lin-Kernighan; its seed is seed
+    long depth = 0;
+    long candidates = 0;
 };
 
 // The values a page shows when it is first shown, with the sheet's time limit. A start or

@@ -48,6 +48,21 @@ const SCombination kCombinations[kAllAlgorithmsCombinations] = {
     {kConvexHull, kMinimumRatioInsertion},
 };
 
+// A construction, up to two insertions that run while its tour is partial, and the
+// improvement that follows in place of three-exchange.
+struct SExtraCombination {
+    int construction;
+    int completions[2];
+    int improvement;
+};
+
+const SExtraCombination kExtraCombinations[kAllAlgorithmsExtraCombinations] = {
+    {kNearestNeighbor, {0, 0}, kNeighbourExchange},
+    {kNearestNeighbor, {0, 0}, kLinKernighan},
+    {kNearestNeighbor, {0, 0}, kAnnealingExchange},
+    {kConvexHull, {kOptimalInsertion, kCheapestInsertion}, kNeighbourExchange},
+};
+
 void RunCommandBody(int id, CRovanDoc& project) {
     FindCommand(id)->run(project);
 }
@@ -64,7 +79,10 @@ public:
         best.distance = kLargest;
         bestBound = -kLargest;
         for (const SCombination& combination : kCombinations)
-            RunCombination(combination);
+            RunCombination(combination.construction, {combination.completion, 0}, kThreeExchange);
+        for (const SExtraCombination& combination : kExtraCombinations)
+            RunCombination(combination.construction, combination.completions,
+                           combination.improvement);
         return Finish();
     }
 
@@ -83,18 +101,20 @@ private:
             throw CUserException();
     }
 
-    void RunCombination(const SCombination& combination) {
+    void RunCombination(int construction, const int (&completions)[2], int improvement) {
         CRovanDoc& p = project;
-        RunCommandBody(combination.construction, p);
+        RunCommandBody(construction, p);
         Resume();
-        if (combination.completion != 0) {
+        for (int completion : completions) {
+            if (completion == 0)
+                continue;
             StopIfAborted();
             KeepBestBound();
             p.CheckAlgorithmContinuation();
             const CTour* tour = p.GetCurrentTour();
             if (p.currentRun.tourFacilityCount < p.GetFacilityCount() && tour != nullptr &&
                 !tour->IsEmpty()) {
-                RunCommandBody(combination.completion, p);
+                RunCommandBody(completion, p);
                 Resume();
             }
         }
@@ -103,7 +123,7 @@ private:
         KeepBestBound();
         p.CheckAlgorithmContinuation();
         if (p.currentRun.tourFacilityCount >= kMinThreeExchangeLinks) {
-            RunCommandBody(kThreeExchange, p);
+            RunCommandBody(improvement, p);
             StopIfAborted();
             Resume();
             p.CheckAlgorithmContinuation();
@@ -140,7 +160,8 @@ private:
         // The constituents named the run record after themselves.
         run.name = RunName::kAllAlgorithms;
         // The combination counter after the last combination.
-        return {.count = kAllAlgorithmsCombinations + 1, .parameter = 0};
+        return {.count = kAllAlgorithmsCombinations + kAllAlgorithmsExtraCombinations + 1,
+                .parameter = 0};
     }
 
     CRovanDoc& project;

@@ -4,6 +4,9 @@
 
 // The number of construction combinations the run goes through.
 inline constexpr int kAllAlgorithmsCombinations = 16;
+// After them, combinations that end with the neighbour-list, Lin-Kernighan and annealing
+// improvements, and one completed by Optimal Insertion.
+inline constexpr int kAllAlgorithmsExtraCombinations = 4;
 
 inline constexpr const char* kAllAlgorithmsQuestion =
     "Executing all algorithms in sequence may require long computation times,\r\n"

@@ -67,6 +67,7 @@ enum : int {
     kNearestInsertion = 530, kFarthestInsertion = 539, kCheapestInsertion = 527,
     kPriciestInsertion = 541, kMinimumRatioInsertion = 531, kOptimalInsertion = 532,
     kTwoExchange = 535, kChainExchange = 537, kThreeExchange = 536, kAnnealingExchange = 538,
+    kNeighbourExchange = 589, kLinKernighan = 590,
     kOneTree = 529, kAssignmentBranchAndBound = 533, kTransformedBranchAndBound = 534,
     kAtspMip = 582, kBranchAndCut = 595, kAllAlgorithms = 542, kSelect = 516, kEvaluate = 30064,
     kDisplaySavings = 521, kDisplayInsertionPenalties = 585, kWriteTsp = 556, kWriteLp = 580,

@@ -1,7 +1,9 @@
 // The improvement commands: the run bracket around the exchange heuristics of
-// src/improve, and the annealing command, which the menu announces but which is not
-// implemented.
+// src/improve.
+#include "improve/AnnealingExchange.h"
 #include "improve/ChainExchange.h"
+#include "improve/LinKernighan.h"
+#include "improve/NeighbourExchange.h"
 #include "improve/ThreeExchange.h"
 #include "improve/TwoExchange.h"
 #include "model/RovanDoc.h"
@@ -35,16 +37,15 @@ void CRovanDoc::OnChainExchange() {
     RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
 }
 
-// Annealing Exchange: announced in the menu, not implemented; it changes nothing and
-// records no run.
 void CRovanDoc::OnAnnealingExchange() {
-    SetIsAlgorithmRunning(true);
-    EnableAbortAlgorithm();
-    if (COrvWinApp* app = AfxGetOrvApp()) {
-        app->BeginWaitCursor();
-        app->DisplayErrorMessage("This function has not yet been implemented\n");
-        app->EndWaitCursor();
-    }
-    DisableAbortAlgorithm();
-    SetIsAlgorithmRunning(false);
+    RunImprovement(*this, RunName::kAnnealingExchange, ImproveByAnnealingExchange);
+}
+
+void CRovanDoc::OnNeighbourExchange() {
+    RunImprovement(*this, RunName::kNeighbourExchange, ImproveByNeighbourExchange);
+}
+
+// Its time limit is a budget: the run ends normally on the best tour found by then.
+void CRovanDoc::OnLinKernighan() {
+    RunImprovement(*this, RunName::kLinKernighan, ImproveByLinKernighan);
 }

@@ -36,3 +36,7 @@ void CRovanDoc::OnPriciestInsertion() {
 void CRovanDoc::OnMinimumRatioInsertion() {
     RunInsertion(*this, EInsertionRule::kMinimumRatio);
 }
+
+void CRovanDoc::OnOptimalInsertion() {
+    RunInsertion(*this, EInsertionRule::kOptimal);
+}

@@ -159,7 +159,8 @@ void MainFrameTest::toolBarFollowsTheOrderWithToolTips() {
              QStringLiteral("New,Open,Save,Properties,|,Copy,Print Preview,Print,|,Labels,"
                             "Link Distances,Grid,Map,|,Report Level Database,Report Level Summary,"
                             "Report Level Standard,Report Level Detailed,Report Level Debug,|,"
-                            "Evaluate,|,Redraw,|,Abort,|,Zoom,Zoom Previous,Zoom Original,|,"
+                            "Evaluate,Optimal Insertion,Neighbour Lists,Lin-Kernighan,Annealing,|,"
+                            "Redraw,|,Abort,|,Zoom,Zoom Previous,Zoom Original,|,"
                             "Tile Vertically,Tile Horizontally,|,About,Help Topics,Help"));
 }
 
@@ -187,7 +188,8 @@ void MainFrameTest::enablingRules_data() {
     QTest::newRow("penalties, two on tour") << 6 << two << int(kDisplayInsertionPenalties) << false;
     QTest::newRow("evaluate with tour") << 6 << all << int(kEvaluate) << true;
     QTest::newRow("evaluate without tour") << 6 << none << int(kEvaluate) << false;
-    QTest::newRow("optimal insertion never") << 6 << two << int(kOptimalInsertion) << false;
+    QTest::newRow("optimal insertion on a partial tour")
+        << 6 << two << int(kOptimalInsertion) << true;
     QTest::newRow("branch and bound with facilities")
         << 6 << none << int(kAssignmentBranchAndBound) << true;
     QTest::newRow("send without a mail composer") << 6 << none << int(kSend) << false;

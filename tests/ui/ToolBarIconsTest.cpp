@@ -88,7 +88,7 @@ void ToolBarIconsTest::everyButtonHasACrispPictureAndItsToolTip() {
             QCOMPARE(action->toolTip(), toolTip);
         QVERIFY2(!action->toolTip().isEmpty(), qPrintable(name));
     }
-    QCOMPARE(buttons, 27);
+    QCOMPARE(buttons, 31);
     // File, edit, print, zoom, help, redraw and abort come from the theme when it has them.
     if (withTheme)
         QVERIFY2(fromTheme >= 10, qPrintable(QString::number(fromTheme)));

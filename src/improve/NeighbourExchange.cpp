@@ -1,0 +1,28 @@
+#include "improve/NeighbourExchange.h"
+
+#include "framework/Exceptions.h"
+#include "improve/ArrayTourRun.h"
+
+void ImproveByNeighbourExchange(CRovanDoc& project) {
+    const CTour* tour = project.GetCurrentTour();
+    if (tour == nullptr)
+        throw CInvalidArgException("a neighbour-list run needs a tour");
+    ResetExchangeCounters(project);
+    CheckTourAndOpenReports(project, {kReportThreeExchange});
+    CAlgoStat& run = project.currentRun;
+    run.runTime = 0;
+    const double startDistance = run.distance;
+    const bool symmetric = IsSymmetricOnTour(*tour, project.distances);
+    CLocalSearch search(project.distances, project.GetFacilityCount(), CurrentTourOrder(project),
+                        symmetric, project.neighbourCandidates, project.GetTolerance());
+    search.onCheck = [&] { project.CheckAlgorithmContinuation(); };
+    search.onMove = [&](const SLocalMove& move) { RecordLocalMove(project, search.Tour(), move); };
+    search.QueueAll();
+    search.Descend(0);
+    project.CheckAlgorithmContinuation();
+    const bool changed = FinishArrayRun(project, search.Tour().Order(), startDistance);
+    CheckTourAfterChanges(project, changed);
+    run.count = run.exchangeCount + run.moveCount;
+    run.parameter = project.neighbourCandidates;
+    CloseReports(project, {kReportThreeExchange});
+}
