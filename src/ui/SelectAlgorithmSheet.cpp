@@ -49,6 +49,9 @@ const SFieldMember kFieldMembers[] = {
     {.controlId = kSeed, .whole = &SSelectionValues::seed},
     {.controlId = kTolerance, .real = &SSelectionValues::tolerance},
     {.controlId = kAscentTrees, .whole = &SSelectionValues::ascentTrees},
+    {.controlId = kKicks, .whole = &SSelectionValues::kicks},
+    {.controlId = kDepth, .whole = &SSelectionValues::depth},
+    {.controlId = kCandidates, .whole = &SSelectionValues::candidates},
 };
 
 const SFieldMember& MemberOf(int controlId) {
@@ -147,6 +150,16 @@ CSelectAlgorithmOneTree::CSelectAlgorithmOneTree(CSelectAlgorithm& sheet)
     AddField("Time Limit:", kTimeLimit);
 }
 
+CSelectAlgorithmLinKernighan::CSelectAlgorithmLinKernighan(CSelectAlgorithm& sheet)
+    : CSelectionPage(sheet, ESelectionPage::kLinKernighan) {
+    AddField("Maximum Kicks:", kKicks);
+    AddField("Move Depth (1-5):", kDepth);
+    AddField("Candidates per Facility:", kCandidates);
+    AddField("Seed:", kSeed);
+    // The time limit of this command is a budget: the run ends with the best tour found.
+    AddField("Time Budget:", kTimeLimit);
+}
+
 void CSelectionPage::ShowValues(const CRovanDoc& project, double sheetTimeLimit) {
     if (!shown) {
         loaded = LoadSelectionPage(project, page, sheetTimeLimit);
@@ -222,6 +235,8 @@ CSelectionPage* MakePage(CSelectAlgorithm& sheet, ESelectionPage page) {
         return new CSelectAlgorithmAnnealExchange(sheet);
     case ESelectionPage::kOneTree:
         return new CSelectAlgorithmOneTree(sheet);
+    case ESelectionPage::kLinKernighan:
+        return new CSelectAlgorithmLinKernighan(sheet);
     }
     return nullptr;
 }
@@ -231,9 +246,9 @@ CSelectAlgorithm::CSelectAlgorithm(CRovanDoc& project, QWidget* parent)
     : QDialog(parent), project(project), timeLimit(project.GetTimeLimit()) {
     setWindowTitle(QString::fromUtf8(kSelectSheetTitle));
     tabs = new QTabWidget(this);
-    // Every page's tab in sight: the sheet is as wide as its seven titles.
+    // Every page's tab in sight: the sheet is as wide as its titles.
     tabs->setUsesScrollButtons(false);
-    for (ESelectionPage page : GetSelectionPages(project)) {
+    for (ESelectionPage page : GetSelectionPages(project, true)) {
         CSelectionPage* made = MakePage(*this, page);
         pages.push_back(made);
         tabs->addTab(made, QString::fromUtf8(GetSelectionPageInfo(page).title));

@@ -93,6 +93,12 @@ public:
     explicit CSelectAlgorithmOneTree(CSelectAlgorithm& sheet);
 };
 
+class CSelectAlgorithmLinKernighan : public CSelectionPage {
+    Q_OBJECT
+public:
+    explicit CSelectAlgorithmLinKernighan(CSelectAlgorithm& sheet);
+};
+
 class CSelectAlgorithm : public QDialog {
     Q_OBJECT
 public:

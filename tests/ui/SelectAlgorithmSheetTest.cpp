@@ -131,8 +131,10 @@ void SelectAlgorithmSheetTest::sheetHasFivePagesUntilTheTourHasFourLinks() {
     project->DeleteAllTours();
     MakeTour(*project, 4);
     CSelectAlgorithm sheet(*project);
-    QCOMPARE(PageTitles(sheet), QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings",
-                                             "Chain Exchange", "Annealing Exchange", "One-Tree"}));
+    // The Lin-Kernighan page follows the annealing page, under the same condition.
+    QCOMPARE(PageTitles(sheet),
+             QStringList({"Nearest Neighbor", "Band", "Sweep", "Savings", "Chain Exchange",
+                          "Annealing Exchange", "Lin-Kernighan", "One-Tree"}));
 }
 
 void SelectAlgorithmSheetTest::everyPageCarriesItsLabels() {
@@ -149,8 +151,11 @@ void SelectAlgorithmSheetTest::everyPageCarriesItsLabels() {
         {"Maximum Iterations:", "Max. Tested Exchanges/Temperature Step:",
          "Max. Executed Exchanges/Temperature Step:", "Maximum Temperature Steps:",
          "Temperature Reduction Factor:", "Seed:", "Time Limit:"},
+        {"Maximum Kicks:", "Move Depth (1-5):", "Candidates per Facility:", "Seed:",
+         "Time Budget:"},
         {"Maximum Iterations:", "Tolerance:", "Maximum Ascent Trees/Iteration:", "Time Limit:"},
     };
+    QCOMPARE(sheet.Tabs()->count(), expected.size());
     for (int k = 0; k < sheet.Tabs()->count(); ++k)
         QCOMPARE(Labels(sheet.Tabs()->widget(k)), expected[k]);
     // The first page shows the project's values and time limit.
