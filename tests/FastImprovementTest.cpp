@@ -89,6 +89,27 @@ INSTANTIATE_TEST_SUITE_P(All, FastImprovementInvariants, ::testing::ValuesIn(All
                                     MatrixName(info.param.matrix);
                          });
 
+// The report shows the tour's length as the run goes on: after kicks the search undid, the
+// distance kept falling by the savings of their undone descents (to far below zero).
+TEST(FastImprovements, TheReportShowsTheLengthOfTheTourAsItIs) {
+    for (const SFastCommand& command : kFastCommands) {
+        STestProject t;
+        FillInstance(t, EMatrix::kEuclidean, 60, 3);
+        UseSmallBudgets(t.project);
+        t.project.SetReportLevel(CReportLevel::kStandard);
+        t.MakeTour(CDraws(7).Permutation(60));
+        int refreshes = 0;
+        t.host.onRefresh = [&](EProgressReport) {
+            ++refreshes;
+            const double length = CycleLength(t.TourOrder(), t.project.distances);
+            EXPECT_NEAR(t.project.currentRun.distance, length, 1e-6 * length) << command.name;
+        };
+        RunCommand(t.project, command.id);
+        t.host.onRefresh = nullptr;
+        EXPECT_GT(refreshes, 0) << command.name;
+    }
+}
+
 // With every other facility as a neighbour the descent leaves no improving 2-exchange.
 TEST(NeighbourLists, WithAllNeighboursTheTourIsTwoOptimal) {
     for (EMatrix matrix : {EMatrix::kEuclidean, EMatrix::kRectilinear, EMatrix::kNonMetric}) {

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <ostream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,11 @@ public:
     }
     void PauseAlgorithm() override { ++pauses; }
     void ShowProgressReport(EProgressReport kind) override { reportCalls.push_back({'s', kind}); }
-    void RefreshProgressReport(EProgressReport kind) override { reportCalls.push_back({'r', kind}); }
+    void RefreshProgressReport(EProgressReport kind) override {
+        reportCalls.push_back({'r', kind});
+        if (onRefresh)
+            onRefresh(kind);
+    }
     void CloseProgressReport(EProgressReport kind) override { reportCalls.push_back({'c', kind}); }
 
     std::vector<std::string> errors, informations, questions, executionMessages;
@@ -53,6 +58,8 @@ public:
     bool defaultAnswer = true;
     std::vector<SReportCall> reportCalls;
     // The run is aborted (through the Abort command) at this continuation check; -1 never.
+    // When set, called at every refresh of a progress report (what the report would show).
+    std::function<void(EProgressReport)> onRefresh;
     int abortAfterChecks = -1;
     int continuationChecks = 0;
     int pauses = 0;

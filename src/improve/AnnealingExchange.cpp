@@ -93,7 +93,7 @@ private:
             best = current;
             currentIsBest = true;
         }
-        RecordLocalMove(project, tour, move);
+        RecordLocalMove(project, tour, move, current);
     }
 
     void RestoreBest() {

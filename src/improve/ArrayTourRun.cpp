@@ -40,9 +40,10 @@ void WriteTourOrder(CRovanDoc& project, const std::vector<int>& order) {
     }
 }
 
-void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMove& move) {
+void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMove& move,
+                     double lengthAfter) {
     CAlgoStat& run = project.currentRun;
-    run.distance -= move.savings;
+    run.distance = lengthAfter;
     if (move.segment) {
         run.moveSavings += move.savings;
         run.moveCount += 1;

@@ -14,9 +14,11 @@ std::vector<int> CurrentTourOrder(const CRovanDoc& project);
 // from the facility the list starts with now; visit marks stay as they are.
 void WriteTourOrder(CRovanDoc& project, const std::vector<int>& order);
 // Counts a move in the run record (2-exchanges and Lin–Kernighan moves as exchanges,
-// segment moves as moves), takes its savings off the tracked length and, at report level
-// 3 or more, writes the tour back and shows the move in the "Three Exchange Report".
-void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMove& move);
+// segment moves as moves), records the tour's length after it (lengthAfter: the search's
+// own count, which also knows the kicks it undid) and, at report level 3 or more, writes
+// the tour back and shows the move in the "Three Exchange Report".
+void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMove& move,
+                     double lengthAfter);
 // The end of an array-based run: writes the tour back, sets the recorded length to the
 // tour's length and deltaObjective to what the run saved; the rest is the caller's.
 // True when the tour's list changed.

@@ -7,6 +7,9 @@
 #include <limits>
 
 namespace {
+// How often a reported run brings the views back to the search's tour.
+constexpr double kRedrawSeconds = 0.25;
+
 // Gives the run its stop time back however the run ends.
 class CStopTimeBudget {
 public:
@@ -40,10 +43,22 @@ void ImproveByLinKernighan(CRovanDoc& project) {
         CLocalSearch search(project.distances, project.GetFacilityCount(),
                             CurrentTourOrder(project), symmetric, project.linKernighanCandidates,
                             project.GetTolerance());
-        search.onCheck = [&] { project.CheckAlgorithmContinuation(); };
+        double nextRedraw = 0;
+        search.onCheck = [&] {
+            // A kick and its descent show as moves; a kick undone does not, so the views
+            // and the report are brought back to the search's tour now and then.
+            if (project.IsReporting() && GetClockSeconds() >= nextRedraw) {
+                nextRedraw = GetClockSeconds() + kRedrawSeconds;
+                WriteTourOrder(project, search.Tour().Order());
+                run.distance = search.TrackedLength();
+                project.UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph);
+                project.RefreshReport(kReportThreeExchange);
+            }
+            project.CheckAlgorithmContinuation();
+        };
         search.timeUp = [&] { return budget.Spent(); };
         search.onMove = [&](const SLocalMove& move) {
-            RecordLocalMove(project, search.Tour(), move);
+            RecordLocalMove(project, search.Tour(), move, search.TrackedLength());
         };
         search.Iterate(project.linKernighanDepth, project.linKernighanKicks,
                        static_cast<uint32_t>(project.linKernighanSeed), kicksMade);

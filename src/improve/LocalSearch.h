@@ -115,6 +115,9 @@ public:
     const CArrayTour& Tour() const { return tour; }
     // The tour's length, added up link by link.
     double Length() const;
+    // The length as the search keeps it: the start's, less every move's savings, plus
+    // every kick's change, back to the best after an undone kick.
+    double TrackedLength() const { return length; }
     int TwoExchanges() const { return twoExchanges; }
     int SegmentMoves() const { return segmentMoves; }
     int KeptKicks() const { return keptKicks; }

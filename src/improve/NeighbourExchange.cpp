@@ -16,7 +16,9 @@ void ImproveByNeighbourExchange(CRovanDoc& project) {
     CLocalSearch search(project.distances, project.GetFacilityCount(), CurrentTourOrder(project),
                         symmetric, project.neighbourCandidates, project.GetTolerance());
     search.onCheck = [&] { project.CheckAlgorithmContinuation(); };
-    search.onMove = [&](const SLocalMove& move) { RecordLocalMove(project, search.Tour(), move); };
+    search.onMove = [&](const SLocalMove& move) {
+        RecordLocalMove(project, search.Tour(), move, search.TrackedLength());
+    };
     search.QueueAll();
     search.Descend(0);
     project.CheckAlgorithmContinuation();
