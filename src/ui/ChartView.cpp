@@ -32,8 +32,10 @@ constexpr QSize kPictureSize(1200, 750);
 } // namespace
 
 CRovanChartView::CRovanChartView(CRovanDoc* project, QWidget* parent)
-    : QChartView(parent), project(project) {
-    auto* chart = new QChart();
+    : QChartView(new QChart(), parent), project(project) {
+    // The view owns the chart it was made with (a chart given later with setChart would
+    // leave the view's first chart to its caller).
+    QChart* chart = QChartView::chart();
     chart->setTitle(QStringLiteral("Algorithm Runs"));
     // Drawn at once: an animation per new row would keep a busy run's window repainting.
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -67,7 +69,6 @@ CRovanChartView::CRovanChartView(CRovanDoc* project, QWidget* parent)
         series->attachAxis(runAxis);
         series->attachAxis(lengthAxis);
     }
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     Rebuild();
