@@ -175,11 +175,11 @@ TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
 
 // A run body that checks for continuation `checks` times, then finishes with the tour.
 void RunLoop(STestProject& t, int checks) {
-    t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
+    t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         t.MakeTour({0, 1, 2, 3});
         for (int i = 0; i < checks; ++i)
             t.project.CheckAlgorithmContinuation();
-        t.project.FinishRun();
+        return {};
     });
 }
 
@@ -209,12 +209,13 @@ TEST_F(RunTest, AbortTakesTheAbortPath) {
 }
 
 TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
-    EXPECT_THROW(t.project.RunAlgorithm("Sweep", {}, [&] {
-        t.MakeTour({0, 1, 2, 3});
-        t.project.SetStopTime(-1.0);
-        t.project.CheckAlgorithmContinuation();
-        t.project.FinishRun();
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Sweep", {},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1, 2, 3});
+                                            t.project.SetStopTime(-1.0);
+                                            t.project.CheckAlgorithmContinuation();
+                                            return {};
+                                        }),
                  CUserException);
     EXPECT_FALSE(t.project.HasTour());
     EXPECT_TRUE(t.project.algoStats.empty());
@@ -223,10 +224,11 @@ TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
 }
 
 TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
-    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
-        t.MakeTour({0, 1, 2, 3});
-        throw std::bad_alloc();
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1, 2, 3});
+                                            throw std::bad_alloc();
+                                        }),
                  CUserException);
     EXPECT_EQ(t.host.errors, (std::vector<std::string>{kNotEnoughMemoryMessage}));
     EXPECT_FALSE(t.project.HasTour());
@@ -237,10 +239,11 @@ TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
 }
 
 TEST_F(RunTest, InternalErrorLeavesNoHalfBuiltTour) {
-    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
-        t.MakeTour({0, 1});
-        throw CInvalidArgException("test");
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1});
+                                            throw CInvalidArgException("test");
+                                        }),
                  CInvalidArgException);
     EXPECT_FALSE(t.project.HasTour());
     EXPECT_TRUE(t.project.algoStats.empty());

@@ -38,11 +38,10 @@ void CheckDistances(const CRovanDoc& project) {
         for (int j = 0; j < n; ++j) {
             if (row[j] >= 0 && row[j] <= DBL_MAX)
                 continue;
-            if (COrvWinApp* app = AfxGetOrvApp())
-                app->DisplayErrorMessage(
-                    FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
-                                          project.facilities[static_cast<size_t>(i)]->label,
-                                          project.facilities[static_cast<size_t>(j)]->label));
+            project.Host().DisplayErrorMessage(
+                FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
+                                      project.facilities[static_cast<size_t>(i)]->label,
+                                      project.facilities[static_cast<size_t>(j)]->label));
             throw CUserException();
         }
     }
@@ -171,10 +170,9 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
         archive.Fail("impossible facility count " + std::to_string(n));
     const int32_t tourFacilityCount = archive.ReadInt32();
     if (tourFacilityCount < 0 || tourFacilityCount > n) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(
-                Format("Invalid number of routed facilities %d outside valid range [%d, %d]",
-                       tourFacilityCount, 0, n));
+        project.Host().DisplayErrorMessage(
+            Format("Invalid number of routed facilities %d outside valid range [%d, %d]",
+                   tourFacilityCount, 0, n));
         throw CUserException();
     }
     if (project.docDataVersion <= kLastVersionWithNormField) {
@@ -266,13 +264,13 @@ namespace {
 // The steps every open and every new project end with: the project report to an open
 // log and, with a tour, the "Initial Load" row.
 void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     project.UpdateAllViews(nullptr, EViewHint::kEverything);
-    if (app != nullptr && app->HasOutputLogFile()) {
+    if (app.HasOutputLogFile()) {
         try {
-            WriteProjectReport(project, app->GetOutputLogFileName());
+            WriteProjectReport(project, app.GetOutputLogFileName());
         } catch (const CFileException& error) {
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+            app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
             return;
         }
     }
@@ -287,7 +285,7 @@ void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
 }
 
 bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     project.SetPathName(path);
     project.SetDataFolder(FolderOf(path));
     try {
@@ -300,17 +298,13 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
         }
         return true;
     } catch (const CArchiveException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("Cannot open the project file %s: %s", path.c_str(), error.cause.c_str()));
+        app.DisplayErrorMessage(
+            Format("Cannot open the project file %s: %s", path.c_str(), error.cause.c_str()));
     } catch (const CFileException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     } catch (const CUserException&) {
     } catch (const std::bad_alloc&) {
-        if (app != nullptr)
-            app->DisplayErrorMessage("Cannot open the project file " + path +
-                                     ": not enough memory");
+        app.DisplayErrorMessage("Cannot open the project file " + path + ": not enough memory");
     }
     project.EmptyAfterFailedLoad();
     return false;
@@ -318,25 +312,22 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
 } // namespace
 
 bool OpenDocument(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app != nullptr) {
-        if (app->GetDocument() != nullptr && !app->CloseCurrentDocument())
-            return false;
-        app->SetDocument(&project);
-    }
+    COrvWinApp& app = project.Host();
+    if (app.GetDocument() != nullptr && !app.CloseCurrentDocument())
+        return false;
+    app.SetDocument(&project);
     const std::string extension = LowerExtension(path);
-    const bool importing = app != nullptr && app->IsImporting();
+    const bool importing = app.IsImporting();
     bool opened = false;
     if (!importing && IsTsplibExtension(extension)) {
         opened = ImportTsplibProject(project, path);
     } else if (!importing && extension != ".dat") {
         opened = OpenProjectFile(project, path);
     } else {
-        if (app != nullptr)
-            app->SetImporting(true);
+        app.SetImporting(true);
         opened = ImportDataSet(project, path);
-        if (app != nullptr && !importing)
-            app->SetImporting(false);
+        if (!importing)
+            app.SetImporting(false);
         if (opened)
             project.SetModifiedFlag();
     }
@@ -351,7 +342,7 @@ bool OpenDocument(CRovanDoc& project, const std::string& path) {
 }
 
 bool SaveDocument(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     try {
         CSafeFileWriter writer(path);
         CArchive archive(path,
@@ -360,13 +351,11 @@ bool SaveDocument(CRovanDoc& project, const std::string& path) {
         archive.Flush();
         writer.Commit();
     } catch (const CFileException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         return false;
     } catch (const CArchiveException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
+        app.DisplayErrorMessage(
+            Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
         return false;
     }
     project.SetPathName(path);
@@ -386,8 +375,7 @@ void FinishNewProject(CRovanDoc& project) {
             if (!map)
                 throw CFileException(project.mapFileName, std::strerror(errno != 0 ? errno : EIO));
         } catch (const CFileException& error) {
-            if (COrvWinApp* app = AfxGetOrvApp())
-                app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+            project.Host().DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
             throw CUserException();
         }
     }

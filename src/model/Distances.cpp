@@ -133,15 +133,8 @@ private:
     std::vector<double> longitudes, phis, cosPhis;
 };
 
-// The service of the network norm; without an application none is available.
-IRoutePlanner& RoutePlanner() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr ? app->GetRoutePlanner() : GetUnavailableRoutePlanner();
-}
-
-[[noreturn]] void RefuseNorm(int norm) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(Format("Invalid distance norm %d", norm));
+[[noreturn]] void RefuseNorm(COrvWinApp& host, int norm) {
+    host.DisplayErrorMessage(Format("Invalid distance norm %d", norm));
     throw CUserException();
 }
 } // namespace
@@ -152,13 +145,15 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
     case kNormRectilinear: return SRectilinear{}(a, b) * distanceFactor;
     case kNormEuclidean: return SEuclidean{}(a, b) * distanceFactor;
     case kNormChebyshev: return SChebyshev{}(a, b) * distanceFactor;
-    case kNormNetwork: return RoutePlanner().RouteLength(a, b);
-    default: RefuseNorm(GetDistanceNorm());
+    case kNormNetwork:
+        return GetRoutePlanner().RouteLength(a, b);
+    default:
+        RefuseNorm(Host(), GetDistanceNorm());
     }
 }
 
 void CRovanDoc::ComputeAllDistances() {
-    const CWaitCursor waitCursor;
+    const CWaitCursor waitCursor(Host());
     // A computation that stops half way leaves a matrix of two kinds.
     ForgetNormDistances();
 
@@ -180,7 +175,7 @@ void CRovanDoc::ComputeAllDistances() {
         FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
         break;
     case kNormNetwork: {
-        IRoutePlanner& planner = RoutePlanner();
+        IRoutePlanner& planner = GetRoutePlanner();
         if (!planner.Connect())
             throw CUserException();
         struct SDisconnect {
@@ -197,7 +192,8 @@ void CRovanDoc::ComputeAllDistances() {
             }
         break;
     }
-    default: RefuseNorm(GetDistanceNorm());
+    default:
+        RefuseNorm(Host(), GetDistanceNorm());
     }
     NoteNormDistances();
     SetModifiedFlag();
@@ -213,7 +209,7 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     if (normDistances.norm != GetDistanceNorm() || normDistances.factor != distanceFactor)
         ForgetNormDistances();
     const bool network = GetDistanceNorm() == kNormNetwork;
-    IRoutePlanner* planner = network ? &RoutePlanner() : nullptr;
+    IRoutePlanner* planner = network ? &GetRoutePlanner() : nullptr;
     if (planner != nullptr && !planner->Connect())
         throw CUserException();
     struct SDisconnect {

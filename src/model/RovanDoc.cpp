@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "model/AlgorithmParameters.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Random.h"
 
@@ -9,17 +10,24 @@
 #include <cfloat>
 #include <cstdint>
 
-CRovanDoc* GetCurrentProject() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr ? dynamic_cast<CRovanDoc*>(app->GetDocument()) : nullptr;
+CRovanDoc::CRovanDoc() : unavailablePlanner(MakeUnavailableRoutePlanner(*this)) {
+    CRovanDoc::Clear();
 }
 
-CRovanDoc::CRovanDoc() { CRovanDoc::Clear(); }
+CRovanDoc::CRovanDoc(COrvWinApp& host) : CRovanDoc() {
+    SetHost(host);
+}
 
 CRovanDoc::~CRovanDoc() {
     CRovanDoc::DeleteContents();
-    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && app->GetDocument() == this)
-        app->SetDocument(nullptr);
+    if (COrvWinApp& app = Host(); app.GetDocument() == this)
+        app.SetDocument(nullptr);
+}
+
+IRoutePlanner& CRovanDoc::GetRoutePlanner() const {
+    if (IRoutePlanner* planner = Host().GetRoutePlanner())
+        return *planner;
+    return *unavailablePlanner;
 }
 
 void CRovanDoc::Clear() {
@@ -49,8 +57,7 @@ void CRovanDoc::ResetAlgorithmParameters() {
 }
 
 void CRovanDoc::InitializeParameters(bool newProject) {
-    COrvWinApp* app = AfxGetOrvApp();
-    const bool importing = app != nullptr && app->IsImporting();
+    const bool importing = Host().IsImporting();
     if (newProject) {
         docDataVersion = kDocDataVersion;
         InitializeBaseParameters();
@@ -111,8 +118,7 @@ void CRovanDoc::FacilityMoving(const CNode& facility, const CLonLatPoint& point)
 }
 
 void CRovanDoc::ShowFacilityError(const std::string& message) const {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(message);
+    Host().DisplayErrorMessage(message);
 }
 
 void CRovanDoc::DeleteFacility(CNode* node) {

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+class IRoutePlanner;
+
 // The most facilities a project may hold: the distance matrix of 32767 facilities
 // already takes 8 GiB.
 constexpr int kMaxFacilities = 32767;
@@ -45,6 +47,8 @@ struct SRunOptions {
 class CRovanDoc : public COrvDocument, public IFacilityHost {
 public:
     CRovanDoc();
+    // A project whose messages, questions and reports go to host.
+    explicit CRovanDoc(COrvWinApp& host);
     ~CRovanDoc() override;
     const char* GetRuntimeClassName() const override { return "CRovanDoc"; }
 
@@ -107,6 +111,9 @@ public:
     // The distance between two facilities with the current norm and factor; raises
     // CUserException for an unknown norm.
     double ComputeDistance(const CNode& a, const CNode& b) const;
+    // The route-planning service of the network norm: the host's, or one that refuses every
+    // request with a message to the host.
+    IRoutePlanner& GetRoutePlanner() const;
     // True while every distance is what ComputeAllDistances gives with a planar norm over
     // the facilities' locations and the current factor, the view points being those of the
     // locations: no entry edited or read from a file, no facility moved, no other norm or
@@ -134,17 +141,10 @@ public:
     void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
                       const std::function<SRunResult(CRunContext&)>& body,
                       const SRunOptions& options = {});
-    // The same bracket for a body that finishes the run itself with FinishRun (the tests
-    // of the bracket drive it so).
-    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body, const SRunOptions& options = {});
-    // Runs body, which a user exception, running out of memory, a file error or an
-    // internal error may stop. Then the progress reports close, stop(putBack) ends the run
-    // (putBack is false only when the output log failed after the run recorded its row),
-    // the failure's message is shown, and the failure passes on: as CUserException for the
-    // first three, unchanged for an internal error.
-    void RunStoppable(const std::function<void()>& body,
-                      const std::function<void(bool putBack)>& stop);
+    // One step of the manual build (a click), which keeps the build's run open: a step that
+    // is stopped as RunStoppable says ends the build (StopManualBuild) and puts back the
+    // tours from before it, unless the abort already did or the finished tour was recorded.
+    void RunManualBuildStep(const std::function<void(CRunContext&)>& step);
     // How a stopped run ends: it counts as aborted, the tours, marks, length and count from
     // before it come back (taken from before) and every view redraws everything.
     void PutBackTours(STourState& before);
@@ -283,6 +283,13 @@ public:
     bool isBuildingManually = false;
 
 private:
+    // Runs body, which a user exception, running out of memory, a file error or an
+    // internal error may stop. Then the progress reports close, stop(putBack) ends the run
+    // (putBack is false only when the output log failed after the run recorded its row),
+    // the failure's message is shown, and the failure passes on: as CUserException for the
+    // first three, unchanged for an internal error.
+    void RunStoppable(const std::function<void()>& body,
+                      const std::function<void(bool putBack)>& stop);
     // Clears every pointer the project keeps to the facility, which is about to be deleted:
     // the selected and link objects of the views and the progress-report facilities.
     void ForgetFacility(const CNode* node);
@@ -310,10 +317,9 @@ private:
     mutable SNormDistances normDistances;
     // The tours from before a manual build, put back when the build stops.
     STourState toursBeforeManualBuild;
+    // What GetRoutePlanner gives while the host has no service.
+    std::unique_ptr<IRoutePlanner> unavailablePlanner;
 };
-
-// The project of the application's current document, or null.
-CRovanDoc* GetCurrentProject();
 
 // Raised by a command whose algorithm this build does not have yet.
 class CNotBuiltException : public std::runtime_error {

@@ -18,13 +18,12 @@ void CRovanDoc::OnOneTree() {
 }
 
 void CRovanDoc::OnAtspMip() {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     if (!IsMipSolverAvailable()) {
-        if (app)
-            app->DisplayErrorMessage("The MIP solver GLPK is not available in this build");
+        app.DisplayErrorMessage("The MIP solver GLPK is not available in this build");
         throw CUserException();
     }
-    if (app == nullptr || !app->AskYesNo(kConfirmation))
+    if (!app.AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
     RunAlgorithm(RunName::kOptimalAtspMip, {}, [&](CRunContext&) { return SolveAtspMip(*this); },

@@ -47,9 +47,8 @@ bool PenaltiesRule(const CRovanDoc& p) {
     return Idle(p) && N(p) > 2 && 2 < K(p) && K(p) < N(p);
 }
 bool MapPointRule(const CRovanDoc& p) {
-    const COrvWinApp* app = AfxGetOrvApp();
-    return Idle(p) && app != nullptr && app->IsMapPointAvailable() &&
-           p.GetDistanceNorm() == kNormNetwork && N(p) > 3;
+    return Idle(p) && p.Host().IsMapPointAvailable() && p.GetDistanceNorm() == kNormNetwork &&
+           N(p) > 3;
 }
 
 template <void (CRovanDoc::*Method)()> void Call(CRovanDoc& p) {

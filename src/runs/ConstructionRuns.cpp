@@ -10,14 +10,15 @@
 #include "construct/SpacefillingCurve.h"
 #include "construct/Sweep.h"
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/AlgorithmParameters.h"
 #include "model/RovanDoc.h"
 
 namespace {
 // The savings run opens the Tour Build report itself and closes the Add Node report the
 // builder switched to.
-void SetReportOpen(EProgressReport kind, bool open) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        open ? app->ShowProgressReport(kind) : app->CloseProgressReport(kind);
+void SetReportOpen(COrvWinApp& host, EProgressReport kind, bool open) {
+    open ? host.ShowProgressReport(kind) : host.CloseProgressReport(kind);
 }
 } // namespace
 
@@ -63,18 +64,18 @@ void CRovanDoc::OnSavings() {
     if (base < 0 || base >= GetFacilityCount())
         throw CInvalidArgException("savings base facility outside the project");
     // The reports change during the run, so the body opens and closes them itself.
-    RunAlgorithm(RunName::kSavings, {}, [&](CRunContext&) -> SRunResult {
+    RunAlgorithm(RunName::kSavings, {}, [&](CRunContext& context) -> SRunResult {
         DeleteAllTours();
         if (IsReporting()) {
             reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(base)];
-            SetReportOpen(kReportTourBuild, true);
+            SetReportOpen(context.host, kReportTourBuild, true);
         }
         BuildSavingsTour(*this, base);
         // The builder set the lower bound. The row is complete before the body closes the
         // Add Node report, which shows it, so the result goes in here.
         TakeRunResult({.deltaObjective = 0, .iterations = 1, .count = 0, .parameter = base + 1});
         // Whatever the level is now (it can be changed at a pause).
-        SetReportOpen(kReportAddNode, false);
+        SetReportOpen(context.host, kReportAddNode, false);
         return {};
     });
 }
@@ -117,8 +118,10 @@ void CRovanDoc::OnSpacefillingCurve() {
 void CRovanDoc::OnBand() {
     if (facilities.empty())
         throw CInvalidArgException("band tour of a project without facilities");
-    if (bandParameter < 0 || bandParameter > 4)
-        throw CInvalidArgException("band parameter outside 0 to 4");
+    const SAlgorithmParameter& range = GetAlgorithmParameter(&CRovanDoc::bandParameter);
+    if (bandParameter < range.lower || bandParameter > range.Upper(*this))
+        throw CInvalidArgException(
+            Format("band parameter outside %ld to %ld", range.lower, range.Upper(*this)));
     const int bandCount = 2 * bandParameter + 2;
     RunAlgorithm(RunName::kBand, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();

@@ -40,11 +40,10 @@ void CRovanDoc::OnChainExchange() {
 void CRovanDoc::OnAnnealingExchange() {
     SetIsAlgorithmRunning(true);
     EnableAbortAlgorithm();
-    if (COrvWinApp* app = AfxGetOrvApp()) {
-        app->BeginWaitCursor();
-        app->DisplayErrorMessage("This function has not yet been implemented\n");
-        app->EndWaitCursor();
-    }
+    COrvWinApp& app = Host();
+    app.BeginWaitCursor();
+    app.DisplayErrorMessage("This function has not yet been implemented\n");
+    app.EndWaitCursor();
     DisableAbortAlgorithm();
     SetIsAlgorithmRunning(false);
 }

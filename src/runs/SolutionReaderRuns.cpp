@@ -9,10 +9,11 @@
 
 void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName) {
     project.RunAlgorithm(RunName::kConcordeTour, {},
-                         [&](CRunContext&) {
+                         [&](CRunContext& context) {
                              project.DeleteAllTours();
                              std::vector<int> order;
                              RefuseUnlessEmpty(
+                                 context.host,
                                  ParseConcordeTour(project, ReadTextLines(fileName), order));
                              return MakeReadTourCurrent(project, order);
                          },
@@ -22,10 +23,11 @@ void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName
 void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) {
     project.RunAlgorithm(
         RunName::kTspsolTour, {},
-        [&](CRunContext&) {
+        [&](CRunContext& context) {
             project.DeleteAllTours();
             STspsolSolution solution;
-            RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
+            RefuseUnlessEmpty(context.host,
+                              ParseTspsolTour(project, ReadTextLines(fileName), solution));
             SRunResult result = MakeReadTourCurrent(project, solution.order);
             result.deltaObjective = project.currentRun.distance - solution.objective;
             return result;
