@@ -1,6 +1,7 @@
 // The run bracket, RecordRun's penalty and gap, the tour check, Evaluate, Abort and the log.
 #include "DataTestSupport.h"
 #include "TestHost.h"
+#include "model/ListedStepTour.h"
 #include "model/baselib/BaseMessages.h"
 
 #include <gtest/gtest.h>
@@ -264,15 +265,37 @@ TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {
     EXPECT_EQ(t.host.errors[0].rfind("Cannot use file " + log + ": ", 0), 0u) << t.host.errors[0];
 }
 
-TEST_F(RunTest, StepLinksAreTemporaryTours) {
-    t.MakeTour({0, 1});
-    CTour* step = t.project.AddStepLink(t.project.facilities[1], t.project.facilities[2], 10);
-    EXPECT_EQ(t.project.tours.size(), 2u);
-    EXPECT_EQ(step->color.GetPaletteIndex(), 10);
-    EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
-    t.project.RemoveStepTours();
-    EXPECT_EQ(t.project.tours.size(), 1u);
-    EXPECT_EQ(t.project.facilities[1]->tourVisits, 1);
+// A step tour is lent to the tour list while it is shown and comes back to its owner,
+// without touching the marks; when the list is emptied meanwhile (an Abort at the step's
+// pause) the owner stays empty.
+TEST_F(RunTest, StepToursAreLentToTheListAndComeBack) {
+    for (const bool deletedWhileListed : {false, true}) {
+        SCOPED_TRACE(deletedWhileListed ? "deleted while listed" : "shown and returned");
+        t.MakeTour({0, 1});
+        auto step = std::make_unique<CTour>();
+        step->Append(t.project.facilities[1], false);
+        step->Append(t.project.facilities[2], false);
+        step->color = CPRGB::FromPaletteIndex(10);
+        const CTour* shown = step.get();
+        {
+            CListedStepTour listed(t.project, step);
+            ASSERT_EQ(t.project.tours.size(), 2u);
+            EXPECT_EQ(t.project.tours.back().get(), shown);
+            EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
+            if (deletedWhileListed)
+                t.project.DeleteAllTours();
+        }
+        if (deletedWhileListed) {
+            EXPECT_EQ(step, nullptr);
+            EXPECT_FALSE(t.project.HasTour());
+            continue;
+        }
+        EXPECT_EQ(t.project.tours.size(), 1u);
+        ASSERT_EQ(step.get(), shown);
+        EXPECT_EQ(step->color.GetPaletteIndex(), 10);
+        EXPECT_EQ(t.project.facilities[1]->tourVisits, 1);
+        EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
+    }
 }
 
 } // namespace

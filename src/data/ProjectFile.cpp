@@ -217,11 +217,6 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
     project.KeepAlgorithmParametersInRange();
 }
 
-void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes) {
-    CArchive archive(fileName, std::move(bytes));
-    SerializeProject(project, archive);
-}
-
 void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
     std::error_code code;
     if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))

@@ -227,13 +227,6 @@ void CRovanDoc::RemoveTour(int index, bool unmark) {
     tours.erase(tours.begin() + index);
 }
 
-void CRovanDoc::RemoveTour(CTour* tour, bool unmark) {
-    const auto found = FindListedTour(tours, tour);
-    if (found == tours.end())
-        throw CInvalidArgException("tour to remove is not in the project");
-    RemoveTour(static_cast<int>(found - tours.begin()), unmark);
-}
-
 void CRovanDoc::SaveTourState(std::vector<std::unique_ptr<CTour>>& copy,
                               std::vector<long>& marks) const {
     copy.clear();

@@ -77,7 +77,6 @@ public:
     // it is not listed (the project deleted it meanwhile).
     std::unique_ptr<CTour> TakeTour(const CTour* tour);
     void RemoveTour(int index, bool unmark);
-    void RemoveTour(CTour* tour, bool unmark);
     bool HasTour() const { return !tours.empty(); }
     CTour* GetCurrentTour() const { return tours.empty() ? nullptr : tours.front().get(); }
     // Deep copies of all tours and one mark per facility (1 when on a tour).
@@ -165,16 +164,6 @@ public:
     bool IsReporting() const { return GetReportLevel() >= CReportLevel::kStandard; }
     bool IsDebugReporting() const { return GetReportLevel() >= CReportLevel::kDebug; }
     void RefreshReport(EProgressReport kind) const;
-
-    // --- step display at the debug report level
-    // Adds a temporary open tour of the link (from, to) in the palette colour and asks
-    // the graph views to draw it (EViewHint::kRepaintGraph with the tour).
-    CTour* AddStepLink(CNode* from, CNode* to, int paletteIndex);
-    // Refreshes the report, then pauses until the user goes on (or aborts).
-    void PauseAtStep(EProgressReport report);
-    // Takes every temporary tour (all but element 0) off the list without touching the
-    // marks, erases it from the views and deletes it.
-    void RemoveStepTours();
 
     // --- commands of the run record (src/model)
     void OnEvaluate();

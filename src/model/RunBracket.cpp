@@ -352,27 +352,3 @@ void CRovanDoc::StopManualBuild(bool putBack) {
     SetIsAlgorithmRunning(false);
     SetManualBuild(false);
 }
-
-CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
-    auto link = std::make_unique<CTour>();
-    link->color = CPRGB::FromPaletteIndex(paletteIndex);
-    link->Append(from, false);
-    link->Append(to, false);
-    CTour* tour = AddTour(std::move(link));
-    UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
-    return tour;
-}
-
-void CRovanDoc::PauseAtStep(EProgressReport report) {
-    RefreshReport(report);
-    PauseAlgorithm();
-}
-
-void CRovanDoc::RemoveStepTours() {
-    while (tours.size() > 1) {
-        UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tours.back().get());
-        std::unique_ptr<CTour> tour = std::move(tours.back());
-        tours.pop_back();
-        tour->Clear(false);
-    }
-}
