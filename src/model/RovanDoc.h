@@ -137,7 +137,7 @@ public:
     // options.logHeader false writes no header to the output log (the exact solver and the
     // solution readers); options.beforeName, when given, runs once the stop time is set and
     // before the run is named (a check that may stop the run before it is announced).
-    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+    void RunAlgorithm(const char* name, const std::vector<EProgressReport>& reports,
                       const std::function<SRunResult(CRunContext&)>& body,
                       const SRunOptions& options = {});
     // One step of the manual build (a click), which keeps the build's run open: a step that

@@ -103,7 +103,7 @@ void CRovanDoc::ResetReportValues() {
     reportFields.fill(nullptr);
 }
 
-void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+void CRovanDoc::RunAlgorithm(const char* name, const std::vector<EProgressReport>& reports,
                              const std::function<SRunResult(CRunContext&)>& body,
                              const SRunOptions& options) {
     COrvWinApp& app = Host();

@@ -162,7 +162,7 @@ void CRovanDoc::OnAllAlgorithms() {
     }
     if (!app.AskYesNo(kAllAlgorithmsQuestion))
         return;
-    RunAlgorithm(RunName::kAllAlgorithms, {},
-                 [&](CRunContext&) { return CAllAlgorithmsRun(*this).Run(); },
-                 {.announce = false, .logHeader = false});
+    RunCommand(*this, CommandId::kAllAlgorithms,
+               [&](CRunContext&) { return CAllAlgorithmsRun(*this).Run(); },
+               {.announce = false, .logHeader = false});
 }

@@ -5,6 +5,7 @@
 #include "bounds/OneTree.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 namespace {
 constexpr const char* kConfirmation =
@@ -14,7 +15,8 @@ constexpr const char* kConfirmation =
 } // namespace
 
 void CRovanDoc::OnOneTree() {
-    RunAlgorithm(RunName::kOneTree, {}, [&](CRunContext&) { return ComputeOneTreeBound(*this); });
+    RunCommand(*this, CommandId::kOneTree,
+               [&](CRunContext&) { return ComputeOneTreeBound(*this); });
 }
 
 void CRovanDoc::OnAtspMip() {
@@ -26,6 +28,6 @@ void CRovanDoc::OnAtspMip() {
     if (!app.AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
-    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&](CRunContext&) { return SolveAtspMip(*this); },
-                 {.logHeader = false});
+    RunCommand(*this, CommandId::kAtspMip, [&](CRunContext&) { return SolveAtspMip(*this); },
+               {.logHeader = false});
 }

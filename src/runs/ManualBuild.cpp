@@ -7,6 +7,7 @@
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
+#include "runs/CommandTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -63,9 +64,10 @@ void CRovanDoc::OnManualBuild() {
     SetManualBuild(true);
     currentRun.runStatus = 0;
     RunManualBuildStep([&](CRunContext&) {
-        currentRun.name = RunName::kManualBuild;
+        const char* name = GetCommand(CommandId::kManual).runName;
+        currentRun.name = name;
         COrvWinApp& app = Host();
-        app.WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kManualBuild));
+        app.WriteExecutionMessage(Format("Executing %s algorithm\n", name));
         // The start of the build, kept here until the finish.
         currentRun.runTime = GetClockSeconds();
         DeleteAllTours();
