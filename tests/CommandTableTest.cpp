@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <set>
@@ -83,6 +84,40 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
     for (const SCommandInfo& command : GetCommandTable())
         named += command.cliName != nullptr;
     EXPECT_EQ(named, seen.size());
+}
+
+// Each run command records its statistics row under its registry row's run name, and the
+// run bracket opens the row's progress reports before the body opens any of its own. The
+// commands whose run needs a tour or a partial tour get one first.
+TEST(CommandTable, RunsRecordTheRowsRunNameAndOpenItsReports) {
+    int checked = 0;
+    for (const SCommandInfo& command : GetCommandTable()) {
+        if (command.runName == nullptr || command.run == nullptr || command.cliName == nullptr)
+            continue;
+        SCOPED_TRACE(command.cliName);
+        STestProject t;
+        t.project.AddRandomFacilities(12, 4);
+        t.project.SetReportLevel(CReportLevel::kStandard);
+        for (const char* start : {"convex-hull", "nearest-neighbor"})
+            if (!IsCommandEnabled(command, t.project))
+                FindCommandByCliName(start)->run(t.project);
+        ASSERT_TRUE(IsCommandEnabled(command, t.project));
+        t.host.reportCalls.clear();
+        const size_t rows = t.project.algoStats.size();
+        command.run(t.project);
+        ASSERT_GT(t.project.algoStats.size(), rows);
+        EXPECT_EQ(t.project.algoStats.back()->name, command.runName);
+        std::vector<EProgressReport> shown;
+        for (const CTestHost::SReportCall& call : t.host.reportCalls)
+            if (call.what == 's')
+                shown.push_back(call.kind);
+        shown.resize(std::min(shown.size(), command.reports.size()));
+        EXPECT_EQ(shown, command.reports);
+        ++checked;
+    }
+    // The constructions, insertions, exchanges, bounds, the exact solver, all algorithms
+    // and Evaluate: every batch command that records a run.
+    EXPECT_EQ(checked, 20);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The run bracket, RecordRun's penalty and gap, the tour check, Evaluate, Abort and the log.
 #include "DataTestSupport.h"
 #include "TestHost.h"
+#include "model/ListedStepTour.h"
 #include "model/baselib/BaseMessages.h"
 
 #include <gtest/gtest.h>
@@ -175,11 +176,11 @@ TEST_F(RunTest, NothingIsLoggedBelowTheStandardLevelOrWithoutALog) {
 
 // A run body that checks for continuation `checks` times, then finishes with the tour.
 void RunLoop(STestProject& t, int checks) {
-    t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
+    t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&](CRunContext&) -> SRunResult {
         t.MakeTour({0, 1, 2, 3});
         for (int i = 0; i < checks; ++i)
             t.project.CheckAlgorithmContinuation();
-        t.project.FinishRun();
+        return {};
     });
 }
 
@@ -209,12 +210,13 @@ TEST_F(RunTest, AbortTakesTheAbortPath) {
 }
 
 TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
-    EXPECT_THROW(t.project.RunAlgorithm("Sweep", {}, [&] {
-        t.MakeTour({0, 1, 2, 3});
-        t.project.SetStopTime(-1.0);
-        t.project.CheckAlgorithmContinuation();
-        t.project.FinishRun();
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Sweep", {},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1, 2, 3});
+                                            t.project.SetStopTime(-1.0);
+                                            t.project.CheckAlgorithmContinuation();
+                                            return {};
+                                        }),
                  CUserException);
     EXPECT_FALSE(t.project.HasTour());
     EXPECT_TRUE(t.project.algoStats.empty());
@@ -223,10 +225,11 @@ TEST_F(RunTest, StopTimeEndsTheRunWithAMessage) {
 }
 
 TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
-    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
-        t.MakeTour({0, 1, 2, 3});
-        throw std::bad_alloc();
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1, 2, 3});
+                                            throw std::bad_alloc();
+                                        }),
                  CUserException);
     EXPECT_EQ(t.host.errors, (std::vector<std::string>{kNotEnoughMemoryMessage}));
     EXPECT_FALSE(t.project.HasTour());
@@ -237,10 +240,11 @@ TEST_F(RunTest, OutOfMemoryEndsTheRunAsAUserException) {
 }
 
 TEST_F(RunTest, InternalErrorLeavesNoHalfBuiltTour) {
-    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode}, [&] {
-        t.MakeTour({0, 1});
-        throw CInvalidArgException("test");
-    }),
+    EXPECT_THROW(t.project.RunAlgorithm("Nearest Neighbor", {kReportAddNode},
+                                        [&](CRunContext&) -> SRunResult {
+                                            t.MakeTour({0, 1});
+                                            throw CInvalidArgException("test");
+                                        }),
                  CInvalidArgException);
     EXPECT_FALSE(t.project.HasTour());
     EXPECT_TRUE(t.project.algoStats.empty());
@@ -261,15 +265,37 @@ TEST_F(RunTest, LogThatCannotBeWrittenTakesTheFileErrorPath) {
     EXPECT_EQ(t.host.errors[0].rfind("Cannot use file " + log + ": ", 0), 0u) << t.host.errors[0];
 }
 
-TEST_F(RunTest, StepLinksAreTemporaryTours) {
-    t.MakeTour({0, 1});
-    CTour* step = t.project.AddStepLink(t.project.facilities[1], t.project.facilities[2], 10);
-    EXPECT_EQ(t.project.tours.size(), 2u);
-    EXPECT_EQ(step->color.GetPaletteIndex(), 10);
-    EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
-    t.project.RemoveStepTours();
-    EXPECT_EQ(t.project.tours.size(), 1u);
-    EXPECT_EQ(t.project.facilities[1]->tourVisits, 1);
+// A step tour is lent to the tour list while it is shown and comes back to its owner,
+// without touching the marks; when the list is emptied meanwhile (an Abort at the step's
+// pause) the owner stays empty.
+TEST_F(RunTest, StepToursAreLentToTheListAndComeBack) {
+    for (const bool deletedWhileListed : {false, true}) {
+        SCOPED_TRACE(deletedWhileListed ? "deleted while listed" : "shown and returned");
+        t.MakeTour({0, 1});
+        auto step = std::make_unique<CTour>();
+        step->Append(t.project.facilities[1], false);
+        step->Append(t.project.facilities[2], false);
+        step->color = CPRGB::FromPaletteIndex(10);
+        const CTour* shown = step.get();
+        {
+            CListedStepTour listed(t.project, step);
+            ASSERT_EQ(t.project.tours.size(), 2u);
+            EXPECT_EQ(t.project.tours.back().get(), shown);
+            EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
+            if (deletedWhileListed)
+                t.project.DeleteAllTours();
+        }
+        if (deletedWhileListed) {
+            EXPECT_EQ(step, nullptr);
+            EXPECT_FALSE(t.project.HasTour());
+            continue;
+        }
+        EXPECT_EQ(t.project.tours.size(), 1u);
+        ASSERT_EQ(step.get(), shown);
+        EXPECT_EQ(step->color.GetPaletteIndex(), 10);
+        EXPECT_EQ(t.project.facilities[1]->tourVisits, 1);
+        EXPECT_EQ(t.project.facilities[2]->tourVisits, 0);
+    }
 }
 
 } // namespace

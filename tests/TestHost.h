@@ -1,5 +1,7 @@
 // The scripted test host: records what the model asks of its front end, answers Yes/No
-// questions from a script and can abort a run after a number of continuation checks.
+// questions from a script and can abort a run after a number of continuation checks. The
+// document it is given becomes its document and is hosted by it; a test's second host,
+// which lives shorter than the project, hands the project back to its first when it goes.
 #pragma once
 
 #include "framework/Exceptions.h"
@@ -19,6 +21,22 @@
 
 class CTestHost : public COrvWinApp {
 public:
+    CTestHost() = default;
+    ~CTestHost() override { SetDocument(nullptr); }
+
+    void SetDocument(COrvDocument* document) override {
+        if (served != nullptr && &served->Host() == this)
+            served->SetHost(*previousHost);
+        served = document;
+        if (document != nullptr) {
+            previousHost = &document->Host();
+            document->SetHost(*this);
+        }
+        COrvWinApp::SetDocument(document);
+    }
+    // The project this host serves, or null.
+    CRovanDoc* GetCurrentProject() const { return dynamic_cast<CRovanDoc*>(GetDocument()); }
+
     struct SReportCall {
         char what; // 's' show, 'r' refresh, 'c' close
         EProgressReport kind;
@@ -63,6 +81,10 @@ public:
     int abortAfterChecks = -1;
     int continuationChecks = 0;
     int pauses = 0;
+
+private:
+    COrvDocument* served = nullptr;
+    COrvWinApp* previousHost = nullptr;
 };
 
 // What a stopped run must put back: each tour's facility indices and closed flag, every

@@ -18,9 +18,8 @@ namespace {
 constexpr int kStatusOptimal = 5;
 constexpr int kTimeLimitCode = 9;
 
-[[noreturn]] void Fail(const std::string& message) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(message);
+[[noreturn]] void Fail(const CRovanDoc& project, const std::string& message) {
+    project.Host().DisplayErrorMessage(message);
     throw CUserException();
 }
 
@@ -59,15 +58,17 @@ std::vector<std::string> ArcColumnNames(int n) {
 
 void CheckSolverResult(const CRovanDoc& project, const SMipJobResult& result) {
     if (result.code == kTimeLimitCode)
-        Fail(Format("The MIP solver could not find the optimal solution within the %lf seconds "
+        Fail(project,
+             Format("The MIP solver could not find the optimal solution within the %lf seconds "
                     "time limit",
                     project.GetTimeLimit()));
     if (result.code != 0)
-        Fail(Format("The MIP solver terminated with the general error condition %d and no "
-                    "solution was found",
-                    result.code));
+        Fail(project, Format("The MIP solver terminated with the general error condition %d and no "
+                             "solution was found",
+                             result.code));
     if (result.status != kStatusOptimal)
-        Fail(Format("The MIP solver could not find the optimal solution and terminated with "
+        Fail(project,
+             Format("The MIP solver could not find the optimal solution and terminated with "
                     "status code %d",
                     result.status));
 }
@@ -88,8 +89,8 @@ double RebuildTour(CRovanDoc& project, const std::vector<double>& arcValues) {
                 next = j;
         if (next < 0 ||
             (next != 0 && project.facilities[static_cast<size_t>(next)]->tourVisits > 0))
-            Fail(Format("The MIP solver's solution has no tour arc leaving facility %s",
-                        project.facilities[static_cast<size_t>(c)]->label.c_str()));
+            Fail(project, Format("The MIP solver's solution has no tour arc leaving facility %s",
+                                 project.facilities[static_cast<size_t>(c)]->label.c_str()));
         length += project.distances[c][next];
         c = next;
         if (next == 0) {
@@ -99,7 +100,7 @@ double RebuildTour(CRovanDoc& project, const std::vector<double>& arcValues) {
         tour->Append(project.facilities[static_cast<size_t>(next)], true);
         ++project.currentRun.tourFacilityCount;
     }
-    Fail("The MIP solver's solution does not lead back to the first facility");
+    Fail(project, "The MIP solver's solution does not lead back to the first facility");
 }
 } // namespace
 

@@ -295,16 +295,16 @@ struct SReportLevelGuard {
 // level lower than the run's.
 void BuildStartTour(CRovanDoc& project) {
     const int r = project.GetReportLevel();
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     SReportLevelGuard restore{project, r};
     if (r > 2)
         project.SetReportLevel(r - 1);
     project.DeleteAllTours();
-    if (r > 3 && app)
-        app->ShowProgressReport(kReportAddNode);
+    if (r > 3)
+        app.ShowProgressReport(kReportAddNode);
     BuildSpacefillingTour(project);
-    if (r > 3 && app)
-        app->CloseProgressReport(kReportAddNode);
+    if (r > 3)
+        app.CloseProgressReport(kReportAddNode);
 }
 
 int Infeasibility(const std::vector<int32_t>& degree) {
@@ -327,7 +327,7 @@ void LogStep(CRovanDoc& project, const SOneTreeArrays& a, int iteration, double 
 
 SRunResult ComputeOneTreeBound(CRovanDoc& project) {
     const int n = project.GetFacilityCount();
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     CAlgoStat& run = project.currentRun;
     const double bestBoundBefore = run.bestBound;
     if (run.tourFacilityCount != n || !project.HasTour())
@@ -349,10 +349,8 @@ SRunResult ComputeOneTreeBound(CRovanDoc& project) {
         run.gap = 0;
         run.runTime = 0;
         project.reportFacilityA = project.reportFacilityB = nullptr;
-        if (app) {
-            app->ShowProgressReport(kReportAddNode);
-            app->ShowProgressReport(kReportOneTreeBound);
-        }
+        app.ShowProgressReport(kReportAddNode);
+        app.ShowProgressReport(kReportOneTreeBound);
     }
 
     project.DeleteAllTours();
@@ -437,9 +435,9 @@ SRunResult ComputeOneTreeBound(CRovanDoc& project) {
         run.tourFacilityCount = project.GetCurrentTour()->facilityCount;
     }
     run.bestBound = bestBoundBefore;
-    if (reporting && app) {
-        app->CloseProgressReport(kReportAddNode);
-        app->CloseProgressReport(kReportOneTreeBound);
+    if (reporting) {
+        app.CloseProgressReport(kReportAddNode);
+        app.CloseProgressReport(kReportOneTreeBound);
     }
     project.CheckTour();
     return {.deltaObjective = deltaObjective, .lowerBound = best, .iterations = iteration};

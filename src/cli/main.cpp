@@ -603,7 +603,7 @@ int RunAction(const SAction& action, CRovanDoc& project, CCliHost& host) {
 int Run(const SOptions& options) {
     CCliHost host;
     host.answerYes = options.yes;
-    CRovanDoc project;
+    CRovanDoc project(host);
     host.SetDocument(&project);
     int status = 0;
     if (options.input) {

@@ -13,9 +13,8 @@
 namespace {
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 
-void SetReportOpen(EProgressReport kind, bool open) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        open ? app->ShowProgressReport(kind) : app->CloseProgressReport(kind);
+void SetReportOpen(COrvWinApp& host, EProgressReport kind, bool open) {
+    open ? host.ShowProgressReport(kind) : host.CloseProgressReport(kind);
 }
 
 // The seed triangle (base, p, q), shown in the Tour Build report.
@@ -146,9 +145,9 @@ void BuildSavingsTour(CRovanDoc& project, int base) {
     ShowTriangle(project, step, baseNode, head, tail);
     // Closed whatever the level is now: the level can be changed at the triangle's pause,
     // and closing a report that is not open does nothing.
-    SetReportOpen(kReportTourBuild, false);
+    SetReportOpen(project.Host(), kReportTourBuild, false);
     if (project.IsReporting())
-        SetReportOpen(kReportAddNode, true);
+        SetReportOpen(project.Host(), kReportAddNode, true);
     project.CheckAlgorithmContinuation();
 
     std::vector<int> candidates;

@@ -71,13 +71,13 @@ const char* ItemDescription(unsigned long id) {
     }
 }
 
-void Report(const std::string& message, const char* line) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(line != nullptr ? message + FormatLineContext(line) : message);
+void Report(const COrvDocument& document, const std::string& message, const char* line) {
+    document.Host().DisplayErrorMessage(line != nullptr ? message + FormatLineContext(line)
+                                                        : message);
 }
 
-int Refuse(const std::string& message, const char* line) {
-    Report(message, line);
+int Refuse(const COrvDocument& document, const std::string& message, const char* line) {
+    Report(document, message, line);
     return 0;
 }
 
@@ -95,27 +95,24 @@ const char* DataSetLogRefusal(const std::string& name) {
 // A data set is outside input: it must not make us write to a file of the user's. The log
 // it names is used only when it lies inside the data set's own folder, is a new file or
 // a log this program wrote, and the user agrees.
-void UseDataSetLog(const std::string& name, const std::string& folder) {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app == nullptr)
-        return;
+void UseDataSetLog(COrvWinApp& app, const std::string& name, const std::string& folder) {
     if (!IsInsideFolder(name, folder)) {
-        app->DisplayErrorMessage(Format(kLogOutsideFolderFormat, name.c_str(), folder.c_str()));
+        app.DisplayErrorMessage(Format(kLogOutsideFolderFormat, name.c_str(), folder.c_str()));
         return;
     }
     if (const char* refusal = DataSetLogRefusal(name)) {
-        app->DisplayErrorMessage(Format(kDataSetLogRefusedFormat, name.c_str(), refusal));
+        app.DisplayErrorMessage(Format(kDataSetLogRefusedFormat, name.c_str(), refusal));
         return;
     }
-    if (!app->AskYesNoDefaultNo(Format(kDataSetLogQuestionFormat, name.c_str())))
+    if (!app.AskYesNoDefaultNo(Format(kDataSetLogQuestionFormat, name.c_str())))
         return;
     try {
         if (IsOutputLogFile(name))
-            app->AttachOutputLog(name);
+            app.AttachOutputLog(name);
         else
-            app->OpenOutputLog(name);
+            app.OpenOutputLog(name);
     } catch (const CFileException& error) {
-        app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     }
 }
 } // namespace
@@ -182,12 +179,13 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
         low = 1, high = 2147483647L;
         break;
     default:
-        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+        return Refuse(document, FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     long parsed = 0;
     const std::string trimmed = TrimBlanks(text);
     if (!ParseLong(trimmed, parsed) || parsed < low || parsed > high)
-        return Refuse(IsDecimalNumeral(trimmed, true)
+        return Refuse(document,
+                      IsDecimalNumeral(trimmed, true)
                           ? Format("Invalid %s %s outside range [%ld, %ld]", ItemDescription(id),
                                    ValueForMessage(text).c_str(), low, high)
                           : Format("Invalid %s %s: not a whole number", ItemDescription(id),
@@ -217,13 +215,14 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
         low = 0, high = 1e12, lowIncluded = false;
         break;
     default:
-        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+        return Refuse(document, FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     double parsed = 0;
     const std::string trimmed = TrimBlanks(text);
     const bool isNumber = ParseDouble(trimmed, parsed);
     if (!isNumber || !(parsed <= high) || !(lowIncluded ? parsed >= low : parsed > low))
-        return Refuse(IsDecimalNumeral(trimmed, false)
+        return Refuse(document,
+                      IsDecimalNumeral(trimmed, false)
                           ? Format("Invalid %s %s outside range %s%g, %g]", ItemDescription(id),
                                    ValueForMessage(text).c_str(), lowIncluded ? "[" : "(", low,
                                    high)
@@ -243,10 +242,10 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
     case kItemDistanceFileName:
         break;
     default:
-        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+        return Refuse(document, FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
     if (text.empty())
-        return Refuse(Format(kMissingNameFormat, ItemDescription(id)), line);
+        return Refuse(document, Format(kMissingNameFormat, ItemDescription(id)), line);
     *value = id == kItemProjectName ? text : document.ExpandDataFileName(text);
     // The map is read again whenever the project is opened, from wherever its project file
     // then lies: its name is kept whole, not relative to the folder the program ran in.
@@ -279,7 +278,7 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
     case kItemOutputLogFile:
         if (!DecodeAttribute(document, id, text, &name, line))
             return 0;
-        UseDataSetLog(name, document.GetDataFolder());
+        UseDataSetLog(document.Host(), name, document.GetDataFolder());
         return 1;
     case kItemReportLevel:
         if (!DecodeAttribute(document, id, text, &number, line))
@@ -319,14 +318,16 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
     case kItemMapProjection: {
         const int type = DecodeMapProjection(text.c_str());
         if (type < 0)
-            return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
+            return Refuse(document, Format("Invalid %s %s", ItemDescription(id), text.c_str()),
+                          line);
         document.mapProjectionType = type;
         return 1;
     }
     case kItemDistanceNorm: {
         const int norm = DecodeDistanceNorm(text.c_str());
         if (norm < 0)
-            return Refuse(Format("Invalid %s %s", ItemDescription(id), text.c_str()), line);
+            return Refuse(document, Format("Invalid %s %s", ItemDescription(id), text.c_str()),
+                          line);
         document.distanceNorm.Set(norm);
         return 1;
     }
@@ -366,6 +367,6 @@ int DecodeAttribute(COrvDocument& document, unsigned long id, const std::string&
         }
         return 1;
     default:
-        return Refuse(FormatInvalidItemMessage(static_cast<int>(id)), line);
+        return Refuse(document, FormatInvalidItemMessage(static_cast<int>(id)), line);
     }
 }

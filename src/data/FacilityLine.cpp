@@ -16,9 +16,8 @@ constexpr size_t kFullFormWords = 8;
 constexpr size_t kShortFormWords = 3;
 constexpr const char* kBlanks = " \t\r\n\v\f";
 
-void ShowError(const std::string& message) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(message);
+void ShowError(const CRovanDoc& project, const std::string& message) {
+    project.Host().DisplayErrorMessage(message);
 }
 
 bool IsNoSuccessor(const std::string& label) {
@@ -31,8 +30,8 @@ bool ReadFacilityLine(CRovanDoc& project, CNode& node, std::istream& file,
     const int alreadyRead = project.GetFacilityCount();
     std::string text;
     if (!ReadDataTextLine(file, text, kMaxFacilityLineLength)) {
-        ShowError(
-            Format("Missing or incomplete facility data line for facility #%d", alreadyRead + 1));
+        ShowError(project, Format("Missing or incomplete facility data line for facility #%d",
+                                  alreadyRead + 1));
         return false;
     }
     const std::string shown = LineForMessage(text);
@@ -41,7 +40,8 @@ bool ReadFacilityLine(CRovanDoc& project, CNode& node, std::istream& file,
         SplitWords(text, kBlanks, kMaxWordLength, kFullFormWords);
     const bool fullForm = words.size() == kFullFormWords;
     if (!fullForm && words.size() != kShortFormWords) {
-        ShowError(Format("Invalid number of data items %d different from required number %d for "
+        ShowError(project,
+                  Format("Invalid number of data items %d different from required number %d for "
                          "facility data\n%s",
                          static_cast<int>(words.size()), static_cast<int>(kFullFormWords), line));
         return false;

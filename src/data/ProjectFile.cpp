@@ -40,11 +40,10 @@ void CheckDistances(const CRovanDoc& project) {
         for (int j = 0; j < n; ++j) {
             if (row[j] >= 0 && row[j] <= DBL_MAX)
                 continue;
-            if (COrvWinApp* app = AfxGetOrvApp())
-                app->DisplayErrorMessage(
-                    FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
-                                          project.facilities[static_cast<size_t>(i)]->label,
-                                          project.facilities[static_cast<size_t>(j)]->label));
+            project.Host().DisplayErrorMessage(
+                FormatInvalidDistance(FormatShortest(row[j]), 0.0, DBL_MAX,
+                                      project.facilities[static_cast<size_t>(i)]->label,
+                                      project.facilities[static_cast<size_t>(j)]->label));
             throw CUserException();
         }
     }
@@ -173,10 +172,9 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
         archive.Fail("impossible facility count " + std::to_string(n));
     const int32_t tourFacilityCount = archive.ReadInt32();
     if (tourFacilityCount < 0 || tourFacilityCount > n) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(
-                Format("Invalid number of routed facilities %d outside valid range [%d, %d]",
-                       tourFacilityCount, 0, n));
+        project.Host().DisplayErrorMessage(
+            Format("Invalid number of routed facilities %d outside valid range [%d, %d]",
+                   tourFacilityCount, 0, n));
         throw CUserException();
     }
     if (project.docDataVersion <= kLastVersionWithNormField) {
@@ -221,11 +219,6 @@ void SerializeProject(CRovanDoc& project, CArchive& archive) {
     project.KeepAlgorithmParametersInRange();
 }
 
-void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes) {
-    CArchive archive(fileName, std::move(bytes));
-    SerializeProject(project, archive);
-}
-
 void LoadProjectFromFile(CRovanDoc& project, const std::string& path) {
     std::error_code code;
     if (std::filesystem::exists(path, code) && !std::filesystem::is_regular_file(path, code))
@@ -268,13 +261,13 @@ namespace {
 // The steps every open and every new project end with: the project report to an open
 // log and, with a tour, the "Initial Load" row.
 void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     project.UpdateAllViews(nullptr, EViewHint::kEverything);
-    if (app != nullptr && app->HasOutputLogFile()) {
+    if (app.HasOutputLogFile()) {
         try {
-            WriteProjectReport(project, app->GetOutputLogFileName());
+            WriteProjectReport(project, app.GetOutputLogFileName());
         } catch (const CFileException& error) {
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+            app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
             return;
         }
     }
@@ -289,7 +282,7 @@ void FinishOpening(CRovanDoc& project, bool recordInitialLoad) {
 }
 
 bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     project.SetPathName(path);
     project.SetDataFolder(FolderOf(path));
     try {
@@ -304,17 +297,13 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
         }
         return true;
     } catch (const CArchiveException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("Cannot open the project file %s: %s", path.c_str(), error.cause.c_str()));
+        app.DisplayErrorMessage(
+            Format("Cannot open the project file %s: %s", path.c_str(), error.cause.c_str()));
     } catch (const CFileException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
     } catch (const CUserException&) {
     } catch (const std::bad_alloc&) {
-        if (app != nullptr)
-            app->DisplayErrorMessage("Cannot open the project file " + path +
-                                     ": not enough memory");
+        app.DisplayErrorMessage("Cannot open the project file " + path + ": not enough memory");
     }
     project.EmptyAfterFailedLoad();
     return false;
@@ -322,14 +311,12 @@ bool OpenProjectFile(CRovanDoc& project, const std::string& path) {
 } // namespace
 
 bool OpenDocument(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app != nullptr) {
-        if (app->GetDocument() != nullptr && !app->CloseCurrentDocument())
-            return false;
-        app->SetDocument(&project);
-    }
+    COrvWinApp& app = project.Host();
+    if (app.GetDocument() != nullptr && !app.CloseCurrentDocument())
+        return false;
+    app.SetDocument(&project);
     const std::string extension = LowerExtension(path);
-    const bool importing = app != nullptr && app->IsImporting();
+    const bool importing = app.IsImporting();
     bool opened = false;
     if (!importing && IsTsplibExtension(extension)) {
         opened = ImportTsplibProject(project, path);
@@ -338,11 +325,10 @@ bool OpenDocument(CRovanDoc& project, const std::string& path) {
     } else if (!importing && extension != ".dat") {
         opened = OpenProjectFile(project, path);
     } else {
-        if (app != nullptr)
-            app->SetImporting(true);
+        app.SetImporting(true);
         opened = ImportDataSet(project, path);
-        if (app != nullptr && !importing)
-            app->SetImporting(false);
+        if (!importing)
+            app.SetImporting(false);
         if (opened)
             project.SetModifiedFlag();
     }
@@ -357,7 +343,7 @@ bool OpenDocument(CRovanDoc& project, const std::string& path) {
 }
 
 bool SaveDocument(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     try {
         CSafeFileWriter writer(path);
         CArchive archive(path,
@@ -366,13 +352,11 @@ bool SaveDocument(CRovanDoc& project, const std::string& path) {
         archive.Flush();
         writer.Commit();
     } catch (const CFileException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         return false;
     } catch (const CArchiveException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
+        app.DisplayErrorMessage(
+            Format("Cannot save the project file %s: %s", path.c_str(), error.cause.c_str()));
         return false;
     }
     project.SetPathName(path);

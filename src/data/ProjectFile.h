@@ -14,13 +14,11 @@ constexpr uint32_t kOldestDataVersion = 20001;
 // Versions up to this one keep the norm among the project's own fields.
 constexpr uint32_t kLastVersionWithNormField = 20006;
 
-// Reads a project from the bytes of a project file into the empty project (which must be
-// the application's current document). Raises CArchiveException for a truncated or
-// corrupt file and CUserException after its message for a refused value; the project may
-// then hold part of the file and must be emptied.
-void LoadProjectFromBytes(CRovanDoc& project, const std::string& fileName, std::string bytes);
-// The same, reading the file as it goes (large matrices go straight into place);
-// CFileException when the file cannot be read.
+// Reads a project file into the empty project, reading as it goes (large matrices go
+// straight into place). Raises CArchiveException for a truncated or corrupt file,
+// CFileException when the file cannot be read and CUserException after its message (to
+// the project's host) for a refused value; the project may then hold part of the file and
+// must be emptied.
 void LoadProjectFromFile(CRovanDoc& project, const std::string& path);
 // The project's archive bytes (the version set to the current one).
 std::string SaveProjectToBytes(CRovanDoc& project, const std::string& fileName);

@@ -75,20 +75,19 @@ bool Exists(const std::string& path) {
 // set that will read back with other distances; false when the user declined.
 bool ConfirmExport(const CRovanDoc& project, const std::string& parameterFileName,
                    const std::string& pointsFile, const std::string& distanceFile) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     // The parameter file was chosen (its dialog asks before replacing it); the files beside
     // it were not.
     std::string replaced;
     for (const std::string& file : {pointsFile, distanceFile})
         if (!file.empty() && Exists(file))
             replaced += file + "\n";
-    if (!replaced.empty() && (app == nullptr || !app->AskYesNoDefaultNo(Format(
-                                                    kExportReplacesFormat,
-                                                    parameterFileName.c_str(), replaced.c_str()))))
+    if (!replaced.empty() &&
+        !app.AskYesNoDefaultNo(
+            Format(kExportReplacesFormat, parameterFileName.c_str(), replaced.c_str())))
         return false;
     if (!DistancesFollowTheNorm(project) &&
-        (app == nullptr ||
-         !app->AskYesNoDefaultNo(Format(kExportRecomputesFormat, project.GetDistanceNormName()))))
+        !app.AskYesNoDefaultNo(Format(kExportRecomputesFormat, project.GetDistanceNormName())))
         return false;
     return true;
 }
@@ -102,7 +101,7 @@ void WriteParameters(const CRovanDoc& project, std::ostream& file) {
     namespace K = ParameterKey;
     const CLonLatRect& w = project.worldLimits;
     const std::string folder = project.GetDataFolder();
-    const COrvWinApp* app = AfxGetOrvApp();
+    const COrvWinApp& app = project.Host();
     std::string text;
     text += Format("%s\t%lu\n", K::kDataVersion,
                    static_cast<unsigned long>(project.GetDocDataVersion()));
@@ -130,8 +129,8 @@ void WriteParameters(const CRovanDoc& project, std::ostream& file) {
         text += FileNameLine(K::kMapFile, project.mapFileName, folder);
     if (!project.distanceFileName.empty())
         text += FileNameLine(K::kDistanceFileName, project.distanceFileName, folder);
-    if (app != nullptr && app->HasOutputLogFile())
-        text += FileNameLine(K::kOutputLogFile, app->GetOutputLogFileName(), folder);
+    if (app.HasOutputLogFile())
+        text += FileNameLine(K::kOutputLogFile, app.GetOutputLogFileName(), folder);
     text += Format("%s\t%d\n", K::kReportLevel, project.GetReportLevel());
     text += Format("%s\t%u\n", K::kSeed, project.GetSeed());
     text += Format("%s\t%ld\n", K::kMaxIterations, project.GetMaxIterations());
@@ -174,8 +173,8 @@ void WriteDistanceMatrix(const CRovanDoc& project, std::ostream& file) {
 }
 
 bool ExportDataSet(CRovanDoc& project, const std::string& parameterFileName) {
-    COrvWinApp* app = AfxGetOrvApp();
-    const CWaitCursor waitCursor;
+    COrvWinApp& app = project.Host();
+    const CWaitCursor waitCursor(app);
     const std::string base = project.GetBaseDataFileName(parameterFileName);
     const bool withFacilities = project.GetFacilityCount() > 0;
     const bool withDistances = project.GetDistanceNorm() == kNormNetwork;
@@ -208,12 +207,10 @@ bool ExportDataSet(CRovanDoc& project, const std::string& parameterFileName) {
         WriteInto(files.Add(parameterFileName), text.str());
         files.Commit();
     } catch (const CFileException& error) {
-        if (app != nullptr) {
-            const CFileException charged(
-                error.fileName.empty() ? parameterFileName : error.fileName, error.cause);
-            app->DisplayErrorMessage(
-                Format("Export Data: %s", COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
-        }
+        const CFileException charged(error.fileName.empty() ? parameterFileName : error.fileName,
+                                     error.cause);
+        app.DisplayErrorMessage(
+            Format("Export Data: %s", COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
         return false;
     }
     return true;
@@ -221,7 +218,7 @@ bool ExportDataSet(CRovanDoc& project, const std::string& parameterFileName) {
 
 void WriteProjectReport(const CRovanDoc& project, const std::string& fileName) {
     namespace L = ProjectLine;
-    const COrvWinApp* app = AfxGetOrvApp();
+    const COrvWinApp& app = project.Host();
     const CLonLatRect& w = project.worldLimits;
     const bool planar = project.mapProjectionType == kProjectionPlanar;
     const char* projection = GetMapProjectionName(project.mapProjectionType);
@@ -257,7 +254,7 @@ void WriteProjectReport(const CRovanDoc& project, const std::string& fileName) {
     add(Format(L::kMapProjection, projection));
     add(Format(L::kMapFile, safe(BareFileName(project.mapFileName)).c_str()));
     add(Format(L::kDistanceFile, safe(BareFileName(project.distanceFileName)).c_str()));
-    add(Format(L::kOutputLogFile, app != nullptr ? safe(app->GetOutputLogFileName()).c_str() : ""));
+    add(Format(L::kOutputLogFile, safe(app.GetOutputLogFileName()).c_str()));
     add(Format(L::kReportLevel, project.GetReportLevel()));
     add(Format(L::kMaxReplications, project.GetMaxIterations()));
     add(Format(L::kSeed, project.GetSeed()));

@@ -74,13 +74,8 @@ const SParameterKey* FindParameterKey(const std::string& key) {
     return nullptr;
 }
 
-COrvWinApp* App() {
-    return AfxGetOrvApp();
-}
-
-[[noreturn]] void Refuse(const std::string& message) {
-    if (COrvWinApp* app = App())
-        app->DisplayErrorMessage(message);
+[[noreturn]] void Refuse(const CRovanDoc& project, const std::string& message) {
+    project.Host().DisplayErrorMessage(message);
     throw CUserException();
 }
 
@@ -139,14 +134,12 @@ int DecodeAttribute(CRovanDoc& project, unsigned long id, const std::string& tex
     const std::string trimmed = TrimBlanks(text);
     if (!ParseLong(trimmed, count) || count < 0 || count > kMaxFacilities) {
         const std::string shown = ValueForMessage(text);
-        if (COrvWinApp* app = App())
-            app->DisplayErrorMessage(
-                (IsDecimalNumeral(trimmed, true)
-                     ? Format("Invalid number of facilities %s outside range [%d,%d]",
-                              shown.c_str(), 0, kMaxFacilities)
-                     : Format("Invalid number of facilities %s: not a whole number",
-                              shown.c_str())) +
-                FormatLineContext(line));
+        project.Host().DisplayErrorMessage(
+            (IsDecimalNumeral(trimmed, true)
+                 ? Format("Invalid number of facilities %s outside range [%d,%d]", shown.c_str(), 0,
+                          kMaxFacilities)
+                 : Format("Invalid number of facilities %s: not a whole number", shown.c_str())) +
+            FormatLineContext(line));
         return 0;
     }
     *value = count;
@@ -157,21 +150,19 @@ int DecodeAttribute(CRovanDoc& project, unsigned long id, const std::string& tex
                     std::string* value, const char* line) {
     if (id != kItemPointsFileName)
         return DecodeAttribute(static_cast<COrvDocument&>(project), id, text, value, line);
-    COrvWinApp* app = App();
+    COrvWinApp& app = project.Host();
     if (text.empty()) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(Format(kMissingNameFormat, "points file name") +
-                                     FormatLineContext(line));
+        app.DisplayErrorMessage(Format(kMissingNameFormat, "points file name") +
+                                FormatLineContext(line));
         return 0;
     }
     const std::string expanded = project.ExpandDataFileName(text);
     try {
         OpenForReading(expanded);
     } catch (const CFileException& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
-                FormatLineContext(line));
+        app.DisplayErrorMessage(
+            Format("node data: %s", COrvWinApp::ConstructFileErrorMessage(error).c_str()) +
+            FormatLineContext(line));
         return 0;
     }
     *value = expanded;
@@ -179,10 +170,9 @@ int DecodeAttribute(CRovanDoc& project, unsigned long id, const std::string& tex
 }
 
 void ReadParameterFile(CRovanDoc& project, std::istream& file, long& numberOfPoints) {
-    COrvWinApp* app = App();
+    COrvWinApp& app = project.Host();
     auto fail = [&]() {
-        if (app != nullptr)
-            app->DisplayErrorMessage(kParameterFileFailure);
+        app.DisplayErrorMessage(kParameterFileFailure);
         throw CUserException();
     };
     std::string text;
@@ -195,15 +185,13 @@ void ReadParameterFile(CRovanDoc& project, std::istream& file, long& numberOfPoi
         const std::string shown = LineForMessage(text);
         const char* line = shown.c_str();
         if (words.size() != 2) {
-            if (app != nullptr)
-                app->DisplayErrorMessage(
-                    Format(kItemCountFormat, static_cast<int>(words.size()), 2, line));
+            app.DisplayErrorMessage(
+                Format(kItemCountFormat, static_cast<int>(words.size()), 2, line));
             fail();
         }
         const SParameterKey* key = FindParameterKey(words[0]);
         if (key == nullptr) {
-            const bool goOn =
-                app != nullptr && app->AskYesNo(Format(kForeignKeyFormat, words[0].c_str(), line));
+            const bool goOn = app.AskYesNo(Format(kForeignKeyFormat, words[0].c_str(), line));
             if (!goOn)
                 fail();
             continue;
@@ -232,8 +220,7 @@ void ReadParameterFile(CRovanDoc& project, std::istream& file, long& numberOfPoi
             fail();
     }
     if (project.GetTitle().empty()) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(Format(kMissingNameFormat, "project name"));
+        app.DisplayErrorMessage(Format(kMissingNameFormat, "project name"));
         fail();
     }
     if (project.mapProjectionType == kProjectionPlanar) {
@@ -257,8 +244,8 @@ void ReadFacilityFile(CRovanDoc& project, std::istream& file, long count) {
             if (!HasAnotherDataLine(file))
                 break;
             if (i >= kMaxFacilities)
-                Refuse(Format("Invalid number of facilities %ld outside range [%d,%d]", i + 1, 0,
-                              kMaxFacilities));
+                Refuse(project, Format("Invalid number of facilities %ld outside range [%d,%d]",
+                                       i + 1, 0, kMaxFacilities));
         }
         auto node = std::make_unique<CNode>();
         std::string successor;
@@ -282,8 +269,8 @@ void ReadFacilityFile(CRovanDoc& project, std::istream& file, long count) {
         const std::string& successor = successors[static_cast<size_t>(current)];
         CNode* next = project.FindFacility(successor);
         if (next == nullptr)
-            Refuse(Format("Invalid successor facility label %s for facility %s", successor.c_str(),
-                          node->label.c_str()));
+            Refuse(project, Format("Invalid successor facility label %s for facility %s",
+                                   successor.c_str(), node->label.c_str()));
         node->tourVisits = 0;
         tour->Append(node, true);
         ++project.currentRun.tourFacilityCount;
@@ -301,12 +288,13 @@ void ReadDistanceFile(CRovanDoc& project, std::istream& file) {
                           const std::string& line) {
         const std::string context = FormatLineContext(LineForMessage(line).c_str());
         if (position >= words.size())
-            Refuse(Format("Invalid empty (null) node label for node %d", node + 1) + context);
+            Refuse(project,
+                   Format("Invalid empty (null) node label for node %d", node + 1) + context);
         const std::string& expected = project.facilities[static_cast<size_t>(node)]->label;
         if (words[position] != expected)
-            Refuse(Format("Invalid node label %s different from label %s for node %d",
-                          words[position].c_str(), expected.c_str(), node + 1) +
-                   context);
+            Refuse(project, Format("Invalid node label %s different from label %s for node %d",
+                                   words[position].c_str(), expected.c_str(), node + 1) +
+                                context);
     };
     std::string line;
     if (!ReadDataTextLine(file, line, kUnlimitedLineLength))
@@ -318,7 +306,7 @@ void ReadDistanceFile(CRovanDoc& project, std::istream& file) {
     for (int i = 0; i < n; ++i) {
         const std::string& from = project.facilities[static_cast<size_t>(i)]->label;
         if (!ReadDataTextLine(file, line, kUnlimitedLineLength))
-            Refuse(Format("Missing distance data line for node %s", from.c_str()));
+            Refuse(project, Format("Missing distance data line for node %s", from.c_str()));
         const std::vector<std::string> words =
             SplitWords(line, kDistanceDelimiters, std::string::npos, static_cast<size_t>(n) + 1);
         checkLabel(words, 0, i, line);
@@ -328,27 +316,27 @@ void ReadDistanceFile(CRovanDoc& project, std::istream& file) {
             const std::string& to = project.facilities[static_cast<size_t>(j)]->label;
             const size_t position = static_cast<size_t>(j) + 1;
             if (position >= words.size())
-                Refuse(Format("Invalid empty distance (null) between nodes %s and %s", from.c_str(),
-                              to.c_str()) +
-                       context);
+                Refuse(project, Format("Invalid empty distance (null) between nodes %s and %s",
+                                       from.c_str(), to.c_str()) +
+                                    context);
             const std::string& word = words[position];
             double value = 0;
             const bool isNumber = ParseDouble(word, value);
             const double high = i == j ? 0.0 : DBL_MAX;
             if (!isNumber && !IsDecimalNumeral(word, false))
-                Refuse(Format("Invalid distance %s between nodes %s and %s: not a number",
-                              ValueForMessage(word).c_str(), from.c_str(), to.c_str()) +
-                       context);
+                Refuse(project, Format("Invalid distance %s between nodes %s and %s: not a number",
+                                       ValueForMessage(word).c_str(), from.c_str(), to.c_str()) +
+                                    context);
             if (!isNumber || !(value >= 0.0 && value <= high))
-                Refuse(FormatInvalidDistance(word, 0.0, high, from, to) + context);
+                Refuse(project, FormatInvalidDistance(word, 0.0, high, from, to) + context);
             row[j] = value;
         }
     }
 }
 
 bool ImportDataSet(CRovanDoc& project, const std::string& path) {
-    COrvWinApp* app = App();
-    const CWaitCursor waitCursor;
+    COrvWinApp& app = project.Host();
+    const CWaitCursor waitCursor(app);
     const char* step = "Import Data";
     std::string currentFile = path;
     // No partial project stays open after a refusal.
@@ -386,6 +374,7 @@ bool ImportDataSet(CRovanDoc& project, const std::string& path) {
             step = "Import Distance Data";
             if (project.distanceFileName.empty())
                 Refuse(
+                    project,
                     Format("Distance norm is set to %s but the distance file name is not defined",
                            project.GetDistanceNormName()));
             currentFile = project.distanceFileName;
@@ -403,18 +392,15 @@ bool ImportDataSet(CRovanDoc& project, const std::string& path) {
             project.currentRun.runTime = 0;
         }
     } catch (const CFileException& error) {
-        if (app != nullptr) {
-            const CFileException charged(error.fileName.empty() ? currentFile : error.fileName,
-                                         error.cause);
-            app->DisplayErrorMessage(
-                Format("%s: %s", step, COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
-        }
+        const CFileException charged(error.fileName.empty() ? currentFile : error.fileName,
+                                     error.cause);
+        app.DisplayErrorMessage(
+            Format("%s: %s", step, COrvWinApp::ConstructFileErrorMessage(charged).c_str()));
         return fail();
     } catch (const CUserException&) {
         return fail();
     } catch (const std::bad_alloc&) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(Format("%s: not enough memory for the data set", step));
+        app.DisplayErrorMessage(Format("%s: not enough memory for the data set", step));
         return fail();
     }
     return true;

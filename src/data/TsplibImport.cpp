@@ -580,7 +580,7 @@ bool IsTsplibExtension(const std::string& lowerExtension) {
 }
 
 bool ImportTsplibText(CRovanDoc& project, const std::string& fileName, const std::string& text) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     try {
         if (const std::string problem = DescribeUnreadableLineEnds(text); !problem.empty())
             throw CTsplibError(1, problem);
@@ -588,17 +588,15 @@ bool ImportTsplibText(CRovanDoc& project, const std::string& fileName, const std
         reader.Read();
         BuildProject(reader, project, fileName);
     } catch (const CTsplibError& error) {
-        if (app != nullptr)
-            app->DisplayErrorMessage(
-                Format("TSPLIB file %s, line %d: %s", fileName.c_str(), error.line, error.what()));
+        app.DisplayErrorMessage(
+            Format("TSPLIB file %s, line %d: %s", fileName.c_str(), error.line, error.what()));
         project.EmptyAfterFailedLoad();
         return false;
     } catch (const CUserException&) {
         project.EmptyAfterFailedLoad();
         return false;
     } catch (const std::bad_alloc&) {
-        if (app != nullptr)
-            app->DisplayErrorMessage("TSPLIB file " + fileName + ": not enough memory");
+        app.DisplayErrorMessage("TSPLIB file " + fileName + ": not enough memory");
         project.EmptyAfterFailedLoad();
         return false;
     }
@@ -613,8 +611,7 @@ bool ImportTsplibProject(CRovanDoc& project, const std::string& path) {
     try {
         text = ReadWholeFile(path);
     } catch (const CFileException& error) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        project.Host().DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         project.EmptyAfterFailedLoad();
         return false;
     }

@@ -92,11 +92,10 @@ std::string ParseConcordeTour(const CRovanDoc& project, const std::vector<std::s
     return {};
 }
 
-void RefuseUnlessEmpty(const std::string& problem) {
+void RefuseUnlessEmpty(COrvWinApp& host, const std::string& problem) {
     if (problem.empty())
         return;
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(problem);
+    host.DisplayErrorMessage(problem);
     throw CUserException();
 }
 

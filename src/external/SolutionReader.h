@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class COrvWinApp;
 class CRovanDoc;
 
 // The tour of a file's lines as facility indices from facility 0, or the message that
@@ -25,5 +26,5 @@ std::string ParseTspsolTour(const CRovanDoc& project, const std::vector<std::str
 // the order becomes the closed current tour (marked) with its facility count, and the
 // run's result is that of a read tour: its length as distance and lower bound,
 // iterations 1, count, parameter and delta objective 0.
-void RefuseUnlessEmpty(const std::string& problem);
+void RefuseUnlessEmpty(COrvWinApp& host, const std::string& problem);
 SRunResult MakeReadTourCurrent(CRovanDoc& project, const std::vector<int>& order);

@@ -85,11 +85,10 @@ namespace {
 // Run end of a write command, however the writing ends.
 struct SWriteRunEnd {
     CRovanDoc& project;
-    COrvWinApp* app;
+    COrvWinApp& app;
     ~SWriteRunEnd() {
         project.DisableAbortAlgorithm();
-        if (app)
-            app->EndWaitCursor();
+        app.EndWaitCursor();
         project.SetIsAlgorithmRunning(false);
     }
 };
@@ -97,16 +96,14 @@ struct SWriteRunEnd {
 // Run start and run end of a write command around the writing itself.
 void RunWriteCommand(CRovanDoc& project, const std::string& fileName,
                      std::string (*format)(const CRovanDoc&)) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = project.Host();
     project.SetIsAlgorithmRunning(true);
-    if (app)
-        app->BeginWaitCursor();
+    app.BeginWaitCursor();
     const SWriteRunEnd runEnd{project, app};
     try {
         WriteCrLfTextFile(fileName, format(project));
     } catch (const CFileException& error) {
-        if (app)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         throw CUserException();
     }
 }

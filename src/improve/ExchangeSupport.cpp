@@ -80,9 +80,8 @@ void CheckTourAndOpenReports(CRovanDoc& project, std::initializer_list<EProgress
         return;
     project.CheckTour();
     project.WriteLogHeader();
-    if (COrvWinApp* app = AfxGetOrvApp())
-        for (EProgressReport kind : reports)
-            app->ShowProgressReport(kind);
+    for (EProgressReport kind : reports)
+        project.Host().ShowProgressReport(kind);
 }
 
 void CheckTourAfterChanges(CRovanDoc& project, bool changed) {
@@ -96,9 +95,8 @@ void CheckTourAfterChanges(CRovanDoc& project, bool changed) {
 void CloseReports(CRovanDoc& project, std::initializer_list<EProgressReport> reports) {
     if (!project.IsReporting())
         return;
-    if (COrvWinApp* app = AfxGetOrvApp())
-        for (EProgressReport kind : reports)
-            app->CloseProgressReport(kind);
+    for (EProgressReport kind : reports)
+        project.Host().CloseProgressReport(kind);
 }
 
 namespace {

@@ -134,15 +134,8 @@ private:
     std::vector<double> longitudes, phis, cosPhis;
 };
 
-// The service of the network norm; without an application none is available.
-IRoutePlanner& RoutePlanner() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr ? app->GetRoutePlanner() : GetUnavailableRoutePlanner();
-}
-
-[[noreturn]] void RefuseNorm(int norm) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(Format("Invalid distance norm %d", norm));
+[[noreturn]] void RefuseNorm(COrvWinApp& host, int norm) {
+    host.DisplayErrorMessage(Format("Invalid distance norm %d", norm));
     throw CUserException();
 }
 } // namespace
@@ -153,13 +146,15 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
     case kNormRectilinear: return SRectilinear{}(a, b) * distanceFactor;
     case kNormEuclidean: return SEuclidean{}(a, b) * distanceFactor;
     case kNormChebyshev: return SChebyshev{}(a, b) * distanceFactor;
-    case kNormNetwork: return RoutePlanner().RouteLength(a, b);
-    default: RefuseNorm(GetDistanceNorm());
+    case kNormNetwork:
+        return GetRoutePlanner().RouteLength(a, b);
+    default:
+        RefuseNorm(Host(), GetDistanceNorm());
     }
 }
 
 void CRovanDoc::ComputeAllDistances() {
-    const CWaitCursor waitCursor;
+    const CWaitCursor waitCursor(Host());
     // A computation that stops half way leaves a matrix of two kinds.
     ForgetNormDistances();
 
@@ -183,7 +178,7 @@ void CRovanDoc::ComputeAllDistances() {
         FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
         break;
     case kNormNetwork: {
-        IRoutePlanner& planner = RoutePlanner();
+        IRoutePlanner& planner = GetRoutePlanner();
         if (!planner.Connect())
             throw CUserException();
         struct SDisconnect {
@@ -200,7 +195,8 @@ void CRovanDoc::ComputeAllDistances() {
             }
         break;
     }
-    default: RefuseNorm(GetDistanceNorm());
+    default:
+        RefuseNorm(Host(), GetDistanceNorm());
     }
     NoteNormDistances();
     SetModifiedFlag();
@@ -218,7 +214,7 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     if (normDistances.norm != GetDistanceNorm() || normDistances.factor != distanceFactor)
         ForgetNormDistances();
     const bool network = GetDistanceNorm() == kNormNetwork;
-    IRoutePlanner* planner = network ? &RoutePlanner() : nullptr;
+    IRoutePlanner* planner = network ? &GetRoutePlanner() : nullptr;
     if (planner != nullptr && !planner->Connect())
         throw CUserException();
     struct SDisconnect {

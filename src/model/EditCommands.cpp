@@ -12,11 +12,6 @@
 #include <new>
 
 namespace {
-bool Ask(const char* question) {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->AskYesNo(question);
-}
-
 // The first label number of a batch of new facilities: one past the facility count,
 // moved on by every facility whose label, read as a number, equals it on the way.
 long FirstLabelNumber(const std::vector<CNode*>& facilities) {
@@ -36,13 +31,12 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
     if (count < 0)
         throw CInvalidArgException("negative facility count");
     if (count > kMaxFacilities - GetFacilityCount()) {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(Format("Cannot add %ld facilities: a project holds at most %d "
-                                            "facilities and this one has %d",
-                                            count, kMaxFacilities, GetFacilityCount()));
+        Host().DisplayErrorMessage(Format("Cannot add %ld facilities: a project holds at most %d "
+                                          "facilities and this one has %d",
+                                          count, kMaxFacilities, GetFacilityCount()));
         throw CUserException();
     }
-    CWaitCursor waitCursor;
+    CWaitCursor waitCursor(Host());
     const CChangeStepScope step(*this, "Add Random Facilities");
     if (seed != static_cast<long>(GetSeed())) {
         if (!SetSeed(seed))
@@ -92,8 +86,7 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
             delete facilities.back();
             facilities.pop_back();
         }
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(Format("Not enough memory to add %ld facilities", count));
+        Host().DisplayErrorMessage(Format("Not enough memory to add %ld facilities", count));
         throw CUserException();
     }
     ComputeAllDistances();
@@ -102,8 +95,9 @@ void CRovanDoc::AddRandomFacilities(long count, long seed) {
 }
 
 bool CRovanDoc::OnDeleteAllFacilities() {
-    if (!Ask("This command will delete the current tour and all facilities from the project.\r\n"
-             "Do you wish to continue?"))
+    if (!Host().AskYesNo(
+            "This command will delete the current tour and all facilities from the project.\r\n"
+            "Do you wish to continue?"))
         return false;
     const CChangeStepScope step(*this, "Delete All Facilities");
     DeleteAllTours();
@@ -120,7 +114,7 @@ bool CRovanDoc::OnDeleteAllFacilities() {
 }
 
 bool CRovanDoc::OnDeleteTour() {
-    if (!Ask("This command will delete the current tour.\r\nDo you wish to continue?"))
+    if (!Host().AskYesNo("This command will delete the current tour.\r\nDo you wish to continue?"))
         return false;
     const CChangeStepScope step(*this, "Delete Tour");
     DeleteAllTours();
@@ -131,7 +125,7 @@ bool CRovanDoc::OnDeleteTour() {
 }
 
 void CRovanDoc::OnSymbolSize() {
-    if (facilitySizeParam.Edit())
+    if (facilitySizeParam.Edit(Host()))
         ApplySymbolSize(facilitySizeParam.Get());
 }
 
@@ -165,9 +159,10 @@ void CRovanDoc::StoreGridDistances(const std::vector<SDistanceEntry>& entries) {
 }
 
 bool CRovanDoc::OnComputeDistances() {
-    if (!Ask("This command will compute all distances based on current facility locations.\r\n"
-             "These calculations may require long computation times for network distance using "
-             "the MapPoint application.\r\nDo you wish to continue?"))
+    if (!Host().AskYesNo(
+            "This command will compute all distances based on current facility locations.\r\n"
+            "These calculations may require long computation times for network distance using "
+            "the MapPoint application.\r\nDo you wish to continue?"))
         return false;
     const CChangeStepScope step(*this, "Compute Distances");
     ComputeAllDistances(); // under its own wait cursor

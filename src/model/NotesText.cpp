@@ -12,11 +12,8 @@ std::string BareFileName(const std::string& path) {
 }
 
 namespace {
-std::string OutputLogBaseName() {
-    const COrvWinApp* app = AfxGetOrvApp();
-    if (app == nullptr)
-        return "";
-    return BareFileName(app->GetOutputLogFileName());
+std::string OutputLogBaseName(const CRovanDoc& project) {
+    return BareFileName(project.Host().GetOutputLogFileName());
 }
 
 void AddLimitLines(const CRovanDoc& project, ENotesTarget target, std::vector<std::string>& lines) {
@@ -84,7 +81,7 @@ std::vector<std::string> BuildNotesLines(const CRovanDoc& project, ENotesTarget 
     lines.push_back(Format(L::kSeed, project.GetSeed()));
     lines.push_back(Format(L::kTimeLimit, project.GetTimeLimit()));
     lines.push_back(Format(L::kTolerance, project.GetTolerance()));
-    lines.push_back(Format(L::kOutputLogFile, OutputLogBaseName().c_str()));
+    lines.push_back(Format(L::kOutputLogFile, OutputLogBaseName(project).c_str()));
     lines.push_back(Format(L::kMapFile, BareFileName(project.mapFileName).c_str()));
     lines.push_back(Format(L::kDistanceFile, BareFileName(project.distanceFileName).c_str()));
     return lines;

@@ -1,11 +1,13 @@
 #include "model/RoutePlanner.h"
 
 #include "framework/Exceptions.h"
+#include "model/baselib/OrvDocument.h"
 #include "model/baselib/OrvWinApp.h"
 
 namespace {
 class CUnavailableRoutePlanner final : public IRoutePlanner {
 public:
+    explicit CUnavailableRoutePlanner(const COrvDocument& document) : document(document) {}
     bool Connect() override {
         Refuse();
         return false;
@@ -16,15 +18,15 @@ public:
     std::optional<SGeocodeResult> Geocode(const SAddress&) override { Refuse(); }
 
 private:
-    [[noreturn]] static void Refuse() {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(kRoutePlannerUnavailableMessage);
+    [[noreturn]] void Refuse() const {
+        document.Host().DisplayErrorMessage(kRoutePlannerUnavailableMessage);
         throw CUserException();
     }
+
+    const COrvDocument& document;
 };
 } // namespace
 
-IRoutePlanner& GetUnavailableRoutePlanner() {
-    static CUnavailableRoutePlanner planner;
-    return planner;
+std::unique_ptr<IRoutePlanner> MakeUnavailableRoutePlanner(const COrvDocument& document) {
+    return std::make_unique<CUnavailableRoutePlanner>(document);
 }

@@ -3,11 +3,13 @@
 // client of a real routing service implements the same interface.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CNode;
+class COrvDocument;
 
 struct SGeocodeResult {
     double longitude = 0;
@@ -36,4 +38,6 @@ public:
 inline constexpr const char* kRoutePlannerUnavailableMessage =
     "The route-planning service is not available.";
 
-IRoutePlanner& GetUnavailableRoutePlanner();
+// The service of a document whose host has none: every request shows
+// kRoutePlannerUnavailableMessage through the document's host and raises CUserException.
+std::unique_ptr<IRoutePlanner> MakeUnavailableRoutePlanner(const COrvDocument& document);

@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "model/ChangeJournal.h"
 #include "model/AlgorithmParameters.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Random.h"
 
@@ -10,17 +11,24 @@
 #include <cfloat>
 #include <cstdint>
 
-CRovanDoc* GetCurrentProject() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr ? dynamic_cast<CRovanDoc*>(app->GetDocument()) : nullptr;
+CRovanDoc::CRovanDoc() : unavailablePlanner(MakeUnavailableRoutePlanner(*this)) {
+    CRovanDoc::Clear();
 }
 
-CRovanDoc::CRovanDoc() { CRovanDoc::Clear(); }
+CRovanDoc::CRovanDoc(COrvWinApp& host) : CRovanDoc() {
+    SetHost(host);
+}
 
 CRovanDoc::~CRovanDoc() {
     CRovanDoc::DeleteContents();
-    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && app->GetDocument() == this)
-        app->SetDocument(nullptr);
+    if (COrvWinApp& app = Host(); app.GetDocument() == this)
+        app.SetDocument(nullptr);
+}
+
+IRoutePlanner& CRovanDoc::GetRoutePlanner() const {
+    if (IRoutePlanner* planner = Host().GetRoutePlanner())
+        return *planner;
+    return *unavailablePlanner;
 }
 
 void CRovanDoc::Clear() {
@@ -53,8 +61,7 @@ void CRovanDoc::ResetAlgorithmParameters() {
 }
 
 void CRovanDoc::InitializeParameters(bool newProject) {
-    COrvWinApp* app = AfxGetOrvApp();
-    const bool importing = app != nullptr && app->IsImporting();
+    const bool importing = Host().IsImporting();
     if (newProject) {
         docDataVersion = kDocDataVersion;
         InitializeBaseParameters();
@@ -125,8 +132,7 @@ void CRovanDoc::FacilityMoving(const CNode& facility, const CLonLatPoint& point)
 }
 
 void CRovanDoc::ShowFacilityError(const std::string& message) const {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->DisplayErrorMessage(message);
+    Host().DisplayErrorMessage(message);
 }
 
 void CRovanDoc::DeleteFacility(CNode* node) {
@@ -239,13 +245,6 @@ void CRovanDoc::RemoveTour(int index, bool unmark) {
         throw CInvalidArgException("tour index out of range");
     tours[static_cast<size_t>(index)]->Clear(unmark);
     tours.erase(tours.begin() + index);
-}
-
-void CRovanDoc::RemoveTour(CTour* tour, bool unmark) {
-    const auto found = FindListedTour(tours, tour);
-    if (found == tours.end())
-        throw CInvalidArgException("tour to remove is not in the project");
-    RemoveTour(static_cast<int>(found - tours.begin()), unmark);
 }
 
 void CRovanDoc::SaveTourState(std::vector<std::unique_ptr<CTour>>& copy,

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+class IRoutePlanner;
+
 // The most facilities a project may hold: the distance matrix of 32767 facilities
 // already takes 8 GiB.
 constexpr int kMaxFacilities = 32767;
@@ -57,6 +59,8 @@ class CChangeJournal;
 class CRovanDoc : public COrvDocument, public IFacilityHost {
 public:
     CRovanDoc();
+    // A project whose messages, questions and reports go to host.
+    explicit CRovanDoc(COrvWinApp& host);
     ~CRovanDoc() override;
     const char* GetRuntimeClassName() const override { return "CRovanDoc"; }
 
@@ -85,7 +89,6 @@ public:
     // it is not listed (the project deleted it meanwhile).
     std::unique_ptr<CTour> TakeTour(const CTour* tour);
     void RemoveTour(int index, bool unmark);
-    void RemoveTour(CTour* tour, bool unmark);
     bool HasTour() const { return !tours.empty(); }
     CTour* GetCurrentTour() const { return tours.empty() ? nullptr : tours.front().get(); }
     // Deep copies of all tours and one mark per facility (1 when on a tour).
@@ -119,6 +122,9 @@ public:
     // The distance between two facilities with the current norm and factor; raises
     // CUserException for an unknown norm.
     double ComputeDistance(const CNode& a, const CNode& b) const;
+    // The route-planning service of the network norm: the host's, or one that refuses every
+    // request with a message to the host.
+    IRoutePlanner& GetRoutePlanner() const;
     // True while every distance is what ComputeAllDistances gives with a planar norm over
     // the facilities' locations and the current factor, the view points being those of the
     // locations: no entry edited or read from a file, no facility moved, no other norm or
@@ -150,20 +156,13 @@ public:
     // options.logHeader false writes no header to the output log (the exact solver and the
     // solution readers); options.beforeName, when given, runs once the stop time is set and
     // before the run is named (a check that may stop the run before it is announced).
-    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
+    void RunAlgorithm(const char* name, const std::vector<EProgressReport>& reports,
                       const std::function<SRunResult(CRunContext&)>& body,
                       const SRunOptions& options = {});
-    // The same bracket for a body that finishes the run itself with FinishRun (the tests
-    // of the bracket drive it so).
-    void RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                      const std::function<void()>& body, const SRunOptions& options = {});
-    // Runs body, which a user exception, running out of memory, a file error or an
-    // internal error may stop. Then the progress reports close, stop(putBack) ends the run
-    // (putBack is false only when the output log failed after the run recorded its row),
-    // the failure's message is shown, and the failure passes on: as CUserException for the
-    // first three, unchanged for an internal error.
-    void RunStoppable(const std::function<void()>& body,
-                      const std::function<void(bool putBack)>& stop);
+    // One step of the manual build (a click), which keeps the build's run open: a step that
+    // is stopped as RunStoppable says ends the build (StopManualBuild) and puts back the
+    // tours from before it, unless the abort already did or the finished tour was recorded.
+    void RunManualBuildStep(const std::function<void(CRunContext&)>& step);
     // How a stopped run ends: it counts as aborted, the tours, marks, length and count from
     // before it come back (taken from before) and every view redraws everything.
     void PutBackTours(STourState& before);
@@ -184,16 +183,6 @@ public:
     bool IsReporting() const { return GetReportLevel() >= CReportLevel::kStandard; }
     bool IsDebugReporting() const { return GetReportLevel() >= CReportLevel::kDebug; }
     void RefreshReport(EProgressReport kind) const;
-
-    // --- step display at the debug report level
-    // Adds a temporary open tour of the link (from, to) in the palette colour and asks
-    // the graph views to draw it (EViewHint::kRepaintGraph with the tour).
-    CTour* AddStepLink(CNode* from, CNode* to, int paletteIndex);
-    // Refreshes the report, then pauses until the user goes on (or aborts).
-    void PauseAtStep(EProgressReport report);
-    // Takes every temporary tour (all but element 0) off the list without touching the
-    // marks, erases it from the views and deletes it.
-    void RemoveStepTours();
 
     // --- commands of the run record (src/model)
     void OnEvaluate();
@@ -330,6 +319,14 @@ public:
     bool isBuildingManually = false;
 
 private:
+    // Runs body, which a user exception, running out of memory, a file error or an
+    // internal error may stop. Then the progress reports close, stop(putBack) ends the run
+    // (putBack is false only when the output log failed after the run recorded its row),
+    // the failure's message is shown, and the failure passes on: as CUserException for the
+    // first three, unchanged for an internal error.
+    void RunStoppable(const std::function<void()>& body,
+                      const std::function<void(bool putBack)>& stop);
+
     friend class CChangeJournal;
     CChangeJournal* journal = nullptr;
 
@@ -360,10 +357,9 @@ private:
     mutable SNormDistances normDistances;
     // The tours from before a manual build, put back when the build stops.
     STourState toursBeforeManualBuild;
+    // What GetRoutePlanner gives while the host has no service.
+    std::unique_ptr<IRoutePlanner> unavailablePlanner;
 };
-
-// The project of the application's current document, or null.
-CRovanDoc* GetCurrentProject();
 
 // Raised by a command whose algorithm this build does not have yet.
 class CNotBuiltException : public std::runtime_error {

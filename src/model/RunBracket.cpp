@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/ChangeJournal.h"
+#include "model/ConstructionStep.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
@@ -12,22 +13,60 @@
 
 CRunContext::CRunContext(CRovanDoc& project) : project(project), host(project.Host()) {}
 
+const std::vector<CNode*>& CRunContext::Facilities() const {
+    return project.facilities;
+}
+int CRunContext::GetFacilityCount() const {
+    return project.GetFacilityCount();
+}
+const CDoubleMatrix& CRunContext::Distances() const {
+    return project.distances;
+}
+int32_t CRunContext::Parameter(int32_t CRovanDoc::*member) const {
+    return project.*member;
+}
+double CRunContext::GetTimeLimit() const {
+    return project.GetTimeLimit();
+}
+double CRunContext::GetTolerance() const {
+    return project.GetTolerance();
+}
+long CRunContext::GetMaxIterations() const {
+    return project.GetMaxIterations();
+}
+bool CRunContext::IsReporting() const {
+    return project.IsReporting();
+}
+bool CRunContext::IsDebugReporting() const {
+    return project.IsDebugReporting();
+}
+CConstructionStep CRunContext::StepDisplay() const {
+    return CConstructionStep(project);
+}
+void CRunContext::RefreshReport(EProgressReport kind) const {
+    project.RefreshReport(kind);
+}
+void CRunContext::CheckContinuation() const {
+    project.CheckAlgorithmContinuation();
+}
+void CRunContext::Pause() const {
+    project.PauseAlgorithm();
+}
+
 namespace {
 constexpr int kRunNameFieldWidth = 63;
 
 // Run end, whichever way the run leaves its body.
 class CRunEndGuard {
 public:
-    CRunEndGuard(CRovanDoc& document, COrvWinApp* app) : document(document), app(app) {
+    CRunEndGuard(CRovanDoc& document, COrvWinApp& app) : document(document), app(app) {
         document.SetIsAlgorithmRunning(true);
         document.EnableAbortAlgorithm();
-        if (app)
-            app->BeginWaitCursor();
+        app.BeginWaitCursor();
     }
     ~CRunEndGuard() {
         document.DisableAbortAlgorithm();
-        if (app)
-            app->EndWaitCursor();
+        app.EndWaitCursor();
         document.SetIsAlgorithmRunning(false);
     }
     CRunEndGuard(const CRunEndGuard&) = delete;
@@ -35,18 +74,16 @@ public:
 
 private:
     CRovanDoc& document;
-    COrvWinApp* app;
+    COrvWinApp& app;
 };
 } // namespace
 
 bool CRovanDoc::IsLogging() const {
-    const COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->HasOutputLogFile();
+    return Host().HasOutputLogFile();
 }
 
 void CRovanDoc::WriteToLog(const std::string& text) const {
-    if (const COrvWinApp* app = AfxGetOrvApp())
-        app->AppendToOutputLog(text);
+    Host().AppendToOutputLog(text);
 }
 
 void CRovanDoc::WriteLogHeader() const {
@@ -55,8 +92,8 @@ void CRovanDoc::WriteLogHeader() const {
 }
 
 void CRovanDoc::RefreshReport(EProgressReport kind) const {
-    if (COrvWinApp* app = AfxGetOrvApp(); app != nullptr && IsReporting())
-        app->RefreshProgressReport(kind);
+    if (IsReporting())
+        Host().RefreshProgressReport(kind);
 }
 
 void CRovanDoc::ResetReportValues() {
@@ -67,11 +104,12 @@ void CRovanDoc::ResetReportValues() {
     reportFields.fill(nullptr);
 }
 
-void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<void()>& body, const SRunOptions& options) {
+void CRovanDoc::RunAlgorithm(const char* name, const std::vector<EProgressReport>& reports,
+                             const std::function<SRunResult(CRunContext&)>& body,
+                             const SRunOptions& options) {
     // One step for the run, however it ends: undo brings back the tours from before it.
     const CChangeStepScope step(*this, name);
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     // Once per run, in O(n): what a stopped run puts back.
     STourState before;
     SaveTourState(before);
@@ -84,8 +122,8 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
             if (options.beforeName)
                 options.beforeName();
             currentRun.name = name;
-            if (app && options.announce)
-                app->WriteExecutionMessage(Format("Executing %s algorithm\n", name));
+            if (options.announce)
+                app.WriteExecutionMessage(Format("Executing %s algorithm\n", name));
             if (options.logHeader)
                 WriteLogHeader();
             // Only reports that were opened are closed at run finish.
@@ -93,24 +131,9 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
             if (IsReporting()) {
                 runReports.assign(reports.begin(), reports.end());
                 for (EProgressReport kind : runReports)
-                    if (app)
-                        app->ShowProgressReport(kind);
+                    app.ShowProgressReport(kind);
                 ResetReportValues();
             }
-            body();
-        },
-        [&](bool putBack) {
-            if (putBack)
-                PutBackTours(before);
-        });
-}
-
-void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressReport> reports,
-                             const std::function<SRunResult(CRunContext&)>& body,
-                             const SRunOptions& options) {
-    RunAlgorithm(
-        name, reports,
-        [&] {
             CRunContext context(*this);
             // A run that runs other commands (all algorithms) keeps its own start: theirs
             // overwrote it.
@@ -120,7 +143,21 @@ void CRovanDoc::RunAlgorithm(const char* name, std::initializer_list<EProgressRe
             TakeRunResult(result);
             FinishRun();
         },
-        options);
+        [&](bool putBack) {
+            if (putBack)
+                PutBackTours(before);
+        });
+}
+
+void CRovanDoc::RunManualBuildStep(const std::function<void(CRunContext&)>& step) {
+    if (!isBuildingManually)
+        throw CInvalidArgException("a manual build step outside a manual build");
+    RunStoppable(
+        [&] {
+            CRunContext context(*this);
+            step(context);
+        },
+        [&](bool putBack) { StopManualBuild(putBack); });
 }
 
 void CRovanDoc::TakeRunResult(const SRunResult& result) {
@@ -138,10 +175,9 @@ void CRovanDoc::TakeRunResult(const SRunResult& result) {
 
 void CRovanDoc::RunStoppable(const std::function<void()>& body,
                              const std::function<void(bool putBack)>& stop) {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     auto stopRun = [&](bool putBack) {
-        if (app)
-            app->CloseAllProgressReports();
+        app.CloseAllProgressReports();
         stop(putBack);
     };
     try {
@@ -152,15 +188,13 @@ void CRovanDoc::RunStoppable(const std::function<void()>& body,
     } catch (const std::bad_alloc&) {
         // Out of memory ends the run as a user exception would, after saying why.
         stopRun(true);
-        if (app)
-            app->DisplayErrorMessage(kNotEnoughMemoryMessage);
+        app.DisplayErrorMessage(kNotEnoughMemoryMessage);
         throw CUserException();
     } catch (const CFileException& error) {
         // The output log can fail after RecordRun has added the run's row: the row keeps
         // the tour it describes.
         stopRun(currentRun.runStatus != 1);
-        if (app)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         throw CUserException();
     } catch (...) {
         // An internal error: the run still leaves no half-built tour or open report behind
@@ -178,9 +212,8 @@ void CRovanDoc::PutBackTours(STourState& before) {
 
 void CRovanDoc::FinishRun() {
     currentRun.runTime = GetClockSeconds() - runStartSeconds;
-    if (COrvWinApp* app = AfxGetOrvApp())
-        for (EProgressReport kind : runReports)
-            app->CloseProgressReport(kind);
+    for (EProgressReport kind : runReports)
+        Host().CloseProgressReport(kind);
     runReports.clear();
     RecordRun();
 }
@@ -248,17 +281,16 @@ void CRovanDoc::CheckTour() {
         }
         length = tour->Length(distances);
     }
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     for (const CNode* node : facilities) {
         const long c = counts[static_cast<size_t>(node->index)];
         const long r = node->tourVisits > 0 ? 1 : 0;
         const bool consistent = (c == 0 && node->tourVisits <= 0) || (c == 1 && node->tourVisits > 0);
         if (!consistent) {
-            if (app)
-                app->DisplayErrorMessage(
-                    Format("Computed number of times on tour %ld different from recorded number "
-                           "%ld for facility %s",
-                           c, r, node->label.c_str()));
+            app.DisplayErrorMessage(
+                Format("Computed number of times on tour %ld different from recorded number "
+                       "%ld for facility %s",
+                       c, r, node->label.c_str()));
             throw CUserException();
         }
     }
@@ -266,50 +298,44 @@ void CRovanDoc::CheckTour() {
     const bool agree = recorded > 0.000001 ? std::fabs(length - recorded) <= 0.000001 * recorded
                                            : length <= 0.000001;
     if (!agree) {
-        if (app)
-            app->DisplayErrorMessage(Format(
-                "Computed tour length %.2lf different from recorded length %.2lf", length, recorded));
+        app.DisplayErrorMessage(Format(
+            "Computed tour length %.2lf different from recorded length %.2lf", length, recorded));
         throw CUserException();
     }
 }
 
 void CRovanDoc::OnEvaluate() {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     try {
         const double t0 = GetClockSeconds();
         currentRun.runStatus = 0;
         UpdateTourLength();
         CheckTour();
         currentRun.name = RunName::kEvaluate;
-        if (app)
-            app->WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kEvaluate));
+        app.WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kEvaluate));
         currentRun.deltaObjective = 0;
         currentRun.lowerBound = 0;
         currentRun.iterations = 0;
         currentRun.count = 0;
         currentRun.runTime = GetClockSeconds() - t0;
         RecordRun();
-        if (app)
-            app->DisplayInformationMessage(
-                Format("Tour Length = %.2lf\r\nNumber of facilities on tour = %d\r\n\r\n",
-                       currentRun.distance, currentRun.tourFacilityCount));
+        app.DisplayInformationMessage(
+            Format("Tour Length = %.2lf\r\nNumber of facilities on tour = %d\r\n\r\n",
+                   currentRun.distance, currentRun.tourFacilityCount));
     } catch (const CUserException&) {
         UpdateAllViews(nullptr, EViewHint::kEverything);
         currentRun.runStatus = -1;
         throw;
     } catch (const CFileException& error) {
-        if (app)
-            app->DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
+        app.DisplayErrorMessage(COrvWinApp::ConstructFileErrorMessage(error));
         throw CUserException();
     }
 }
 
 void CRovanDoc::OnAbort() {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app) {
-        app->CloseAllProgressReports();
-        app->DisplayErrorMessage(kAlgorithmAbortedMessage);
-    }
+    COrvWinApp& app = Host();
+    app.CloseAllProgressReports();
+    app.DisplayErrorMessage(kAlgorithmAbortedMessage);
     SetIsAlgorithmRunning(false);
     // A running algorithm puts its tours back as it leaves its loop at the next
     // continuation check; a manual build waits for clicks, so it puts them back here.
@@ -330,28 +356,4 @@ void CRovanDoc::StopManualBuild(bool putBack) {
     toursBeforeManualBuild = {};
     SetIsAlgorithmRunning(false);
     SetManualBuild(false);
-}
-
-CTour* CRovanDoc::AddStepLink(CNode* from, CNode* to, int paletteIndex) {
-    auto link = std::make_unique<CTour>();
-    link->color = CPRGB::FromPaletteIndex(paletteIndex);
-    link->Append(from, false);
-    link->Append(to, false);
-    CTour* tour = AddTour(std::move(link));
-    UpdateAllViews(nullptr, EViewHint::kRepaintGraph, tour);
-    return tour;
-}
-
-void CRovanDoc::PauseAtStep(EProgressReport report) {
-    RefreshReport(report);
-    PauseAlgorithm();
-}
-
-void CRovanDoc::RemoveStepTours() {
-    while (tours.size() > 1) {
-        UpdateAllViews(nullptr, EViewHint::kEraseAndRepaintGraph, tours.back().get());
-        std::unique_ptr<CTour> tour = std::move(tours.back());
-        tours.pop_back();
-        tour->Clear(false);
-    }
 }

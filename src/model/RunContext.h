@@ -3,11 +3,16 @@
 // records the row; the body itself only builds or changes the tours.
 #pragma once
 
+#include "model/baselib/OrvWinApp.h"
+
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class CRovanDoc;
-class COrvWinApp;
+class CNode;
+class CDoubleMatrix;
+class CConstructionStep;
 
 // The statistics fields a run body sets. A field left empty keeps what the run record
 // holds: the value a builder accumulated there, or the previous run's.
@@ -20,10 +25,34 @@ struct SRunResult {
 };
 
 // The project a run works on and the front end that hosts it (never null: a silent host
-// where there is none).
+// where there is none), with read access to what a run needs. The accessors are thin
+// forwards to the project; the algorithms themselves still take the project, since they
+// build its tours and fill its run record.
 class CRunContext {
 public:
     explicit CRunContext(CRovanDoc& project);
     CRovanDoc& project;
     COrvWinApp& host;
+
+    // --- what the run works on
+    const std::vector<CNode*>& Facilities() const;
+    int GetFacilityCount() const;
+    const CDoubleMatrix& Distances() const;
+    // An algorithm parameter's value, by its member in the parameter table
+    // (model/AlgorithmParameters.h): context.Parameter(&CRovanDoc::sweepParameter).
+    int32_t Parameter(int32_t CRovanDoc::*member) const;
+    double GetTimeLimit() const;
+    double GetTolerance() const;
+    long GetMaxIterations() const;
+
+    // --- the step display (model/ConstructionStep.h) and the progress reports
+    bool IsReporting() const;
+    bool IsDebugReporting() const;
+    CConstructionStep StepDisplay() const;
+    void RefreshReport(EProgressReport kind) const;
+
+    // --- the continuation check and the pause: both raise CUserException when the run
+    // must stop (aborted, or its time limit passed)
+    void CheckContinuation() const;
+    void Pause() const;
 };

@@ -176,15 +176,14 @@ private:
 } // namespace
 
 void CRovanDoc::OnAllAlgorithms() {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     if (GetFacilityCount() < 2) {
-        if (app)
-            app->DisplayErrorMessage(kAllAlgorithmsNeedFacilities);
+        app.DisplayErrorMessage(kAllAlgorithmsNeedFacilities);
         throw CUserException();
     }
-    if (app == nullptr || !app->AskYesNo(kAllAlgorithmsQuestion))
+    if (!app.AskYesNo(kAllAlgorithmsQuestion))
         return;
-    RunAlgorithm(RunName::kAllAlgorithms, {},
-                 [&](CRunContext&) { return CAllAlgorithmsRun(*this).Run(); },
-                 {.announce = false, .logHeader = false});
+    RunCommand(*this, CommandId::kAllAlgorithms,
+               [&](CRunContext&) { return CAllAlgorithmsRun(*this).Run(); },
+               {.announce = false, .logHeader = false});
 }

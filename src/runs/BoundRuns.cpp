@@ -5,6 +5,7 @@
 #include "bounds/OneTree.h"
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 namespace {
 constexpr const char* kConfirmation =
@@ -14,19 +15,19 @@ constexpr const char* kConfirmation =
 } // namespace
 
 void CRovanDoc::OnOneTree() {
-    RunAlgorithm(RunName::kOneTree, {}, [&](CRunContext&) { return ComputeOneTreeBound(*this); });
+    RunCommand(*this, CommandId::kOneTree,
+               [&](CRunContext&) { return ComputeOneTreeBound(*this); });
 }
 
 void CRovanDoc::OnAtspMip() {
-    COrvWinApp* app = AfxGetOrvApp();
+    COrvWinApp& app = Host();
     if (!IsMipSolverAvailable()) {
-        if (app)
-            app->DisplayErrorMessage("The MIP solver GLPK is not available in this build");
+        app.DisplayErrorMessage("The MIP solver GLPK is not available in this build");
         throw CUserException();
     }
-    if (app == nullptr || !app->AskYesNo(kConfirmation))
+    if (!app.AskYesNo(kConfirmation))
         return;
     RedrawAllGraphicalViews();
-    RunAlgorithm(RunName::kOptimalAtspMip, {}, [&](CRunContext&) { return SolveAtspMip(*this); },
-                 {.logHeader = false});
+    RunCommand(*this, CommandId::kAtspMip, [&](CRunContext&) { return SolveAtspMip(*this); },
+               {.logHeader = false});
 }

@@ -1,5 +1,6 @@
 #include "runs/CommandTable.h"
 
+#include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/OrvWinApp.h"
 #include "runs/ExactRuns.h"
@@ -52,9 +53,8 @@ bool WholeTourRule(const CRovanDoc& p) {
     return Idle(p) && tour != nullptr && N(p) > 0 && tour->facilityCount == N(p);
 }
 bool MapPointRule(const CRovanDoc& p) {
-    const COrvWinApp* app = AfxGetOrvApp();
-    return Idle(p) && app != nullptr && app->IsMapPointAvailable() &&
-           p.GetDistanceNorm() == kNormNetwork && N(p) > 3;
+    return Idle(p) && p.Host().IsMapPointAvailable() && p.GetDistanceNorm() == kNormNetwork &&
+           N(p) > 3;
 }
 
 template <void (CRovanDoc::*Method)()> void Call(CRovanDoc& p) {
@@ -335,7 +335,9 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = kQuadPrompt,
          .cliName = "quad",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnQuad>},
+         .run = Call<&CRovanDoc::OnQuad>,
+         .runName = RunName::kQuad,
+         .reports = {kReportAddNode}},
         {.id = kConvexHull,
          .menu = kBuild,
          .text = "Convex &Hull",
@@ -343,7 +345,9 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = kHullPrompt,
          .cliName = "convex-hull",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnConvexHull>},
+         .run = Call<&CRovanDoc::OnConvexHull>,
+         .runName = RunName::kConvexHull,
+         .reports = {kReportAddNode, kReportInsertNode, kReportRemoveNode}},
         {.id = kRandom,
          .menu = kBuild,
          .text = "&Random",
@@ -352,7 +356,9 @@ std::vector<SCommandInfo> BuildTable() {
          .separatorBefore = true,
          .cliName = "random",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnRandom>},
+         .run = Call<&CRovanDoc::OnRandom>,
+         .runName = RunName::kRandom,
+         .reports = {kReportAddNode}},
         {.id = kNearestNeighbor,
          .menu = kBuild,
          .text = "&Nearest Neighbor",
@@ -360,7 +366,9 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Construct a tour by appending the nearest unvisited facility\nNearest Neighbor",
          .cliName = "nearest-neighbor",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnNearestNeighbor>},
+         .run = Call<&CRovanDoc::OnNearestNeighbor>,
+         .runName = RunName::kNearestNeighbor,
+         .reports = {kReportAddNode}},
         {.id = kBand,
          .menu = kBuild,
          .text = "&Band",
@@ -369,7 +377,9 @@ std::vector<SCommandInfo> BuildTable() {
                    "bands\nBand",
          .cliName = "band",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnBand>},
+         .run = Call<&CRovanDoc::OnBand>,
+         .runName = RunName::kBand,
+         .reports = {kReportAddNode}},
         {.id = kSpacefillingCurve,
          .menu = kBuild,
          .text = "Spacefilling &Curve",
@@ -378,7 +388,9 @@ std::vector<SCommandInfo> BuildTable() {
                    "spacefilling curve\nSpacefilling Curve",
          .cliName = "spacefilling-curve",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnSpacefillingCurve>},
+         .run = Call<&CRovanDoc::OnSpacefillingCurve>,
+         .runName = RunName::kSpacefillingCurve,
+         .reports = {kReportAddNode}},
         {.id = kSweep,
          .menu = kBuild,
          .text = "&Sweep",
@@ -387,7 +399,9 @@ std::vector<SCommandInfo> BuildTable() {
                    "rotating line\nSweep",
          .cliName = "sweep",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnSweep>},
+         .run = Call<&CRovanDoc::OnSweep>,
+         .runName = RunName::kSweep,
+         .reports = {kReportAddNode}},
         {.id = kSavings,
          .menu = kBuild,
          .text = "Sa&vings (Serial)",
@@ -395,7 +409,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Construct a tour by appending facility with largest shortcut savings\nSavings",
          .cliName = "savings",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnSavings>},
+         .run = Call<&CRovanDoc::OnSavings>,
+         .runName = RunName::kSavings},
         {.id = kManual,
          .menu = kBuild,
          .text = "Manual",
@@ -403,7 +418,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Construct a tour manually\nManual",
          .separatorBefore = true,
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnManualBuild>},
+         .run = Call<&CRovanDoc::OnManualBuild>,
+         .runName = RunName::kManualBuild},
 
         {.id = kNearestInsertion,
          .menu = kInsert,
@@ -411,21 +427,27 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Insert remaining free facilities next to closest tour facility",
          .cliName = "nearest-insertion",
          .enabled = InsertRule,
-         .run = Call<&CRovanDoc::OnNearestInsertion>},
+         .run = Call<&CRovanDoc::OnNearestInsertion>,
+         .runName = RunName::kNearestInsertion,
+         .reports = {kReportInsertNode}},
         {.id = kFarthestInsertion,
          .menu = kInsert,
          .text = "&Farthest Insertion",
          .prompt = "Insert remaining free facilities on their best link by decreasing penalty",
          .cliName = "farthest-insertion",
          .enabled = InsertRule,
-         .run = Call<&CRovanDoc::OnFarthestInsertion>},
+         .run = Call<&CRovanDoc::OnFarthestInsertion>,
+         .runName = RunName::kFarthestInsertion,
+         .reports = {kReportInsertNode}},
         {.id = kCheapestInsertion,
          .menu = kInsert,
          .text = "&Cheapest Insertion",
          .prompt = "Insert the remaining free facilities on their best link by increasing penalty",
          .cliName = "cheapest-insertion",
          .enabled = InsertRule,
-         .run = Call<&CRovanDoc::OnCheapestInsertion>},
+         .run = Call<&CRovanDoc::OnCheapestInsertion>,
+         .runName = RunName::kCheapestInsertion,
+         .reports = {kReportInsertNode}},
         {.id = kPriciestInsertion,
          .menu = kInsert,
          .text = "Priciest Insertion",
@@ -433,7 +455,9 @@ std::vector<SCommandInfo> BuildTable() {
                    "insertion penalty",
          .cliName = "priciest-insertion",
          .enabled = InsertRule,
-         .run = Call<&CRovanDoc::OnPriciestInsertion>},
+         .run = Call<&CRovanDoc::OnPriciestInsertion>,
+         .runName = RunName::kPriciestInsertion,
+         .reports = {kReportInsertNode}},
         {.id = kMinimumRatioInsertion,
          .menu = kInsert,
          .text = "Minimum Ratio Insertion",
@@ -441,7 +465,9 @@ std::vector<SCommandInfo> BuildTable() {
                    "length ratio",
          .cliName = "minimum-ratio-insertion",
          .enabled = InsertRule,
-         .run = Call<&CRovanDoc::OnMinimumRatioInsertion>},
+         .run = Call<&CRovanDoc::OnMinimumRatioInsertion>,
+         .runName = RunName::kMinimumRatioInsertion,
+         .reports = {kReportInsertNode}},
         {.id = kOptimalInsertion,
          .menu = kInsert,
          .text = "Optimal Insertion",
@@ -458,7 +484,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Improve the tour with steepest descent two exchanges\n2-Opt",
          .cliName = "two-exchange",
          .enabled = ImproveRule,
-         .run = Call<&CRovanDoc::OnTwoExchange>},
+         .run = Call<&CRovanDoc::OnTwoExchange>,
+         .runName = RunName::kTwoExchange},
         {.id = kChainExchange,
          .menu = kImprove,
          .text = "Chain-Opt Exchange",
@@ -466,7 +493,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Improve the tour by steepest descent Or exchanges\nChain-Opt",
          .cliName = "chain-exchange",
          .enabled = ChainRule,
-         .run = Call<&CRovanDoc::OnChainExchange>},
+         .run = Call<&CRovanDoc::OnChainExchange>,
+         .runName = RunName::kChainExchange},
         {.id = kThreeExchange,
          .menu = kImprove,
          .text = "3-Opt Exchange",
@@ -474,7 +502,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Improve the tour by steepest descent three exchanges\n3-Opt",
          .cliName = "three-exchange",
          .enabled = ImproveRule,
-         .run = Call<&CRovanDoc::OnThreeExchange>},
+         .run = Call<&CRovanDoc::OnThreeExchange>,
+         .runName = RunName::kThreeExchange},
         {.id = kAnnealingExchange,
          .menu = kImprove,
          .text = "Annea&ling Exchange",
@@ -512,14 +541,18 @@ std::vector<SCommandInfo> BuildTable() {
          .shortcut = "Ctrl+Alt+Q",
          .prompt = kQuadPrompt,
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnQuad>},
+         .run = Call<&CRovanDoc::OnQuad>,
+         .runName = RunName::kQuad,
+         .reports = {kReportAddNode}},
         {.id = kConvexHull,
          .menu = kBounds,
          .text = "Convex &Hull",
          .shortcut = "Ctrl+Alt+H",
          .prompt = kHullPrompt,
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnConvexHull>},
+         .run = Call<&CRovanDoc::OnConvexHull>,
+         .runName = RunName::kConvexHull,
+         .reports = {kReportAddNode, kReportInsertNode, kReportRemoveNode}},
         {.id = kOneTree,
          .menu = kBounds,
          .text = "1-Tree",
@@ -527,7 +560,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Compute a lower bound based on the 1-tree relaxation\n1-Tree",
          .cliName = "one-tree",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnOneTree>},
+         .run = Call<&CRovanDoc::OnOneTree>,
+         .runName = RunName::kOneTree},
 
         {.id = kAssignmentBranchAndBound,
          .menu = kOptimal,
@@ -549,7 +583,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Create ATSP problem and solve with MIP solver",
          .cliName = "atsp-mip",
          .enabled = IdleN1,
-         .run = Call<&CRovanDoc::OnAtspMip>},
+         .run = Call<&CRovanDoc::OnAtspMip>,
+         .runName = RunName::kOptimalAtspMip},
         {.id = kBranchAndCut,
          .menu = kOptimal,
          .text = "Branch-and-&Cut",
@@ -566,7 +601,8 @@ std::vector<SCommandInfo> BuildTable() {
          .prompt = "Execute all combination of algorithms in sequence\nAll Algorithms",
          .cliName = "all-algorithms",
          .enabled = IdleRule,
-         .run = Call<&CRovanDoc::OnAllAlgorithms>},
+         .run = Call<&CRovanDoc::OnAllAlgorithms>,
+         .runName = RunName::kAllAlgorithms},
         {.id = kSelect,
          .menu = kAlgorithms,
          .text = "&Select...",
@@ -582,7 +618,8 @@ std::vector<SCommandInfo> BuildTable() {
          .cliName = "evaluate",
          .enabled = IdleTour,
          .toolBarPlace = 50,
-         .run = Call<&CRovanDoc::OnEvaluate>},
+         .run = Call<&CRovanDoc::OnEvaluate>,
+         .runName = RunName::kEvaluate},
         {.id = kDisplaySavings,
          .menu = kAlgorithms,
          .text = "Display Savings",
@@ -610,12 +647,14 @@ std::vector<SCommandInfo> BuildTable() {
          .menu = kExternal,
          .text = "Read Concorde TSP Solution",
          .prompt = "Read the solution created by Concorde from a text file",
-         .enabled = IdleN1},
+         .enabled = IdleN1,
+         .runName = RunName::kConcordeTour},
         {.id = kReadTspsol,
          .menu = kExternal,
          .text = "Read tspsol TSP Solution",
          .prompt = "Read the solution created by tspsol from a text file",
-         .enabled = IdleN1},
+         .enabled = IdleN1,
+         .runName = RunName::kTspsolTour},
         {.id = kMapPointTour,
          .menu = kExternal,
          .text = "MapPoint Tour",
@@ -828,6 +867,18 @@ const SCommandInfo* FindCommand(int id) {
         if (command.id == id)
             return &command;
     return nullptr;
+}
+
+const SCommandInfo& GetCommand(int id) {
+    if (const SCommandInfo* command = FindCommand(id))
+        return *command;
+    throw CInvalidArgException("no command " + std::to_string(id) + " in the command table");
+}
+
+void RunCommand(CRovanDoc& project, int id, const std::function<SRunResult(CRunContext&)>& body,
+                const SRunOptions& options) {
+    const SCommandInfo& command = GetCommand(id);
+    project.RunAlgorithm(command.runName, command.reports, body, options);
 }
 
 const SCommandInfo* FindCommandByCliName(const std::string& name) {

@@ -1,14 +1,17 @@
 // The command registry: one row per command with its id, menu place, text, shortcut,
 // status-bar prompt, batch name, enabling rule, the flags the desktop adds to that rule,
-// its toolbar place and, where it needs no dialog, its body. The desktop's menus, toolbar
-// and enabling, rovan-cli's --run and --list-commands, the all-algorithms run and the
-// invariant suites all iterate it: adding a command means one row here and one run body.
+// its toolbar place, where it needs no dialog its body, and for a run its run name and the
+// progress reports the run bracket opens. The desktop's menus, toolbar and enabling,
+// rovan-cli's --run and --list-commands, the all-algorithms run, the run bodies (through
+// RunCommand) and the invariant suites all iterate it: adding a command means one row here
+// and one run body.
 #pragma once
 
+#include "model/RovanDoc.h"
+
+#include <functional>
 #include <string>
 #include <vector>
-
-class CRovanDoc;
 
 // What the front ends add to a command's enabling rule.
 enum ECommandFlag : unsigned {
@@ -47,6 +50,12 @@ struct SCommandInfo {
     int toolBarPlace = 0;
     // The action when it needs no dialog, or null.
     void (*run)(CRovanDoc& project) = nullptr;
+    // The name the command's run records in the statistics table (RunName::...), or null
+    // for a command that records no run.
+    const char* runName = nullptr;
+    // The progress reports the run bracket opens for the run; none for a run whose body
+    // opens and closes its reports itself (savings, the exchanges, the one-tree bound).
+    std::vector<EProgressReport> reports = {};
 };
 
 // clang-format off
@@ -96,6 +105,12 @@ const std::vector<SCommandInfo>& GetCommandTable();
 const SCommandInfo* FindCommand(int id);
 // The entry with the batch name, or null.
 const SCommandInfo* FindCommandByCliName(const std::string& name);
+// The first entry with the id; an invalid-argument error for an id not in the table.
+const SCommandInfo& GetCommand(int id);
 bool IsCommandEnabled(const SCommandInfo& command, const CRovanDoc& project);
+// The run bracket (CRovanDoc::RunAlgorithm) under the run name and with the reports of the
+// command's row.
+void RunCommand(CRovanDoc& project, int id, const std::function<SRunResult(CRunContext&)>& body,
+                const SRunOptions& options = {});
 // Whether the first entry with the id has the flag; false for an id not in the table.
 bool HasCommandFlag(int id, ECommandFlag flag);

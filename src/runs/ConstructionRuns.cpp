@@ -10,14 +10,16 @@
 #include "construct/SpacefillingCurve.h"
 #include "construct/Sweep.h"
 #include "framework/Exceptions.h"
+#include "framework/Format.h"
+#include "model/AlgorithmParameters.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 namespace {
 // The savings run opens the Tour Build report itself and closes the Add Node report the
 // builder switched to.
-void SetReportOpen(EProgressReport kind, bool open) {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        open ? app->ShowProgressReport(kind) : app->CloseProgressReport(kind);
+void SetReportOpen(COrvWinApp& host, EProgressReport kind, bool open) {
+    open ? host.ShowProgressReport(kind) : host.CloseProgressReport(kind);
 }
 } // namespace
 
@@ -26,7 +28,7 @@ void CRovanDoc::OnNearestNeighbor() {
     // Checked before the run starts, so a bad start leaves no report open.
     if (start < 0 || start >= GetFacilityCount())
         throw CInvalidArgException("nearest neighbor start facility outside the project");
-    RunAlgorithm(RunName::kNearestNeighbor, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
+    RunCommand(*this, CommandId::kNearestNeighbor, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(start)];
@@ -42,7 +44,7 @@ void CRovanDoc::OnNearestNeighbor() {
 void CRovanDoc::OnSweep() {
     if (facilities.empty())
         throw CInvalidArgException("sweep of a project without facilities");
-    RunAlgorithm(RunName::kSweep, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
+    RunCommand(*this, CommandId::kSweep, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[0];
@@ -63,18 +65,18 @@ void CRovanDoc::OnSavings() {
     if (base < 0 || base >= GetFacilityCount())
         throw CInvalidArgException("savings base facility outside the project");
     // The reports change during the run, so the body opens and closes them itself.
-    RunAlgorithm(RunName::kSavings, {}, [&](CRunContext&) -> SRunResult {
+    RunCommand(*this, CommandId::kSavings, [&](CRunContext& context) -> SRunResult {
         DeleteAllTours();
         if (IsReporting()) {
             reportFacilityA = reportFacilityB = facilities[static_cast<size_t>(base)];
-            SetReportOpen(kReportTourBuild, true);
+            SetReportOpen(context.host, kReportTourBuild, true);
         }
         BuildSavingsTour(*this, base);
         // The builder set the lower bound. The row is complete before the body closes the
         // Add Node report, which shows it, so the result goes in here.
         TakeRunResult({.deltaObjective = 0, .iterations = 1, .count = 0, .parameter = base + 1});
         // Whatever the level is now (it can be changed at a pause).
-        SetReportOpen(kReportAddNode, false);
+        SetReportOpen(context.host, kReportAddNode, false);
         return {};
     });
 }
@@ -82,8 +84,8 @@ void CRovanDoc::OnSavings() {
 void CRovanDoc::OnRandom() {
     if (facilities.empty())
         throw CInvalidArgException("random tour of a project without facilities");
-    RunAlgorithm(
-        RunName::kRandom, {kReportAddNode},
+    RunCommand(
+        *this, CommandId::kRandom,
         [&](CRunContext&) -> SRunResult {
             // Nothing but a pause at the debug level interrupts this run.
             DisableAbortAlgorithm();
@@ -99,8 +101,8 @@ void CRovanDoc::OnRandom() {
 void CRovanDoc::OnSpacefillingCurve() {
     if (facilities.empty())
         throw CInvalidArgException("space-filling curve of a project without facilities");
-    RunAlgorithm(
-        RunName::kSpacefillingCurve, {kReportAddNode},
+    RunCommand(
+        *this, CommandId::kSpacefillingCurve,
         [&](CRunContext&) -> SRunResult {
             // Nothing but a pause at the debug level interrupts this run.
             DisableAbortAlgorithm();
@@ -117,10 +119,12 @@ void CRovanDoc::OnSpacefillingCurve() {
 void CRovanDoc::OnBand() {
     if (facilities.empty())
         throw CInvalidArgException("band tour of a project without facilities");
-    if (bandParameter < 0 || bandParameter > 4)
-        throw CInvalidArgException("band parameter outside 0 to 4");
+    const SAlgorithmParameter& range = GetAlgorithmParameter(&CRovanDoc::bandParameter);
+    if (bandParameter < range.lower || bandParameter > range.Upper(*this))
+        throw CInvalidArgException(
+            Format("band parameter outside %ld to %ld", range.lower, range.Upper(*this)));
     const int bandCount = 2 * bandParameter + 2;
-    RunAlgorithm(RunName::kBand, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
+    RunCommand(*this, CommandId::kBand, [&](CRunContext&) -> SRunResult {
         DeleteAllTours();
         if (IsReporting())
             reportFacilityA = reportFacilityB = facilities[0];
@@ -137,7 +141,7 @@ void CRovanDoc::OnBand() {
 void CRovanDoc::OnQuad() {
     if (facilities.empty())
         throw CInvalidArgException("quad tour of a project without facilities");
-    RunAlgorithm(RunName::kQuad, {kReportAddNode}, [&](CRunContext&) -> SRunResult {
+    RunCommand(*this, CommandId::kQuad, [&](CRunContext&) -> SRunResult {
         // Nothing but a pause at the debug level interrupts this run.
         DisableAbortAlgorithm();
         DeleteAllTours();
@@ -155,18 +159,18 @@ void CRovanDoc::OnQuad() {
 void CRovanDoc::OnConvexHull() {
     if (facilities.empty())
         throw CInvalidArgException("convex hull of a project without facilities");
-    RunAlgorithm(RunName::kConvexHull, {kReportAddNode, kReportInsertNode, kReportRemoveNode},
-                 [&](CRunContext&) -> SRunResult {
-                     DeleteAllTours();
-                     // The hull's insertions count from 0.
-                     currentRun.deltaObjective = 0;
-                     currentRun.count = 0;
-                     BuildConvexHullTour(*this);
-                     // Only under a planar norm is every tour at least this long. A fixed
-                     // parameter, so the row does not carry the previous run's.
-                     return {.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0,
-                             .iterations = 1,
-                             .parameter = 0};
-                 },
-                 {.announce = false});
+    RunCommand(*this, CommandId::kConvexHull,
+               [&](CRunContext&) -> SRunResult {
+                   DeleteAllTours();
+                   // The hull's insertions count from 0.
+                   currentRun.deltaObjective = 0;
+                   currentRun.count = 0;
+                   BuildConvexHullTour(*this);
+                   // Only under a planar norm is every tour at least this long. A fixed
+                   // parameter, so the row does not carry the previous run's.
+                   return {.lowerBound = HasPlanarNormDistances() ? currentRun.distance : 0,
+                           .iterations = 1,
+                           .parameter = 0};
+               },
+               {.announce = false});
 }

@@ -7,34 +7,35 @@
 #include "improve/ThreeExchange.h"
 #include "improve/TwoExchange.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 namespace {
 // An improvement command: improve inside the run bracket, from the current tour's
 // recorded length (the run start clears it at report level 3 or more).
-void RunImprovement(CRovanDoc& project, const char* runName, void (*improve)(CRovanDoc&)) {
+void RunImprovement(CRovanDoc& project, int command, void (*improve)(CRovanDoc&)) {
     const double trackedDistance = project.currentRun.distance;
     // The log header follows the opening tour check (CheckTourAndOpenReports).
-    project.RunAlgorithm(runName, {},
-                         [&](CRunContext&) -> SRunResult {
-                             project.currentRun.distance = trackedDistance;
-                             // The descent keeps its counters in the run record itself.
-                             improve(project);
-                             return {};
-                         },
-                         {.logHeader = false});
+    RunCommand(project, command,
+               [&](CRunContext&) -> SRunResult {
+                   project.currentRun.distance = trackedDistance;
+                   // The descent keeps its counters in the run record itself.
+                   improve(project);
+                   return {};
+               },
+               {.logHeader = false});
 }
 } // namespace
 
 void CRovanDoc::OnTwoExchange() {
-    RunImprovement(*this, RunName::kTwoExchange, ImproveByTwoExchange);
+    RunImprovement(*this, CommandId::kTwoExchange, ImproveByTwoExchange);
 }
 
 void CRovanDoc::OnThreeExchange() {
-    RunImprovement(*this, RunName::kThreeExchange, ImproveByThreeExchange);
+    RunImprovement(*this, CommandId::kThreeExchange, ImproveByThreeExchange);
 }
 
 void CRovanDoc::OnChainExchange() {
-    RunImprovement(*this, RunName::kChainExchange, ImproveByChainExchange);
+    RunImprovement(*this, CommandId::kChainExchange, ImproveByChainExchange);
 }
 
 void CRovanDoc::OnAnnealingExchange() {

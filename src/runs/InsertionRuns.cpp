@@ -3,6 +3,25 @@
 #include "runs/InsertionRuns.h"
 
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
+
+namespace {
+int InsertionCommand(EInsertionRule rule) {
+    switch (rule) {
+    case EInsertionRule::kNearest:
+        return CommandId::kNearestInsertion;
+    case EInsertionRule::kFarthest:
+        return CommandId::kFarthestInsertion;
+    case EInsertionRule::kCheapest:
+        return CommandId::kCheapestInsertion;
+    case EInsertionRule::kPriciest:
+        return CommandId::kPriciestInsertion;
+    case EInsertionRule::kMinimumRatio:
+        break;
+    }
+    return CommandId::kMinimumRatioInsertion;
+}
+} // namespace
 
 void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
     const double startDistance = project.currentRun.distance;
@@ -11,10 +30,9 @@ void RunInsertion(CRovanDoc& project, EInsertionRule rule) {
         if (project.IsReporting())
             project.CheckTour();
     };
-    project.RunAlgorithm(
-        GetInsertionRunName(rule), {kReportInsertNode},
-        [&](CRunContext&) { return InsertFreeFacilities(project, rule, startDistance); },
-        {.beforeName = checkTour});
+    RunCommand(project, InsertionCommand(rule),
+               [&](CRunContext&) { return InsertFreeFacilities(project, rule, startDistance); },
+               {.beforeName = checkTour});
 }
 
 void CRovanDoc::OnNearestInsertion() {

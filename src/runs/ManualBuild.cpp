@@ -8,6 +8,7 @@
 #include "model/ListedStepTour.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
+#include "runs/CommandTable.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,23 +41,13 @@ void ShowListedLink(CRovanDoc& project, std::unique_ptr<CTour>& link, EViewHint 
 
 // Closes the report whatever the level is now: the level can be changed between clicks,
 // and closing a report that is not open does nothing.
-void CloseAddNodeReport() {
-    if (COrvWinApp* app = AfxGetOrvApp())
-        app->CloseProgressReport(kReportAddNode);
+void CloseAddNodeReport(CRovanDoc& project) {
+    project.Host().CloseProgressReport(kReportAddNode);
 }
 
 void EndManualBuild(CRovanDoc& project) {
     project.SetIsAlgorithmRunning(false);
     project.SetManualBuild(false);
-}
-
-// A step that is stopped (an abort from a pause, a log that cannot be written, running
-// out of memory, an internal error) ends the build and puts back the tours from before
-// it, unless the abort already did or the finished tour was recorded.
-template <class Step> void RunManualStep(CRovanDoc& project, Step step) {
-    if (!project.isBuildingManually)
-        throw CInvalidArgException("a manual build step outside a manual build");
-    project.RunStoppable(step, [&](bool putBack) { project.StopManualBuild(putBack); });
 }
 
 CTour& ManualTour(CRovanDoc& project) {
@@ -73,11 +64,11 @@ void CRovanDoc::OnManualBuild() {
     SetIsAlgorithmRunning(true);
     SetManualBuild(true);
     currentRun.runStatus = 0;
-    RunManualStep(*this, [&] {
-        currentRun.name = RunName::kManualBuild;
-        COrvWinApp* app = AfxGetOrvApp();
-        if (app)
-            app->WriteExecutionMessage(Format("Executing %s algorithm\n", RunName::kManualBuild));
+    RunManualBuildStep([&](CRunContext&) {
+        const char* name = GetCommand(CommandId::kManual).runName;
+        currentRun.name = name;
+        COrvWinApp& app = Host();
+        app.WriteExecutionMessage(Format("Executing %s algorithm\n", name));
         // The start of the build, kept here until the finish.
         currentRun.runTime = GetClockSeconds();
         DeleteAllTours();
@@ -87,14 +78,13 @@ void CRovanDoc::OnManualBuild() {
             currentRun.distance = 0;
             currentRun.stepDistance = 0;
             currentRun.tourFacilityCount = 0;
-            if (app)
-                app->ShowProgressReport(kReportAddNode);
+            app.ShowProgressReport(kReportAddNode);
         }
     });
 }
 
 void CRovanDoc::StartManualTour() {
-    RunManualStep(*this, [&] {
+    RunManualBuildStep([&](CRunContext&) {
         CNode* first = reportFields[0];
         if (first == nullptr)
             throw CInvalidArgException("the manual tour needs its first facility");
@@ -110,7 +100,7 @@ void CRovanDoc::StartManualTour() {
 }
 
 void CRovanDoc::AppendManualFacility() {
-    RunManualStep(*this, [&] {
+    RunManualBuildStep([&](CRunContext&) {
         CNode* facility = reportFacilityA;
         CNode* previous = reportFacilityB;
         if (facility == nullptr || previous == nullptr)
@@ -132,7 +122,7 @@ void CRovanDoc::AppendManualFacility() {
 }
 
 void CRovanDoc::RemoveLastManualFacility() {
-    RunManualStep(*this, [&] {
+    RunManualBuildStep([&](CRunContext&) {
         CNode* last = reportFacilityA;
         CNode* previous = reportFacilityB;
         CNode* first = reportFields[0];
@@ -164,11 +154,11 @@ void CRovanDoc::RemoveLastManualFacility() {
 void CRovanDoc::FinishManualTour() {
     // The whole build, from the tours before it, is one step.
     const CChangeStepScope step(*this, RunName::kManualBuild);
-    RunManualStep(*this, [&] {
+    RunManualBuildStep([&](CRunContext&) {
         if (!HasTour() || GetCurrentTour()->IsEmpty()) {
             // Escape before the first facility: nothing to close, the build ends as a
             // stopped one.
-            CloseAddNodeReport();
+            CloseAddNodeReport(*this);
             StopManualBuild(true);
             return;
         }
@@ -193,7 +183,7 @@ void CRovanDoc::FinishManualTour() {
         currentRun.lowerBound = 0;
         currentRun.count = 0;
         currentRun.runTime = GetClockSeconds() - currentRun.runTime;
-        CloseAddNodeReport();
+        CloseAddNodeReport(*this);
         SetModifiedFlag();
         RecordRun();
         EndManualBuild(*this);

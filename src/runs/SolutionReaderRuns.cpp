@@ -4,31 +4,32 @@
 
 #include "external/ExternalFile.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 #include <vector>
 
 void ReadConcordeSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(RunName::kConcordeTour, {},
-                         [&](CRunContext&) {
-                             project.DeleteAllTours();
-                             std::vector<int> order;
-                             RefuseUnlessEmpty(
-                                 ParseConcordeTour(project, ReadTextLines(fileName), order));
-                             return MakeReadTourCurrent(project, order);
-                         },
-                         {.logHeader = false});
+    RunCommand(project, CommandId::kReadConcorde,
+               [&](CRunContext& context) {
+                   project.DeleteAllTours();
+                   std::vector<int> order;
+                   RefuseUnlessEmpty(context.host,
+                                     ParseConcordeTour(project, ReadTextLines(fileName), order));
+                   return MakeReadTourCurrent(project, order);
+               },
+               {.logHeader = false});
 }
 
 void ReadTspsolSolutionCommand(CRovanDoc& project, const std::string& fileName) {
-    project.RunAlgorithm(
-        RunName::kTspsolTour, {},
-        [&](CRunContext&) {
-            project.DeleteAllTours();
-            STspsolSolution solution;
-            RefuseUnlessEmpty(ParseTspsolTour(project, ReadTextLines(fileName), solution));
-            SRunResult result = MakeReadTourCurrent(project, solution.order);
-            result.deltaObjective = project.currentRun.distance - solution.objective;
-            return result;
-        },
-        {.logHeader = false});
+    RunCommand(project, CommandId::kReadTspsol,
+               [&](CRunContext& context) {
+                   project.DeleteAllTours();
+                   STspsolSolution solution;
+                   RefuseUnlessEmpty(context.host,
+                                     ParseTspsolTour(project, ReadTextLines(fileName), solution));
+                   SRunResult result = MakeReadTourCurrent(project, solution.order);
+                   result.deltaObjective = project.currentRun.distance - solution.objective;
+                   return result;
+               },
+               {.logHeader = false});
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr int kTickMilliseconds = 200;
 } // namespace
 
-CElapsedTimeLabel::CElapsedTimeLabel(QWidget* parent) : QLabel(parent) {
+CElapsedTimeLabel::CElapsedTimeLabel(QWidget* parent, const COrvWinApp& host)
+    : QLabel(parent), host(host) {
     setObjectName(QStringLiteral("ElapsedTime"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // As wide as a long run's text, so that the status bar does not shift as it ticks.
@@ -37,7 +38,7 @@ QString CElapsedTimeLabel::FormatElapsed(double seconds) {
 }
 
 void CElapsedTimeLabel::Update() {
-    const CRovanDoc* project = GetCurrentProject();
+    const auto* project = dynamic_cast<const CRovanDoc*>(host.GetDocument());
     if (project == nullptr || !project->IsAlgorithmRunning()) {
         runStart = -1;
         hide();

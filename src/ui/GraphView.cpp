@@ -245,14 +245,14 @@ CViewMapping CGraphView::GetMapping() const {
 // --- editors and repaint
 
 void CGraphView::EditLabelSize() {
-    if (!project->labelSizeParam.Edit())
+    if (!project->labelSizeParam.Edit(project->Host()))
         return;
     project->SetModifiedFlag();
     project->UpdateAllViews(nullptr, EViewHint::kRepaintGraph, nullptr);
 }
 
 void CGraphView::EditGridSize() {
-    if (!project->gridSizeParam.Edit())
+    if (!project->gridSizeParam.Edit(project->Host()))
         return;
     project->SetModifiedFlag();
     project->UpdateAllViews(nullptr, EViewHint::kRepaintGraph, nullptr);

@@ -206,7 +206,7 @@ void CMainFrame::CreateStatusBar() {
     pointerPosition = new QLabel(this);
     pointerPosition->setObjectName(QStringLiteral("PointerPosition"));
     statusBar()->addPermanentWidget(pointerPosition);
-    statusBar()->addPermanentWidget(new CElapsedTimeLabel(this));
+    statusBar()->addPermanentWidget(new CElapsedTimeLabel(this, app));
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(QString::fromLatin1(indicator), this);
         label->setObjectName(QString::fromLatin1(indicator));
@@ -245,6 +245,7 @@ CRovanDoc* CMainFrame::AdoptProject(std::unique_ptr<CRovanDoc> newProject) {
         return nullptr;
     history.reset();
     project = std::move(newProject);
+    project->SetHost(app);
     app.SetDocument(project.get());
     // A project opened or made anew starts with an empty history.
     history = std::make_unique<CProjectHistory>(*project);
@@ -297,7 +298,7 @@ bool CMainFrame::CloseProjectBeforeOpen() {
 bool CMainFrame::OpenProject(const QString& path, bool importing) {
     if (!CloseProject(true))
         return false;
-    auto opened = std::make_unique<CRovanDoc>();
+    auto opened = std::make_unique<CRovanDoc>(app);
     app.SetDocument(opened.get());
     openingProject = opened.get();
     if (importing)
@@ -366,7 +367,7 @@ bool CMainFrame::SaveProjectAs(const QString& givenPath) {
 void CMainFrame::NewProject() {
     if (project && project->IsAlgorithmRunning())
         return;
-    auto created = std::make_unique<CRovanDoc>();
+    auto created = std::make_unique<CRovanDoc>(app);
     created->docDataVersion = kDocDataVersion;
     CNewProjectWizard wizard(created.get(), this);
     if (wizard.exec() != QDialog::Accepted || !CloseProject(true))

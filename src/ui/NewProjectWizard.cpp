@@ -160,8 +160,7 @@ void CNewProjectWizard::OnProjectionChanged(int position) {
     normButtons->setExclusive(false);
     if (geographic) {
         greatCircle->setEnabled(true);
-        COrvWinApp* app = AfxGetOrvApp();
-        network->setEnabled(app != nullptr && app->IsMapPointAvailable());
+        network->setEnabled(project != nullptr && project->Host().IsMapPointAvailable());
         if (!network->isChecked() || !network->isEnabled()) {
             network->setChecked(false);
             greatCircle->setChecked(true);

@@ -72,19 +72,19 @@ void EditProjectParameter(CRovanDoc& project, int id) {
     bool changed = false;
     switch (id) {
     case kReportLevel:
-        changed = project.reportLevelParam.Edit();
+        changed = project.reportLevelParam.Edit(project.Host());
         break;
     case kMaxReplications:
-        changed = project.maxIterationsParam.Edit();
+        changed = project.maxIterationsParam.Edit(project.Host());
         break;
     case kTimeLimit:
-        changed = project.timeLimitParam.Edit();
+        changed = project.timeLimitParam.Edit(project.Host());
         break;
     case kTolerance:
-        changed = project.toleranceParam.Edit();
+        changed = project.toleranceParam.Edit(project.Host());
         break;
     case kSeed:
-        changed = project.seedParam.Edit();
+        changed = project.seedParam.Edit(project.Host());
         if (changed)
             project.SetSeed(project.GetSeed()); // restarts the random numbers
         break;

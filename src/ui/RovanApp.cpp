@@ -20,10 +20,6 @@ QString Q(const std::string& text) {
 }
 } // namespace
 
-CRovanApp* GetRovanApp() {
-    return dynamic_cast<CRovanApp*>(AfxGetOrvApp());
-}
-
 QWidget* CRovanApp::DialogParent() const {
     return window != nullptr ? &window->GetWindow() : nullptr;
 }
@@ -109,7 +105,7 @@ void CRovanApp::PauseAlgorithm() {
     if (script != nullptr) {
         ++script->pauses;
         if (script->abortAtPause)
-            if (CRovanDoc* project = GetCurrentProject())
+            if (auto* project = dynamic_cast<CRovanDoc*>(GetDocument()))
                 project->OnAbort();
         return;
     }
@@ -155,13 +151,13 @@ bool CRovanApp::CloseCurrentDocument() {
 }
 
 void CRovanApp::ProbeRoutePlanner() {
-    IRoutePlanner& planner = GetRoutePlanner();
-    if (&planner == &GetUnavailableRoutePlanner())
+    IRoutePlanner* planner = GetRoutePlanner();
+    if (planner == nullptr)
         return;
     try {
-        if (planner.Connect()) {
+        if (planner->Connect()) {
             SetMapPointAvailable(true);
-            planner.Disconnect();
+            planner->Disconnect();
         }
     } catch (const std::exception&) {
         SetMapPointAvailable(false);

@@ -96,6 +96,3 @@ private:
     int waitCursorDepth = 0;
     QElapsedTimer sinceEvents;
 };
-
-// The host of this process.
-CRovanApp* GetRovanApp();

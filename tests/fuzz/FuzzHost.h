@@ -20,7 +20,10 @@ public:
 
 // The host and its one project, made once per process.
 struct SFuzzProject {
-    SFuzzProject() { host.SetDocument(&project); }
+    SFuzzProject() {
+        project.SetHost(host);
+        host.SetDocument(&project);
+    }
     CFuzzHost host;
     CRovanDoc project;
 };

@@ -31,7 +31,7 @@ struct SWizard {
 
     CRovanApp::SScript script;
     CRovanApp host;
-    CRovanDoc project;
+    CRovanDoc project{host};
     CNewProjectWizard wizard;
 };
 } // namespace

@@ -58,7 +58,7 @@ QRect ScreenRect(const QWidget& window) {
 // A run that goes on until it is stopped, with a tour of one facility and one report open.
 void RunEndlessly(SUiFixture& f, CRovanDoc& project, EProgressReport report) {
     f.frame->GetCommands().Guard([&] {
-        project.RunAlgorithm("Endless Test Loop", {report}, [&] {
+        project.RunAlgorithm("Endless Test Loop", {report}, [&](CRunContext&) -> SRunResult {
             auto tour = std::make_unique<CTour>();
             tour->Append(project.facilities[0], true);
             project.AddTour(std::move(tour));
@@ -310,17 +310,18 @@ void RunTest::abortButtonStopsARunningAlgorithm() {
     clock.start();
     int steps = 0;
     const bool finished = f.frame->GetCommands().Guard([&] {
-        project->RunAlgorithm("Endless Test Loop", {kReportAddNode}, [&] {
-            auto tour = std::make_unique<CTour>();
-            tour->Append(project->facilities[0], true);
-            project->AddTour(std::move(tour));
-            while (clock.elapsed() < 10000) {
-                ++steps;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                project->CheckAlgorithmContinuation();
-            }
-            project->FinishRun();
-        });
+        project->RunAlgorithm("Endless Test Loop", {kReportAddNode},
+                              [&](CRunContext&) -> SRunResult {
+                                  auto tour = std::make_unique<CTour>();
+                                  tour->Append(project->facilities[0], true);
+                                  project->AddTour(std::move(tour));
+                                  while (clock.elapsed() < 10000) {
+                                      ++steps;
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      project->CheckAlgorithmContinuation();
+                                  }
+                                  return {};
+                              });
     });
     QVERIFY(!finished);
     QVERIFY(clock.elapsed() < 5000);

@@ -38,7 +38,7 @@ struct SUiFixture {
 
     // A planar project over 0..1000 with count random facilities and their distances.
     CRovanDoc* MakeProject(int count, const std::string& title = "Test Project") {
-        auto project = std::make_unique<CRovanDoc>();
+        auto project = std::make_unique<CRovanDoc>(host);
         host.SetDocument(project.get());
         project->SetTitle(title);
         project->SetWorld(0, CLonLatRect(0, 0, 1000, 1000));

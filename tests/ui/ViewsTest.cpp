@@ -140,7 +140,7 @@ void ViewsTest::statisticsViewStartsWithHeadersAndNoRows() {
 
 void ViewsTest::openedProjectShowsItsLastRecordRow() {
     SUiFixture f;
-    auto project = std::make_unique<CRovanDoc>();
+    auto project = std::make_unique<CRovanDoc>(f.host);
     f.host.SetDocument(project.get());
     project->SetWorld(0, CLonLatRect(0, 0, 1000, 1000));
     project->InitializeParameters(true);

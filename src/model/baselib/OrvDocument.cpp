@@ -30,11 +30,7 @@ COrvDocument::COrvDocument() {
 COrvDocument::~COrvDocument() = default;
 
 COrvWinApp& COrvDocument::Host() const {
-    if (host != nullptr)
-        return *host;
-    if (COrvWinApp* app = AfxGetOrvApp())
-        return *app;
-    return SilentHost();
+    return host != nullptr ? *host : SilentHost();
 }
 
 void COrvDocument::InitializeBaseParameters() {
@@ -105,26 +101,22 @@ int32_t COrvDocument::GetMaxCoord() const {
 }
 
 void COrvDocument::CheckAlgorithmContinuation() {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app != nullptr)
-        app->ProcessPendingEvents();
-    if (!algorithmRunning || (app != nullptr && app->IsAlgorithmAborting()))
+    COrvWinApp& app = Host();
+    app.ProcessPendingEvents();
+    if (!algorithmRunning || app.IsAlgorithmAborting())
         throw CUserException();
     if (GetClockSeconds() > stopTime) {
         // The run is over: its reports go before the message says why.
-        if (app != nullptr) {
-            app->CloseAllProgressReports();
-            app->DisplayErrorMessage(Format(kTimeLimitReachedFormat, GetTimeLimit()));
-        }
+        app.CloseAllProgressReports();
+        app.DisplayErrorMessage(Format(kTimeLimitReachedFormat, GetTimeLimit()));
         throw CUserException();
     }
 }
 
 void COrvDocument::PauseAlgorithm() {
-    COrvWinApp* app = AfxGetOrvApp();
-    if (app != nullptr)
-        app->PauseAlgorithm();
-    if (!algorithmRunning || (app != nullptr && app->IsAlgorithmAborting()))
+    COrvWinApp& app = Host();
+    app.PauseAlgorithm();
+    if (!algorithmRunning || app.IsAlgorithmAborting())
         throw CUserException();
 }
 

@@ -62,8 +62,8 @@ public:
     uint32_t GetDocDataVersion() const { return docDataVersion; }
 
     // --- the front end that hosts the document: messages, questions, reports, the pause.
-    // Never null: a document without a host of its own uses the process's application,
-    // or a silent host that shows nothing and answers No.
+    // Never null: a document whose creator gave it no host uses a silent host that shows
+    // nothing and answers No. The host must outlive the document (or be replaced first).
     COrvWinApp& Host() const;
     void SetHost(COrvWinApp& newHost) { host = &newHost; }
 

@@ -1,7 +1,6 @@
 #include "model/baselib/OrvWinApp.h"
 
 #include "framework/Exceptions.h"
-#include "model/RoutePlanner.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/OrvDocument.h"
 
@@ -13,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-COrvWinApp* theApp = nullptr;
-
 std::string ErrorText(int error) {
     return std::strerror(error != 0 ? error : EIO);
 }
@@ -85,29 +82,22 @@ void AppendTextToFile(const std::string& path, const std::string& text) {
         text);
 }
 
-COrvWinApp* AfxGetOrvApp() { return theApp; }
-
 namespace {
 class CSilentHost final : public COrvWinApp {
 public:
-    CSilentHost() : COrvWinApp(SUnregistered{}) {}
     void DisplayErrorMessage(const std::string& /*text*/) override {}
     void DisplayInformationMessage(const std::string& /*text*/) override {}
     bool AskYesNo(const std::string& /*text*/) override { return false; }
     void WriteExecutionMessage(const std::string& /*text*/) override {}
+    // Shared by every document without a host: it holds no state of theirs.
+    void SetDocument(COrvDocument* /*document*/) override {}
+    void SetImporting(bool /*flag*/) override {}
 };
 } // namespace
 
 COrvWinApp& SilentHost() {
     static CSilentHost silent;
     return silent;
-}
-
-COrvWinApp::COrvWinApp() { theApp = this; }
-
-COrvWinApp::~COrvWinApp() {
-    if (theApp == this)
-        theApp = nullptr;
 }
 
 void COrvWinApp::CloseAllProgressReports() {
@@ -147,10 +137,4 @@ void COrvWinApp::AppendToOutputLog(const std::string& text) const {
 
 std::string COrvWinApp::ConstructFileErrorMessage(const CFileException& error) {
     return FormatFileErrorMessage(error.fileName, error.cause);
-}
-
-IRoutePlanner& COrvWinApp::GetRoutePlanner() {
-    if (routePlanner != nullptr)
-        return *routePlanner;
-    return GetUnavailableRoutePlanner();
 }

@@ -32,8 +32,8 @@ enum EProgressReport {
 
 class COrvWinApp {
 public:
-    COrvWinApp();
-    virtual ~COrvWinApp();
+    COrvWinApp() = default;
+    virtual ~COrvWinApp() = default;
     COrvWinApp(const COrvWinApp&) = delete;
     COrvWinApp& operator=(const COrvWinApp&) = delete;
 
@@ -71,7 +71,7 @@ public:
 
     // --- documents
     COrvDocument* GetDocument() const { return currentDocument; }
-    void SetDocument(COrvDocument* document) { currentDocument = document; }
+    virtual void SetDocument(COrvDocument* document) { currentDocument = document; }
     // Closes the current document (asking to save it where the host can); false when
     // the user kept it open.
     virtual bool CloseCurrentDocument();
@@ -94,19 +94,15 @@ public:
     static std::string ConstructFileErrorMessage(const CFileException& error);
 
     bool IsImporting() const { return importing; }
-    void SetImporting(bool flag) { importing = flag; }
+    virtual void SetImporting(bool flag) { importing = flag; }
 
     // --- the route-planning service
     bool IsMapPointAvailable() const { return mapPointAvailable; }
     void SetMapPointAvailable(bool flag) { mapPointAvailable = flag; }
-    // The service used by the network norm and the service tour; never null.
-    IRoutePlanner& GetRoutePlanner();
+    // The service installed for the network norm and the service tour, or null when there
+    // is none (CRovanDoc::GetRoutePlanner then gives one that refuses every request).
+    IRoutePlanner* GetRoutePlanner() const { return routePlanner; }
     void SetRoutePlanner(IRoutePlanner* planner) { routePlanner = planner; }
-
-protected:
-    // A host that does not become the process's application (the silent host).
-    struct SUnregistered {};
-    explicit COrvWinApp(SUnregistered) {}
 
 private:
     COrvDocument* currentDocument = nullptr;
@@ -127,28 +123,18 @@ bool IsOutputLogFile(const std::string& path);
 // written, is a folder or a pipe without a reader (never waits for one).
 void AppendTextToFile(const std::string& path, const std::string& text);
 
-// The application object of this process (the latest host constructed), or null.
-COrvWinApp* AfxGetOrvApp();
-
-// The host of a document that has none: shows nothing, answers every question No and
-// never asks a run to stop.
+// The host of a document that has none: shows nothing, answers every question No, never
+// asks a run to stop, and keeps no current document and no importing flag.
 COrvWinApp& SilentHost();
 
-// Shows the application's wait cursor for the lifetime of the object, however the scope
-// is left.
+// Shows the host's wait cursor for the lifetime of the object, however the scope is left.
 class CWaitCursor {
 public:
-    CWaitCursor() : app(AfxGetOrvApp()) {
-        if (app != nullptr)
-            app->BeginWaitCursor();
-    }
-    ~CWaitCursor() {
-        if (app != nullptr)
-            app->EndWaitCursor();
-    }
+    explicit CWaitCursor(COrvWinApp& host) : app(host) { app.BeginWaitCursor(); }
+    ~CWaitCursor() { app.EndWaitCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 
 private:
-    COrvWinApp* app;
+    COrvWinApp& app;
 };

@@ -19,9 +19,8 @@ bool CLongParameter::Set(long newValue) {
     return true;
 }
 
-bool CLongParameter::Edit() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->EditLongParameter(*this);
+bool CLongParameter::Edit(COrvWinApp& host) {
+    return host.EditLongParameter(*this);
 }
 
 void CDoubleParameter::Initialize(double newValue, double lower, double upper, double reset,
@@ -41,9 +40,8 @@ bool CDoubleParameter::Set(double newValue) {
     return true;
 }
 
-bool CDoubleParameter::Edit() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->EditDoubleParameter(*this);
+bool CDoubleParameter::Edit(COrvWinApp& host) {
+    return host.EditDoubleParameter(*this);
 }
 
 bool CSeed::Set(long seed) {
@@ -53,9 +51,8 @@ bool CSeed::Set(long seed) {
     return true;
 }
 
-bool CSeed::Edit() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->EditSeed(*this);
+bool CSeed::Edit(COrvWinApp& host) {
+    return host.EditSeed(*this);
 }
 
 bool CReportLevel::Set(long level) {
@@ -65,9 +62,8 @@ bool CReportLevel::Set(long level) {
     return true;
 }
 
-bool CReportLevel::Edit() {
-    COrvWinApp* app = AfxGetOrvApp();
-    return app != nullptr && app->EditReportLevel(*this);
+bool CReportLevel::Edit(COrvWinApp& host) {
+    return host.EditReportLevel(*this);
 }
 
 const char* CReportLevel::GetLevelName(int level) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class COrvWinApp;
+
 class CLongParameter {
 public:
     void Initialize(long value, long lowerBound, long upperBound, long resetValue,
@@ -20,7 +22,7 @@ public:
     const std::string& GetName() const { return name; }
     long GetHelpTopic() const { return helpTopic; }
     // Lets the user edit the value through the host's parameter editor; true on OK.
-    bool Edit();
+    bool Edit(COrvWinApp& host);
 
 private:
     long value = 0, lowerBound = 0, upperBound = 0, resetValue = 0;
@@ -39,7 +41,7 @@ public:
     double GetResetValue() const { return resetValue; }
     const std::string& GetName() const { return name; }
     long GetHelpTopic() const { return helpTopic; }
-    bool Edit();
+    bool Edit(COrvWinApp& host);
 
 private:
     double value = 0, lowerBound = 0, upperBound = 0, resetValue = 0;
@@ -54,7 +56,7 @@ public:
     void Initialize(uint32_t seed) { value = seed > kMaximum ? kMaximum : seed; }
     uint32_t Get() const { return value; }
     bool Set(long seed);
-    bool Edit();
+    bool Edit(COrvWinApp& host);
 
 private:
     uint32_t value = 12345;
@@ -67,7 +69,7 @@ public:
     void Initialize(int level) { Set(level); }
     int Get() const { return value; }
     bool Set(long level);
-    bool Edit();
+    bool Edit(COrvWinApp& host);
     // "Database", "Summary", "Standard", "Detailed", "Debug".
     static const char* GetLevelName(int level);
 
