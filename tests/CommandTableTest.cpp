@@ -115,9 +115,9 @@ TEST(CommandTable, RunsRecordTheRowsRunNameAndOpenItsReports) {
         EXPECT_EQ(shown, command.reports);
         ++checked;
     }
-    // The constructions, insertions, exchanges, bounds, the exact solver, all algorithms
+    // The constructions, insertions, exchanges, bounds, the exact searches, all algorithms
     // and Evaluate: every batch command that records a run.
-    EXPECT_EQ(checked, 20);
+    EXPECT_EQ(checked, 27);
 }
 
 } // namespace

@@ -3,20 +3,21 @@
 #include "bounds/AssignmentBranchAndBound.h"
 #include "bounds/BranchAndCut.h"
 #include "model/RovanDoc.h"
+#include "runs/CommandTable.h"
 
 void OnBranchAndCut(CRovanDoc& project) {
-    project.RunAlgorithm(RunName::kBranchAndCut, {kReportExactSearch},
-                         [&](CRunContext& context) { return SolveBranchAndCut(context.project); });
+    RunCommand(project, CommandId::kBranchAndCut,
+               [&](CRunContext& context) { return SolveBranchAndCut(context.project); });
 }
 
 void OnAssignmentBranchAndBound(CRovanDoc& project) {
-    project.RunAlgorithm(
-        RunName::kAssignmentBranchAndBound, {kReportExactSearch},
-        [&](CRunContext& context) { return SolveAssignmentBranchAndBound(context.project); });
+    RunCommand(project, CommandId::kAssignmentBranchAndBound, [&](CRunContext& context) {
+        return SolveAssignmentBranchAndBound(context.project);
+    });
 }
 
 void OnTransformedBranchAndBound(CRovanDoc& project) {
-    project.RunAlgorithm(
-        RunName::kTransformedBranchAndBound, {kReportExactSearch},
-        [&](CRunContext& context) { return SolveTransformedBranchAndBound(context.project); });
+    RunCommand(project, CommandId::kTransformedBranchAndBound, [&](CRunContext& context) {
+        return SolveTransformedBranchAndBound(context.project);
+    });
 }

@@ -22,7 +22,7 @@ namespace {
 
 // Writes a text file safely; a file error is shown and ends the command.
 void WriteOrRefuse(CRovanDoc& project, const std::string& fileName, const std::string& text) {
-    const CWaitCursor waitCursor;
+    const CWaitCursor waitCursor(project.Host());
     try {
         WriteFileSafely(fileName, text);
     } catch (const CFileException& error) {

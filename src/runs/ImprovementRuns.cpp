@@ -39,14 +39,14 @@ void CRovanDoc::OnChainExchange() {
 }
 
 void CRovanDoc::OnAnnealingExchange() {
-    RunImprovement(*this, RunName::kAnnealingExchange, ImproveByAnnealingExchange);
+    RunImprovement(*this, CommandId::kAnnealingExchange, ImproveByAnnealingExchange);
 }
 
 void CRovanDoc::OnNeighbourExchange() {
-    RunImprovement(*this, RunName::kNeighbourExchange, ImproveByNeighbourExchange);
+    RunImprovement(*this, CommandId::kNeighbourExchange, ImproveByNeighbourExchange);
 }
 
 // Its time limit is a budget: the run ends normally on the best tour found by then.
 void CRovanDoc::OnLinKernighan() {
-    RunImprovement(*this, RunName::kLinKernighan, ImproveByLinKernighan);
+    RunImprovement(*this, CommandId::kLinKernighan, ImproveByLinKernighan);
 }

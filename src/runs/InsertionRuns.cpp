@@ -16,6 +16,8 @@ int InsertionCommand(EInsertionRule rule) {
         return CommandId::kCheapestInsertion;
     case EInsertionRule::kPriciest:
         return CommandId::kPriciestInsertion;
+    case EInsertionRule::kOptimal:
+        return CommandId::kOptimalInsertion;
     case EInsertionRule::kMinimumRatio:
         break;
     }

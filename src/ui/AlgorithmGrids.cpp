@@ -103,7 +103,7 @@ CDisplaySavings::CDisplaySavings(const CRovanDoc& project, QWidget* parent) : CG
     const std::string base =
         n > 0 ? project.facilities[static_cast<size_t>(project.savingsBase)]->label : "";
     setWindowTitle(Q(Format("Display Savings for Base Facility %s", base.c_str())));
-    CWaitCursor busy;
+    CWaitCursor busy(project.Host());
     QString widest;
     CGridModel* made = SavingsModel(project, widest);
     SetGrid(made, widest);
@@ -112,7 +112,7 @@ CDisplaySavings::CDisplaySavings(const CRovanDoc& project, QWidget* parent) : CG
 CDisplayInsertionPenalties::CDisplayInsertionPenalties(const CRovanDoc& project, QWidget* parent)
     : CGridDialog(parent) {
     setWindowTitle(QStringLiteral("Display Insertion Penalties"));
-    CWaitCursor busy;
+    CWaitCursor busy(project.Host());
     QString widest;
     CGridModel* made = PenaltiesModel(project, widest);
     SetGrid(made, widest);

@@ -122,7 +122,7 @@ QString CDistanceGridModel::WidestCellText() const {
 CDistanceGrid::CDistanceGrid(CRovanDoc& project, QWidget* parent)
     : QDialog(parent), project(project) {
     setWindowTitle(QStringLiteral("Select a Distance to Edit"));
-    CWaitCursor busy;
+    CWaitCursor busy(project.Host());
     model = new CDistanceGridModel(project, this);
     grid = CreateGridView(this, model);
     // A double click opens the edit-distance dialog; typing edits the cell in place.
@@ -185,7 +185,7 @@ void CDistanceGrid::accept() {
         reject();
         return;
     }
-    CWaitCursor busy;
+    CWaitCursor busy(project.Host());
     std::vector<CRovanDoc::SDistanceEntry> entries;
     for (const auto& [cell, text] : model->ModifiedCells()) {
         const auto [i, j] = cell;
