@@ -312,6 +312,18 @@ def plan(args):
            [(j["id"], j["args"], j["alone"]) for j in entries]:
             fail("the problems, pipelines or settings differ from the experiment in %s: "
                  "give the same ones to resume, or --fresh to start again" % work)
+        # GNU parallel takes a job whose output file exists as done: the outputs of runs
+        # that were cut off must go, so that they run again.
+        finished = {}
+        for which in ("shared", "alone"):
+            finished.update(read_joblog(os.path.join(work, "joblog-" + which),
+                                        os.path.join(work, "jobs-" + which)))
+        for j in entries:
+            if j["id"] not in finished:
+                for suffix in (".out", ".out.err", ".out.seq"):
+                    path = os.path.join(work, "runs", j["id"] + suffix)
+                    if os.path.exists(path):
+                        os.unlink(path)
     write_atomically(plan_path, lambda f: json.dump(state, f, indent=1))
     for which, alone in (("shared", False), ("alone", True)):
         lines = ["%s\t%s\n" % (j["id"], j["args"]) for j in entries if j["alone"] == alone]
