@@ -153,6 +153,8 @@ EXTENSIONS = (".tsp", ".atsp", ".dat", ".rovan")
 SECOND_MATRIX = {"savings", "all-algorithms", "assignment-branch-and-bound",
                  "transformed-branch-and-bound", "atsp-mip", "branch-and-cut"}
 PER_FACILITY = 1024
+# rovan-cli's message when a command reaches the project's time limit.
+TIME_LIMIT_STOP = "The algorithm was stopped because its time limit of"
 BASE = 8 << 20
 
 
@@ -460,9 +462,15 @@ def collect(args):
             row["message"] = ("no result within %s s" % timeout) if timed_out else \
                 "killed by signal %d" % entry["signal"]
         elif entry["exit"] != 0 or project is None or not project.get("stats"):
-            row["status"] = "failed"
             lines = [l for l in stderr.splitlines() if l.strip()]
             row["message"] = lines[-1] if lines else ("no statistics row" if entry["exit"] == 0 else "")
+            # A command stopped at the project's time limit records no row of its own.
+            stopped = any(TIME_LIMIT_STOP in l for l in lines)
+            row["status"] = "timeout" if stopped else "failed"
+        if row["status"] != "ok":
+            # The last row, if any, is an earlier command's, not the pipeline's result.
+            for column in ("distance", "lower_bound", "run_time", "total_time"):
+                row[column] = None
         rows.append(row)
     # Percent over the optimum, or over the best tour any pipeline found for the problem.
     best = {}
@@ -530,7 +538,7 @@ def summarize(rows, state, output):
     if problems:
         print("\nRuns that did not succeed:")
         for r in problems:
-            exit_text = " (exit %s)" % r["exit"] if r["exit"] not in (None, 0) else ""
+            exit_text = " (exit %s)" % r["exit"] if r["exit"] not in (None, 0) and r["status"] == "failed" else ""
             print("  %s with %s: %s%s%s" % (r["problem"], r["pipeline"], r["status"], exit_text,
                                           ": " + r["message"] if r["message"] else ""))
     print("\n%d runs written to %s" % (len(rows), output))

@@ -126,14 +126,23 @@ test_resume() {
   [ $status -eq 2 ] || fail "resuming with other pipelines exits 2, not $status"
 }
 
-# A run past the timeout is killed and is a row with its status.
+# A run past --timeout is killed, one that reaches the project's time limit stops: both
+# are rows with status timeout and no result. The two experiments run side by side.
 test_timeout() {
-  local status=0
-  "$experiment" --cli "$cli" --timeout 0.5 -o timeout.csv -p nearest-neighbor,three-exchange \
-    random:3000:1 >timeout.summary 2>/dev/null || status=$?
-  [ $status -eq 1 ] || fail "an experiment with a timed-out run exits 1, not $status"
-  grep -q '^random-3000-1,random:3000:1,3000,,"nearest-neighbor,three-exchange",timeout,' timeout.csv ||
-    fail "the timed-out run is not a row with status timeout"
+  local status=0 limited=0
+  "$experiment" --cli "$cli" --time-limit 1 -o limited.csv -p nearest-neighbor,three-exchange \
+    random:1500:1 >limited.summary 2>/dev/null &
+  local background=$!
+  "$experiment" --cli "$cli" --timeout 0.5 -o killed.csv -p nearest-neighbor,three-exchange \
+    random:3000:1 >killed.summary 2>/dev/null || status=$?
+  wait "$background" || limited=$?
+  [ $status -eq 1 ] || fail "an experiment with a killed run exits 1, not $status"
+  [ $limited -eq 1 ] || fail "an experiment with a run stopped at its time limit exits 1, not $limited"
+  grep -q '^random-3000-1,random:3000:1,3000,,"nearest-neighbor,three-exchange",timeout,,,,,,' killed.csv ||
+    fail "the killed run is not a row with status timeout"
+  grep -q '^random-1500-1,random:1500:1,1500,,"nearest-neighbor,three-exchange",timeout,1,,,,,' limited.csv ||
+    fail "the run stopped at its time limit is not a row with status timeout"
+  grep -q "time limit of 1.00 seconds" limited.summary || fail "the summary does not say the time limit stopped the run"
 }
 
 test_usage() {
