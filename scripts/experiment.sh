@@ -252,6 +252,8 @@ def expand_problems(specs):
         for path in files:
             # Absolute, so that the runs find it from any folder and on other machines.
             path = os.path.abspath(path)
+            if "\t" in path or "\n" in path:
+                fail("a problem file's name must not hold a tab or a line break: %r" % path)
             name = os.path.splitext(os.path.basename(path))[0]
             problems.append({"name": name, "source": path, "size": None, "args": shlex.quote(path)})
     return problems

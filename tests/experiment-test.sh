@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests rovan-experiment against single rovan-cli runs of the same pairs:
 #   tests/experiment-test.sh CASE EXPERIMENT_SCRIPT ROVAN_CLI DATA_DIR
-# CASE is full (the CSV and the summary), resume, timeout or usage. Exits 77 (skipped) when
+# CASE is full (the CSV and the summary), resume, timeout, loopback or usage. Exits 77 (skipped) when
 # GNU parallel or python3 is missing.
 set -euo pipefail
 case=$1
@@ -145,6 +145,17 @@ test_timeout() {
   grep -q "time limit of 1.00 seconds" limited.summary || fail "the summary does not say the time limit stopped the run"
 }
 
+# --sshloginfile reaches GNU parallel: ":" is this machine, without ssh.
+test_loopback() {
+  printf '2/:\n' >logins
+  local status=0
+  "$experiment" --cli "$cli" --sshloginfile logins -o loopback.csv -p nearest-neighbor \
+    "$data/square8.tsp" random:12:3 >/dev/null 2>&1 || status=$?
+  [ $status -eq 0 ] || fail "an experiment over the login file exits $status"
+  [ "$(grep -c ',nearest-neighbor,ok,0,.*,:,no,' loopback.csv)" -eq 2 ] ||
+    fail "the runs over the login file are not two successful rows on host :"
+}
+
 test_usage() {
   local arguments status
   for arguments in "random:10:1" "-p no-such-command random:10:1" "-p nearest-neighbor random:10" \
@@ -157,7 +168,7 @@ test_usage() {
 }
 
 case $case in
-  full|resume|timeout|usage) "test_$case" ;;
+  full|resume|timeout|loopback|usage) "test_$case" ;;
   *) echo "unknown case $case" >&2; exit 2 ;;
 esac
 [ $failures -eq 0 ] || exit 1
