@@ -134,7 +134,7 @@ if [ -z "$work" ]; then
   work="${output%.csv}.runs"
 fi
 if [ $fresh -eq 1 ]; then
-  rm -rf -- "$work/runs" "$work"/joblog-* "$work"/jobs-* "$work/plan.json"
+  rm -rf -- "$work/runs" "$work"/joblog-* "$work"/jobs-* "$work/plan.json" "$work/sshloginfile-alone"
 fi
 if [ $resume -eq 0 ] && [ -e "$work/plan.json" ]; then
   die_usage "$work holds an earlier experiment: continue it with --resume or discard it with --fresh"
@@ -145,7 +145,7 @@ fi
 mkdir -p -- "$work/runs"
 
 read -r -d '' program <<'PY' || true
-import csv, json, math, os, re, shlex, subprocess, sys, tempfile
+import csv, json, math, os, re, shlex, signal, subprocess, sys, tempfile
 
 EXTENSIONS = (".tsp", ".atsp", ".dat", ".rovan")
 # Commands that keep a second n x n matrix beside the distances (measured roughly with
@@ -458,7 +458,7 @@ def collect(args):
         if problem["name"] in optima:
             row["optimum"] = optima[problem["name"]]
         if entry["signal"] != 0 or entry["exit"] < 0:
-            timed_out = timeout and entry["wall"] >= float(timeout) - 0.5
+            timed_out = bool(timeout) and entry["wall"] >= 0.95 * float(timeout)
             row["status"] = "timeout" if timed_out else "killed"
             row["exit"] = None
             row["message"] = ("no result within %s s" % timeout) if timed_out else \
@@ -554,6 +554,9 @@ def size_text(size):
 
 
 if __name__ == "__main__":
+    # A termination unwinds like an interruption, so no temporary file stays behind.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, lambda received, frame: sys.exit(128 + received))
     if sys.argv[1] == "plan":
         plan(sys.argv[2:])
     else:
@@ -586,7 +589,13 @@ run_pass() { # run_pass NAME JOBS_AT_ONCE
     -j "$at_once")
   [ $resume -eq 0 ] || options+=(--resume)
   [ -z "$timeout" ] || options+=(--timeout "$timeout")
-  [ -z "$sshloginfile" ] || options+=(--sshloginfile "$sshloginfile")
+  if [ -n "$sshloginfile" ] && [ "$at_once" = 1 ]; then
+    # A login's own count ("4/host") would outnumber -j 1: one run at a time on each machine.
+    sed -E 's#^[[:space:]]*[0-9]+/##' "$sshloginfile" >"$work/sshloginfile-alone"
+    options+=(--sshloginfile "$work/sshloginfile-alone")
+  elif [ -n "$sshloginfile" ]; then
+    options+=(--sshloginfile "$sshloginfile")
+  fi
   if [ "$bar" = 1 ] || { [ "$bar" = auto ] && [ -t 2 ]; }; then options+=(--bar); fi
   local status=0
   parallel "${options[@]}" "$(printf '%q' "$cli") {=2 uq() =} --json -" <"$jobs_file" >/dev/null || status=$?
