@@ -14,7 +14,7 @@ packages=(
   libgdal-dev gdal-bin
   libroutino-dev routino routino-common
   libcpp-httplib-dev nlohmann-json3-dev
-  parallel xdg-utils
+  parallel python3 xdg-utils
 )
 
 missing=()
