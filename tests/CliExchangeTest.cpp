@@ -47,9 +47,11 @@ TEST(CliHelp, ListsEveryOptionOnceOnOneLineWithItsText) {
         const SCliResult run = RunCli(option + " x --version");
         EXPECT_EQ(run.err.find("unknown option"), std::string::npos) << option << run.err;
     }
-    for (const std::string& line : Lines(help.out))
-        if (line.rfind("  --", 0) == 0)
+    for (const std::string& line : Lines(help.out)) {
+        if (line.rfind("  --", 0) == 0) {
             EXPECT_GT(line.find("  ", 4), 4u) << "no text on: " << line;
+        }
+    }
 }
 
 TEST(CliHelp, TheManualPageIsMadeFromTheSameText) {
