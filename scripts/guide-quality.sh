@@ -16,7 +16,7 @@ guide=src/ui/resources/userguide.html
 # Small planar instances (EUC_2D) with known optima; override with INSTANCES="a b".
 instances=${INSTANCES:-"eil51 berlin52 st70 eil76 pr76 kroA100 eil101 ch130"}
 # Exact searches only on the instances up to this many facilities.
-exact_limit=${EXACT_LIMIT:-52}
+exact_limit=${EXACT_LIMIT:-150}
 limit=${TIME_LIMIT:-60}
 
 if [ ! -x "$cli" ]; then
@@ -64,7 +64,7 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 {
   echo "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\">"
-  echo "<tr><th>command</th><th>mean % over optimum</th><th>worst %</th><th>median run time (s)</th><th>instances</th></tr>"
+  echo "<tr><th>command</th><th>mean % over optimum</th><th>worst %</th><th>median time (s)</th><th>instances</th></tr>"
   for row in "${rows[@]}"; do
     IFS='|' read -r label kind runs <<<"$row"
     missing=
@@ -82,8 +82,9 @@ trap 'rm -f "$out"' EXIT
         n=$(awk -F: '/^DIMENSION/ { gsub(/ /, "", $2); print $2 }' "$file")
         [ "$n" -le "$exact_limit" ] || continue
       fi
-      args=(--set timeLimit="$limit" --set reportLevel=1)
+      args=(--yes --set timeLimit="$limit" --set reportLevel=1)
       for r in $runs; do args+=(--run "$r"); done
+      start=$(date +%s.%N)
       if ! "$cli" "$file" "${args[@]}" --json - >"$out" 2>/dev/null; then
         echo "guide-quality: $label on $name failed" >&2
         continue
@@ -93,7 +94,7 @@ trap 'rm -f "$out"' EXIT
         best) value=$(jq '[.stats[].distance | select(. > 0)] | min' "$out") ;;
         bound) value=$(jq '.stats[-1].lowerBound' "$out") ;;
       esac
-      total=$(jq '[.stats[].runTime] | add' "$out")
+      total=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')
       excess+=("$(awk -v v="$value" -v o="$opt" 'BEGIN { d = (v - o) / o * 100; if (d < 0) d = -d; printf "%.2f", d }')")
       times+=("$total")
       names+=("$name")
@@ -105,7 +106,7 @@ trap 'rm -f "$out"' EXIT
     echo "<tr><td>$label</td><td align=\"right\">$mean</td><td align=\"right\">$worst</td><td align=\"right\">$median</td><td>${names[*]}</td></tr>"
   done
   echo "</table>"
-  echo "<p><small>Measured by scripts/guide-quality.sh on $(date -u +%Y-%m-%d) ($(uname -m)); run times are the sum of the runs' own times on a shared machine, as a rough guide only.</small></p>"
+  echo "<p><small>Measured by scripts/guide-quality.sh on $(date -u +%Y-%m-%d) ($(uname -m)); times are the median wall-clock time of the whole rovan-cli process (reading the file included) on a shared machine, a rough guide only.</small></p>"
 } >"$out.table"
 
 awk -v table="$out.table" '

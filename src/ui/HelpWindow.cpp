@@ -1,15 +1,125 @@
 #include "ui/HelpWindow.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+const QString kGuide = QStringLiteral("qrc:/help/userguide.html");
+
+struct SHelpSection {
+    const char* name; // a class name or an object name
+    const char* section;
+};
+
+// Innermost first: a selection page names its algorithm before its sheet names itself.
+// The guide's test keeps the anchors (cmd-..., ref-..., win-...) in step with the guide.
+constexpr SHelpSection kSections[] = {
+    {"CNearestNeighbor", "cmd-nearest-neighbor"},
+    {"CBand", "cmd-band"},
+    {"CSweep", "cmd-sweep"},
+    {"CSavings", "cmd-savings-serial"},
+    {"CSelectAlgorithmOrExchange", "cmd-chain-opt-exchange"},
+    {"CSelectAlgorithmAnnealExchange", "cmd-annealing-exchange"},
+    {"CSelectAlgorithmOneTree", "cmd-1-tree"},
+    {"CSelectAlgorithm", "cmd-select"},
+    {"AddRandomNodes", "cmd-add-random-facilities"},
+    {"SelectNodeByLabel", "cmd-edit-facility-by-label"},
+    {"CEditNode", "editing"},
+    {"CEditDistanceParameters", "cmd-compute-distances"},
+    {"CEditDistanceNorm", "cmd-distance-norm"},
+    {"CEditDistance", "cmd-distance"},
+    {"CDistanceGrid", "cmd-all-distances"},
+    {"CDisplaySavings", "cmd-display-savings"},
+    {"CDisplayInsertionPenalties", "cmd-display-insertion-penalties"},
+    {"CNewProjectWizard", "cmd-new"},
+    {"CProgressReportWindow", "levels"},
+    {"CGraphView", "win-tour"},
+    {"CRovanStatsView", "ref-statistics"},
+    {"CRovanNotesView", "ref-notes"},
+};
+
+QString SectionOfName(const QString& name) {
+    for (const SHelpSection& s : kSections)
+        if (name == QLatin1String(s.name))
+            return QString::fromLatin1(s.section);
+    return {};
+}
+
+QString SectionOfWidget(const QWidget* w) {
+    QString section = SectionOfName(w->objectName());
+    if (section.isEmpty())
+        section = SectionOfName(QString::fromLatin1(w->metaObject()->className()));
+    return section;
+}
+
+} // namespace
+
+CHelpWindow::CHelpWindow(QWidget* parent, const QString& section)
+    : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Rovan Help Topics"));
     browser = new QTextBrowser(this);
     browser->setOpenLinks(true);
-    browser->setSource(QUrl(QStringLiteral("qrc:/help/userguide.html")));
+    browser->setSource(QUrl(kGuide));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
-    resize(640, 720);
+    resize(720, 760);
+    ShowSection(section);
+}
+
+void CHelpWindow::ShowSection(const QString& section) {
+    if (section.isEmpty())
+        browser->scrollToAnchor(QStringLiteral("top"));
+    else
+        browser->scrollToAnchor(section);
+}
+
+QString HelpSectionFor(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        // A sheet's pages are its children: the page on show says more than the sheet.
+        if (qobject_cast<const QDialog*>(w) != nullptr && w->objectName().isEmpty()) {
+            for (const QWidget* child : w->findChildren<QWidget*>()) {
+                const QString page = SectionOfName(child->objectName());
+                if (!page.isEmpty() && child->isVisible() && child != widget)
+                    return page;
+            }
+        }
+        const QString section = SectionOfWidget(w);
+        if (!section.isEmpty())
+            return section;
+    }
+    return {};
+}
+
+void ShowDialogHelp(QWidget* dialog) {
+    auto* help = new CHelpWindow(dialog, HelpSectionFor(dialog));
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->show();
+}
+
+bool CHelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+        static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+        return QObject::eventFilter(watched, event);
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr)
+        window = QApplication::activeWindow();
+    // The main window's F1 is the Help Topics action; a help window needs no help.
+    if (window == nullptr || qobject_cast<QMainWindow*>(window) != nullptr ||
+        qobject_cast<CHelpWindow*>(window) != nullptr)
+        return QObject::eventFilter(watched, event);
+    QWidget* focus = QApplication::focusWidget();
+    const QString section = HelpSectionFor(focus != nullptr && window->isAncestorOf(focus)
+                                               ? focus
+                                               : window);
+    auto* help = new CHelpWindow(window, section);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->show();
+    return true;
 }
