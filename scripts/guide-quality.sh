@@ -91,7 +91,8 @@ trap 'rm -f "$out"' EXIT
       fi
       case $kind in
         tour | exact) value=$(jq '.stats[-1].distance' "$out") ;;
-        best) value=$(jq '[.stats[].distance | select(. > 0)] | min' "$out") ;;
+        best) value=$(jq '(.facilities | length) as $n
+                          | [.stats[] | select(.tourFacilityCount == $n) | .distance] | min' "$out") ;;
         bound) value=$(jq '.stats[-1].lowerBound' "$out") ;;
       esac
       total=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')

@@ -96,6 +96,13 @@ QString HelpSectionFor(const QWidget* widget) {
     return {};
 }
 
+QStringList GetHelpSections() {
+    QStringList sections;
+    for (const SHelpSection& s : kSections)
+        sections << QString::fromLatin1(s.section);
+    return sections;
+}
+
 void ShowDialogHelp(QWidget* dialog) {
     auto* help = new CHelpWindow(dialog, HelpSectionFor(dialog));
     help->setAttribute(Qt::WA_DeleteOnClose);

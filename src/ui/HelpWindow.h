@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QTextBrowser;
@@ -24,6 +25,9 @@ private:
 // The guide's section about the widget: that of the innermost window, view, dialog or
 // selection page it lies in that the guide has a section for; empty when there is none.
 QString HelpSectionFor(const QWidget* widget);
+
+// Every section HelpSectionFor can give, for the check that the guide has each.
+QStringList GetHelpSections();
 
 // A help window of its own beside a dialog (usable while the dialog is modal), closed
 // with it, at the dialog's section.
