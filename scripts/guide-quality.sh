@@ -98,13 +98,18 @@ trap 'rm -f "$out"' EXIT
       total=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')
       excess+=("$(awk -v v="$value" -v o="$opt" 'BEGIN { d = (v - o) / o * 100; if (d < 0) d = -d; printf "%.2f", d }')")
       times+=("$total")
-      names+=("$name")
+      # An exact search stopped by its budget has a gap left: say so beside the name.
+      if [ "$kind" = exact ] && [ "$(jq '.stats[-1].gap > 1e-9' "$out")" = true ]; then
+        names+=("$name (not proven in ${limit} s)")
+      else
+        names+=("$name")
+      fi
     done
     [ ${#excess[@]} -gt 0 ] || continue
     mean=$(printf '%s\n' "${excess[@]}" | awk '{ s += $1 } END { printf "%.1f", s / NR }')
     worst=$(printf '%s\n' "${excess[@]}" | sort -g | tail -1 | awk '{ printf "%.1f", $1 }')
     median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{ a[NR] = $1 } END { printf "%.3f", a[int((NR + 1) / 2)] }')
-    echo "<tr><td>$label</td><td align=\"right\">$mean</td><td align=\"right\">$worst</td><td align=\"right\">$median</td><td>${names[*]}</td></tr>"
+    echo "<tr><td>$label</td><td align=\"right\">$mean</td><td align=\"right\">$worst</td><td align=\"right\">$median</td><td>$(IFS=,; echo "${names[*]}" | sed 's/,/, /g')</td></tr>"
   done
   echo "</table>"
   echo "<p><small>Measured by scripts/guide-quality.sh on $(date -u +%Y-%m-%d) ($(uname -m)); times are the median wall-clock time of the whole rovan-cli process (reading the file included) on a shared machine, a rough guide only.</small></p>"
