@@ -2,9 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,11 +72,84 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& section)
     browser = new QTextBrowser(this);
     browser->setOpenLinks(true);
     browser->setSource(QUrl(kGuide));
+
+    findBar = new QWidget(this);
+    auto* findLayout = new QHBoxLayout(findBar);
+    findLayout->setContentsMargins(6, 3, 6, 3);
+    findField = new QLineEdit(findBar);
+    findField->setObjectName(QStringLiteral("find"));
+    findField->setPlaceholderText(QStringLiteral("Find in the guide"));
+    findField->setClearButtonEnabled(true);
+    findStatus = new QLabel(findBar);
+    auto* next = new QPushButton(QStringLiteral("&Next"), findBar);
+    auto* previous = new QPushButton(QStringLiteral("&Previous"), findBar);
+    auto* close = new QPushButton(QStringLiteral("Close"), findBar);
+    findLayout->addWidget(new QLabel(QStringLiteral("Find:"), findBar));
+    findLayout->addWidget(findField, 1);
+    findLayout->addWidget(next);
+    findLayout->addWidget(previous);
+    findLayout->addWidget(findStatus);
+    findLayout->addWidget(close);
+    findBar->hide();
+    connect(findField, &QLineEdit::returnPressed, this, [this] {
+        FindNext(QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(findField, &QLineEdit::textEdited, this, [this] {
+        // Typing searches from the start of the current selection, so the match grows.
+        QTextCursor cursor = browser->textCursor();
+        cursor.setPosition(cursor.selectionStart());
+        browser->setTextCursor(cursor);
+        FindNext();
+    });
+    connect(next, &QPushButton::clicked, this, [this] { FindNext(); });
+    connect(previous, &QPushButton::clicked, this, [this] { FindNext(true); });
+    connect(close, &QPushButton::clicked, findBar, &QWidget::hide);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &CHelpWindow::OpenFind);
+    auto* again = new QShortcut(QKeySequence::FindNext, this);
+    connect(again, &QShortcut::activated, this, [this] { FindNext(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), findField);
+    escape->setContext(Qt::WidgetShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        findBar->hide();
+        browser->setFocus();
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(browser);
+    layout->addWidget(findBar);
     resize(720, 760);
     ShowSection(section);
+}
+
+void CHelpWindow::OpenFind() {
+    findBar->show();
+    findField->setFocus();
+    findField->selectAll();
+}
+
+bool CHelpWindow::FindNext(bool backward) {
+    const QString text = findField->text();
+    findStatus->clear();
+    if (text.isEmpty())
+        return false;
+    const QTextDocument::FindFlags flags =
+        backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (browser->find(text, flags))
+        return true;
+    // Past the end (or the start): wrap round once.
+    QTextCursor cursor = browser->textCursor();
+    cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+    browser->setTextCursor(cursor);
+    if (browser->find(text, flags)) {
+        findStatus->setText(backward ? QStringLiteral("from the end again")
+                                     : QStringLiteral("from the top again"));
+        return true;
+    }
+    findStatus->setText(QStringLiteral("not found"));
+    return false;
 }
 
 void CHelpWindow::ShowSection(const QString& section) {

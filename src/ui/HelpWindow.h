@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 
 class CHelpWindow : public QWidget {
@@ -17,9 +19,19 @@ public:
     QTextBrowser* GetBrowser() const { return browser; }
     // Shows the section's heading at the top of the window.
     void ShowSection(const QString& section);
+    // The find bar that Ctrl+F opens: Enter finds the next match, Shift+Enter the one
+    // before, from the top again past the end; Esc closes it.
+    QLineEdit* GetFindField() const { return findField; }
+    // Selects the next (or previous) match of the find field's text; false when none.
+    bool FindNext(bool backward = false);
 
 private:
+    void OpenFind();
+
     QTextBrowser* browser;
+    QWidget* findBar;
+    QLineEdit* findField;
+    QLabel* findStatus;
 };
 
 // The guide's section about the widget: that of the innermost window, view, dialog or

@@ -7,6 +7,7 @@
 #include "ui/SelectAlgorithmSheet.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void helpTopicsOpensTheSectionOfTheActiveView();
     void f1InTheSheetOpensThePageShowing();
     void f1InADialogOpensItsSection();
+    void ctrlFFindsTextAndWrapsRound();
 };
 
 void HelpWindowTest::everySectionTheProgramOpensIsInTheGuide() {
@@ -115,6 +117,35 @@ void HelpWindowTest::f1InADialogOpensItsSection() {
     });
     dialog.exec();
     QCOMPARE(top, QStringLiteral("Distance Norm"));
+}
+
+void HelpWindowTest::ctrlFFindsTextAndWrapsRound() {
+    CHelpWindow help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QLineEdit* field = help.GetFindField();
+    QVERIFY(!field->isVisible());
+    QTest::keyClick(&help, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(field->isVisible());
+    QVERIFY(field->hasFocus());
+
+    // Typing finds as it goes; Enter goes on to the next match, and round past the end.
+    QTest::keyClicks(field, QStringLiteral("Chebyshev"));
+    QTextBrowser* browser = help.GetBrowser();
+    QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("Chebyshev"));
+    const int first = browser->textCursor().selectionStart();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(browser->textCursor().selectedText(), QStringLiteral("Chebyshev"));
+    QVERIFY(browser->textCursor().selectionStart() > first);
+    int guard = 0;
+    while (browser->textCursor().selectionStart() != first && guard++ < 100)
+        QVERIFY(help.FindNext());
+    QCOMPARE(browser->textCursor().selectionStart(), first);
+
+    field->setText(QStringLiteral("no such words in the guide"));
+    QVERIFY(!help.FindNext());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!field->isVisible());
 }
 
 QTEST_MAIN(HelpWindowTest)
