@@ -74,9 +74,9 @@ keys ctrl+shift+v ctrl+alt+n ctrl+alt+s ctrl+alt+v
 xdotool mousemove --window "$window" 150 300 click 1
 sleep 0.5
 keys ctrl+shift+l
-shoot "$window" guide-tutorial-tour 800
+shoot "$window" guide-tutorial-tour 680
 keys ctrl+alt+n ctrl+alt+2 ctrl+alt+3 ctrl+alt+1 ctrl+shift+h
-shoot "$window" guide-statistics 800
+shoot "$window" guide-statistics 680
 
 # The selection sheet.
 keys ctrl+alt+t
@@ -102,6 +102,6 @@ for _ in $(seq 10); do
   sleep 0.7
 done
 import -window root -crop 1100x760+0+0 "$scratch/step-full.png"
-convert "$scratch/step-full.png" -resize "800x>" -colors 128 -strip "PNG8:$out/guide-step.png"
+convert "$scratch/step-full.png" -resize "680x>" -colors 128 -strip "PNG8:$out/guide-step.png"
 echo "guide-screenshots: $out/guide-step.png ($(stat -c %s "$out/guide-step.png") bytes)"
 kill "$program"; wait "$program" 2>/dev/null || true
