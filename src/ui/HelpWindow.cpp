@@ -66,8 +66,7 @@ QString SectionOfWidget(const QWidget* w) {
 
 } // namespace
 
-CHelpWindow::CHelpWindow(QWidget* parent, const QString& section)
-    : QWidget(parent, Qt::Window) {
+CHelpWindow::CHelpWindow(QWidget* parent, const QString& section) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Rovan Help Topics"));
     browser = new QTextBrowser(this);
     browser->setOpenLinks(true);
@@ -91,9 +90,8 @@ CHelpWindow::CHelpWindow(QWidget* parent, const QString& section)
     findLayout->addWidget(findStatus);
     findLayout->addWidget(close);
     findBar->hide();
-    connect(findField, &QLineEdit::returnPressed, this, [this] {
-        FindNext(QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
+    connect(findField, &QLineEdit::returnPressed, this,
+            [this] { FindNext(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
     connect(findField, &QLineEdit::textEdited, this, [this] {
         // Typing searches from the start of the current selection, so the match grows.
         QTextCursor cursor = browser->textCursor();
@@ -190,8 +188,7 @@ void ShowDialogHelp(QWidget* dialog) {
 }
 
 bool CHelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress ||
-        static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
         static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
         return QObject::eventFilter(watched, event);
     QWidget* window = QApplication::activeModalWidget();
@@ -202,9 +199,8 @@ bool CHelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         qobject_cast<CHelpWindow*>(window) != nullptr)
         return QObject::eventFilter(watched, event);
     QWidget* focus = QApplication::focusWidget();
-    const QString section = HelpSectionFor(focus != nullptr && window->isAncestorOf(focus)
-                                               ? focus
-                                               : window);
+    const QString section =
+        HelpSectionFor(focus != nullptr && window->isAncestorOf(focus) ? focus : window);
     auto* help = new CHelpWindow(window, section);
     help->setAttribute(Qt::WA_DeleteOnClose);
     help->show();

@@ -1,9 +1,9 @@
 // The help window opens the guide at the section of what the user asks help for: the
 // active view's kind from the Help Topics command, the dialog or selection page showing on
 // F1 in a dialog; and every section the program can open is one the guide has.
+#include "ui/HelpWindow.h"
 #include "UiFixture.h"
 #include "ui/DistanceDialogs.h"
-#include "ui/HelpWindow.h"
 #include "ui/SelectAlgorithmSheet.h"
 
 #include <QFile>
@@ -67,7 +67,8 @@ void HelpWindowTest::helpTopicsOpensTheSectionOfTheActiveView_data() {
     QTest::addColumn<QString>("heading");
     QTest::newRow("tour") << int(EViewKind::kGraph) << QStringLiteral("The tour window");
     QTest::newRow("statistics") << int(EViewKind::kStatistics)
-                                << QStringLiteral("Reference: the statistics table, field by field");
+                                << QStringLiteral(
+                                       "Reference: the statistics table, field by field");
     QTest::newRow("notes") << int(EViewKind::kNotes)
                            << QStringLiteral("Reference: the notes window");
 }
