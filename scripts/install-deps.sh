@@ -15,6 +15,7 @@ packages=(
   libroutino-dev routino routino-common
   libcpp-httplib-dev nlohmann-json3-dev
   parallel python3 xdg-utils
+  jq openbox xdotool imagemagick
 )
 
 missing=()

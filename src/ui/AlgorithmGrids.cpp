@@ -7,6 +7,7 @@
 #include "model/RovanDoc.h"
 #include "ui/DistanceDialogs.h"
 #include "ui/GridTable.h"
+#include "ui/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

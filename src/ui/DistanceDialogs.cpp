@@ -118,12 +118,6 @@ bool IsChangedByTolerance(double v, double w, double t) {
     return std::fabs(v - w) > t * w;
 }
 
-void ShowDialogHelp(QWidget* dialog) {
-    auto* help = new CHelpWindow(dialog);
-    help->setAttribute(Qt::WA_DeleteOnClose);
-    help->show();
-}
-
 bool ReadFieldNumber(const QLineEdit& field, double& value) {
     return ParseDouble(TrimBlanks(field.text().toStdString()), value);
 }

@@ -113,8 +113,6 @@ private:
     QLineEdit* field;
 };
 
-// The dialog's context help: the program's help window.
-void ShowDialogHelp(QWidget* dialog);
 // A real number typed into a field, in the C locale's notation; false when it is none.
 bool ReadFieldNumber(const QLineEdit& field, double& value);
 // The number as a field shows it: the shortest text that reads back as the same double.

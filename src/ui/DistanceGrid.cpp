@@ -5,6 +5,7 @@
 #include "model/baselib/TextUtil.h"
 #include "ui/DistanceDialogs.h"
 #include "ui/GridTable.h"
+#include "ui/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

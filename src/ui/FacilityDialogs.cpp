@@ -168,9 +168,11 @@ QIcon PaletteSwatch(int index) {
 }
 
 void ShowFacilityHelp(QWidget* parent) {
-    auto* help = new CHelpWindow(parent);
+    QString section = HelpSectionFor(parent);
+    if (section.isEmpty())
+        section = QStringLiteral("editing");
+    auto* help = new CHelpWindow(parent, section);
     help->setAttribute(Qt::WA_DeleteOnClose);
-    help->GetBrowser()->setSource(QUrl(QStringLiteral("qrc:/help/userguide.html#editing")));
     help->show();
 }
 

@@ -28,7 +28,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -68,6 +70,7 @@ CMainFrame::CMainFrame(CRovanApp& app) : app(app) {
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    qApp->installEventFilter(new CHelpKeyFilter(this));
     app.SetHostWindow(this);
     recentFiles = std::make_unique<CRecentFileList>();
     connect(recentFiles.get(), &CRecentFileList::OpenRequested, this, &CMainFrame::OpenRecentFile);
@@ -544,8 +547,14 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::ShowHelp() {
+    // The section of the active view's kind; the guide's top without a project.
+    QString section;
+    if (const QMdiSubWindow* active = mdiArea->activeSubWindow())
+        section = HelpSectionFor(active->widget());
     if (helpWindow.isNull())
-        helpWindow = new CHelpWindow(this);
+        helpWindow = new CHelpWindow(this, section);
+    else
+        helpWindow->ShowSection(section);
     helpWindow->show();
     helpWindow->raise();
     helpWindow->activateWindow();

@@ -11,7 +11,9 @@ if(NOT result EQUAL 0)
 endif()
 set(root "${SCRATCH}/usr/local")
 foreach(path bin/rovan bin/rovan-cli share/man/man1/rovan-cli.1 share/applications/rovan.desktop
-             share/icons/hicolor/scalable/apps/rovan.svg share/mime/packages/rovan.xml)
+             share/icons/hicolor/scalable/apps/rovan.svg share/mime/packages/rovan.xml
+             share/doc/Rovan/html/userguide.html share/doc/Rovan/html/guide-statistics.png
+             share/rovan/examples/tutorial24.tsp)
   if(NOT EXISTS "${root}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()
