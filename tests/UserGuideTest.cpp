@@ -85,9 +85,12 @@ TEST(UserGuideTest, EveryCommandHasItsSection) {
         const std::string text = HeadingText(command.text);
         const std::string anchor = SectionAnchor(text);
         const auto found = headings.find(anchor);
-        ASSERT_NE(found, headings.end())
-            << "no section <h3 id=\"" << anchor << "\">" << text << "</h3> for command "
-            << command.id << " (" << (*command.menu ? command.menu : "no menu") << ")";
+        if (found == headings.end()) {
+            ADD_FAILURE() << "no section <h3 id=\"" << anchor << "\">" << text
+                          << "</h3> for command " << command.id << " ("
+                          << (*command.menu ? command.menu : "no menu") << ")";
+            continue;
+        }
         EXPECT_EQ(found->second, text) << "the heading of " << anchor;
     }
 }
