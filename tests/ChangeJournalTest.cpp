@@ -341,6 +341,26 @@ TEST_F(ChangeJournal, RefusedMoveAndUnchangedRunRecordNothing) {
     EXPECT_EQ(history->recorded, 0);
 }
 
+// Network distances without the route-planning service: the computation is refused before
+// it touches the matrix, so the user's distances stay and no empty step reaches the menu.
+TEST(ChangeJournalNetwork, RefusedNetworkComputationRecordsNothing) {
+    STestProject t(CLonLatRect(-1800000, -900000, 1800000, 900000), 1);
+    t.Add(0, 0);
+    t.Add(10000, 0);
+    t.Add(0, 10000);
+    t.project.distances.SetSize(3, 3);
+    t.project.SetDistance(0, 1, 7);
+    t.project.SetDistance(1, 0, 9);
+    t.project.SetDistanceNorm(kNormNetwork);
+    const CDoubleMatrix before = t.project.distances;
+    SHistory history(t.project);
+    t.host.defaultAnswer = true;
+    EXPECT_THROW(t.project.OnComputeDistances(), CUserException);
+    history.journal.CloseOpenStep();
+    EXPECT_EQ(history.recorded, 0);
+    EXPECT_TRUE(t.project.distances == before);
+}
+
 TEST_F(ChangeJournal, DeletedFacilityComesBackAsTheSameObjectWithItsDistances) {
     CRovanDoc& p = t.project;
     p.StoreEditedDistance(2, 7, 1234);
