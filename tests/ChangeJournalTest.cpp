@@ -361,6 +361,27 @@ TEST(ChangeJournalNetwork, RefusedNetworkComputationRecordsNothing) {
     EXPECT_TRUE(t.project.distances == before);
 }
 
+// Evaluate measures the tour anew after a distance edit: it is a step of its own, so undoing
+// the edit gives back the length the tour had over the old distances.
+TEST_F(ChangeJournal, EvaluateAfterADistanceEditUndoesToTheLengthsBeforeIt) {
+    CRovanDoc& p = t.project;
+    const SProjectPicture beforeEdit = Picture(p);
+    const std::vector<CNode*> order = p.GetCurrentTour()->ToVector();
+    const int from = order[0]->index;
+    const int to = order[1]->index;
+    p.StoreEditedDistance(from, to, p.distances[from][to] + 100);
+    const SProjectPicture afterEdit = Picture(p);
+    p.OnEvaluate();
+    EXPECT_NEAR(p.currentRun.distance, beforeEdit.tourDistance + 100, 1e-6);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Difference(Picture(p), afterEdit), "");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Difference(Picture(p), beforeEdit), "");
+    ASSERT_TRUE(history->Redo());
+    ASSERT_TRUE(history->Redo());
+    EXPECT_NEAR(p.currentRun.distance, beforeEdit.tourDistance + 100, 1e-6);
+}
+
 TEST_F(ChangeJournal, DeletedFacilityComesBackAsTheSameObjectWithItsDistances) {
     CRovanDoc& p = t.project;
     p.StoreEditedDistance(2, 7, 1234);
