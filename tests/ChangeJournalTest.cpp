@@ -341,6 +341,47 @@ TEST_F(ChangeJournal, RefusedMoveAndUnchangedRunRecordNothing) {
     EXPECT_EQ(history->recorded, 0);
 }
 
+// Network distances without the route-planning service: the computation is refused before
+// it touches the matrix, so the user's distances stay and no empty step reaches the menu.
+TEST(ChangeJournalNetwork, RefusedNetworkComputationRecordsNothing) {
+    STestProject t(CLonLatRect(-1800000, -900000, 1800000, 900000), 1);
+    t.Add(0, 0);
+    t.Add(10000, 0);
+    t.Add(0, 10000);
+    t.project.distances.SetSize(3, 3);
+    t.project.SetDistance(0, 1, 7);
+    t.project.SetDistance(1, 0, 9);
+    t.project.SetDistanceNorm(kNormNetwork);
+    const CDoubleMatrix before = t.project.distances;
+    SHistory history(t.project);
+    t.host.defaultAnswer = true;
+    EXPECT_THROW(t.project.OnComputeDistances(), CUserException);
+    history.journal.CloseOpenStep();
+    EXPECT_EQ(history.recorded, 0);
+    EXPECT_TRUE(t.project.distances == before);
+}
+
+// Evaluate measures the tour anew after a distance edit: it is a step of its own, so undoing
+// the edit gives back the length the tour had over the old distances.
+TEST_F(ChangeJournal, EvaluateAfterADistanceEditUndoesToTheLengthsBeforeIt) {
+    CRovanDoc& p = t.project;
+    const SProjectPicture beforeEdit = Picture(p);
+    const std::vector<CNode*> order = p.GetCurrentTour()->ToVector();
+    const int from = order[0]->index;
+    const int to = order[1]->index;
+    p.StoreEditedDistance(from, to, p.distances[from][to] + 100);
+    const SProjectPicture afterEdit = Picture(p);
+    p.OnEvaluate();
+    EXPECT_NEAR(p.currentRun.distance, beforeEdit.tourDistance + 100, 1e-6);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Difference(Picture(p), afterEdit), "");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(Difference(Picture(p), beforeEdit), "");
+    ASSERT_TRUE(history->Redo());
+    ASSERT_TRUE(history->Redo());
+    EXPECT_NEAR(p.currentRun.distance, beforeEdit.tourDistance + 100, 1e-6);
+}
+
 TEST_F(ChangeJournal, DeletedFacilityComesBackAsTheSameObjectWithItsDistances) {
     CRovanDoc& p = t.project;
     p.StoreEditedDistance(2, 7, 1234);

@@ -1,5 +1,6 @@
 // The manual build's steps as the graph view triggers them on clicks.
 #include "TestHost.h"
+#include "model/baselib/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -285,3 +286,24 @@ TEST(ManualBuildLog, HeaderAtStartRecordAtFinish) {
 }
 
 } // namespace
+
+// The status bar's clock counts from the run's start: a build starts its own, not the one an
+// earlier run left behind, and its recorded time is the build's.
+TEST(ManualBuildClock, BuildStartsTheRunClock) {
+    STestProject t;
+    t.Add(0, 0, "A");
+    t.Add(300, 0, "B");
+    t.ComputeDistances();
+    t.project.OnNearestNeighbor();
+    const double earlierStart = t.project.GetRunStartSeconds();
+    while (GetClockSeconds() <= earlierStart + 0.01) {
+    }
+    const double beforeBuild = GetClockSeconds();
+    t.project.OnManualBuild();
+    EXPECT_GE(t.project.GetRunStartSeconds(), beforeBuild);
+    Click(t.project, t.project.facilities[0]);
+    Click(t.project, t.project.facilities[1]);
+    Click(t.project, t.project.facilities[0]);
+    EXPECT_FALSE(t.project.IsAlgorithmRunning());
+    EXPECT_LE(t.project.currentRun.runTime, GetClockSeconds() - beforeBuild);
+}

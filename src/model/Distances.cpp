@@ -155,6 +155,17 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
 
 void CRovanDoc::ComputeAllDistances() {
     const CWaitCursor waitCursor(Host());
+    // Network distances need the service: without it the matrix is left as it is.
+    IRoutePlanner* planner = GetDistanceNorm() == kNormNetwork ? &GetRoutePlanner() : nullptr;
+    if (planner != nullptr && !planner->Connect())
+        throw CUserException();
+    struct SDisconnect {
+        IRoutePlanner* planner;
+        ~SDisconnect() {
+            if (planner != nullptr)
+                planner->Disconnect();
+        }
+    } disconnect{planner};
     // A computation that stops half way leaves a matrix of two kinds.
     ForgetNormDistances();
 
@@ -178,18 +189,11 @@ void CRovanDoc::ComputeAllDistances() {
         FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
         break;
     case kNormNetwork: {
-        IRoutePlanner& planner = GetRoutePlanner();
-        if (!planner.Connect())
-            throw CUserException();
-        struct SDisconnect {
-            IRoutePlanner& planner;
-            ~SDisconnect() { planner.Disconnect(); }
-        } disconnect{planner};
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j < n; ++j) {
                 const CNode& a = *facilities[static_cast<size_t>(i)];
                 const CNode& b = *facilities[static_cast<size_t>(j)];
-                const double value = planner.RouteLength(a, b);
+                const double value = planner->RouteLength(a, b);
                 distances[a.index][b.index] = value;
                 distances[b.index][a.index] = value;
             }

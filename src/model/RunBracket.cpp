@@ -305,6 +305,9 @@ void CRovanDoc::CheckTour() {
 }
 
 void CRovanDoc::OnEvaluate() {
+    // The tour measured anew (after a distance edit, say) is a step: undo gives back the
+    // length it had before.
+    const CChangeStepScope step(*this, RunName::kEvaluate);
     COrvWinApp& app = Host();
     try {
         const double t0 = GetClockSeconds();

@@ -69,8 +69,10 @@ void CRovanDoc::OnManualBuild() {
         currentRun.name = name;
         COrvWinApp& app = Host();
         app.WriteExecutionMessage(Format("Executing %s algorithm\n", name));
-        // The start of the build, kept here until the finish.
-        currentRun.runTime = GetClockSeconds();
+        // The start of the build, kept here until the finish; the status bar's clock
+        // counts from the run's start.
+        runStartSeconds = GetClockSeconds();
+        currentRun.runTime = runStartSeconds;
         DeleteAllTours();
         reportFacilityA = reportFacilityB = reportFields[0] = nullptr;
         WriteLogHeader();

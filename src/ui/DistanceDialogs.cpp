@@ -1,4 +1,5 @@
 #include "ui/DistanceDialogs.h"
+#include "ui/WindowSize.h"
 
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
@@ -316,6 +317,7 @@ CEditDistance::CEditDistance(const CRovanDoc& project, int i, int j, double d, Q
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     AddButtons(*this, *layout);
+    KeepCaptionWhole(*this);
     field->setFocus();
     field->selectAll();
 }

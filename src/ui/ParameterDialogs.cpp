@@ -4,6 +4,7 @@
 #include "model/NotesText.h"
 #include "model/RovanDoc.h"
 #include "ui/FacilityDialogs.h"
+#include "ui/WindowSize.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -132,6 +133,7 @@ bool AskRandomFacilities(QWidget* parent, const CRovanDoc& project, long& count,
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    KeepCaptionWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     count = countBox->value();

@@ -95,8 +95,11 @@ CProjectHistory::~CProjectHistory() {
     journal.reset();
 }
 
+// A held mouse button may be a drag under way: the facility it moves must not leave the
+// project (or come back) under the mouse. A menu item or a tool button triggers on release.
 bool CProjectHistory::IsBusy() const {
-    return project.IsAlgorithmRunning() || journal->IsInStep();
+    return project.IsAlgorithmRunning() || journal->IsInStep() ||
+           QGuiApplication::mouseButtons() != Qt::NoButton;
 }
 
 bool CProjectHistory::CanUndo() const {

@@ -1,14 +1,20 @@
 #include "ui/WindowSize.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kGeometryKey = "MainWindow/Geometry";
 // The share of the available area a window may take, leaving room for its frame.
 constexpr double kLargestShare = 0.9;
+// Title bar heights beside the caption: the icon and the three buttons, with margins.
+constexpr int kRoomBesideCaption = 6;
 
 QRect AvailableArea(const QWidget& window) {
     const QScreen* screen = window.screen();
@@ -45,4 +51,16 @@ void RestoreWindowSize(QWidget& window) {
 
 void SaveWindowSize(const QWidget& window) {
     QSettings().setValue(QLatin1String(kGeometryKey), window.saveGeometry());
+}
+
+int CaptionWidth(const QWidget& window) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) +
+           kRoomBesideCaption * titleBar;
+}
+
+void KeepCaptionWhole(QWidget& window) {
+    window.setMinimumWidth(std::max(window.minimumWidth(), CaptionWidth(window)));
 }

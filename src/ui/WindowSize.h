@@ -15,3 +15,8 @@ void RestoreWindowSize(QWidget& window);
 void SaveWindowSize(const QWidget& window);
 // The preferred size, shrunk to leave room for the window frame within the available area.
 QSize FitWindowSize(const QSize& preferred, const QSize& available);
+// The width a window needs for its whole caption: the title in a bold face, as window
+// managers write it, and room for the title bar's icon and buttons.
+int CaptionWidth(const QWidget& window);
+// A small dialog is at least as wide as its caption, so the title bar does not cut it.
+void KeepCaptionWhole(QWidget& window);

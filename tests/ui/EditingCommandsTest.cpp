@@ -4,6 +4,7 @@
 // runs from the menu to its statistics row or its Abort.
 #include "UiFixture.h"
 
+#include "ui/DistanceDialogs.h"
 #include "ui/FacilityDialogs.h"
 #include "ui/GraphView.h"
 #include "ui/GraphViewTool.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +46,15 @@ std::vector<CNode*> Clickable(CGraphView& view, const CRovanDoc& project) {
     return nodes;
 }
 
+// Wide enough for the title bar to write its caption whole: the title in the bold face of
+// title bars, beside the icon and three buttons.
+bool ShowsWholeCaption(const QWidget& dialog) {
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    return dialog.width() >= QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * bar;
+}
+
 // Runs body on the modal dialog that the next step opens.
 void OnModalDialog(std::function<void(QDialog&)> body, bool& seen) {
     QTimer::singleShot(0, [body, &seen] {
@@ -65,6 +76,7 @@ private slots:
     void byLabelCommandsOpenTheSelectDialog();
     void edgesAnswersItsShortcut();
     void manualBuildFromTheMenu();
+    void smallDialogsShowTheirWholeCaption();
 };
 
 void EditingCommandsTest::editingCommandsFollowTheirRules() {
@@ -203,6 +215,33 @@ void EditingCommandsTest::manualBuildFromTheMenu() {
     QCOMPARE(project->algoStats.size(), size_t(1));
     Click(view, PointOf(view, *nodes[2])); // a plain click again: a drag that ends at once
     QVERIFY(!project->isBuildingManually);
+}
+
+// The add-random dialog's caption is longer than its fields, and the edit-distance
+// dialog's grows with the labels of the link's ends.
+void EditingCommandsTest::smallDialogsShowTheirWholeCaption() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(2);
+    bool seen = false;
+    QString title;
+    bool whole = false;
+    OnModalDialog(
+        [&title, &whole](QDialog& dialog) {
+            title = dialog.windowTitle();
+            whole = ShowsWholeCaption(dialog);
+            dialog.reject();
+        },
+        seen);
+    f.frame->GetCommands().ExecuteCommand(kAddRandomFacilities);
+    QVERIFY(seen);
+    QCOMPARE(title, QStringLiteral("Add Randomly Located Facilities"));
+    QVERIFY(whole);
+    project->facilities[0]->label = "Harbour12";
+    project->facilities[1]->label = "Station34";
+    CEditDistance distance(*project, 0, 1, 5.0, f.frame.get());
+    distance.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&distance));
+    QVERIFY(ShowsWholeCaption(distance));
 }
 
 QTEST_MAIN(EditingCommandsTest)

@@ -1,6 +1,8 @@
 // Undo and redo in the program: the Edit menu's entries name the step, Ctrl+Z and Ctrl+Y
 // take it back and do it again, and the saved state is the clean one.
 #include "UiFixture.h"
+#include "model/ChangeJournal.h"
+#include "ui/GraphView.h"
 #include "ui/ProjectHistory.h"
 
 #include <QApplication>
@@ -51,6 +53,7 @@ private slots:
     void changeWithoutCommandIsOneStepAfterItsEvent();
     void moveAfterMoveOfOneDragIsOneStep();
     void noUndoWhileAnAlgorithmRuns();
+    void noUndoWhileAFacilityIsDragged();
     void openedProjectStartsWithAnEmptyHistory();
 };
 
@@ -171,6 +174,33 @@ void UndoTest::noUndoWhileAnAlgorithmRuns() {
     project->SetIsAlgorithmRunning(false);
     f.frame->UpdateCommandStates();
     QVERIFY(f.Action(kUndo)->isEnabled());
+}
+
+// Undo in the middle of a drag (Ctrl+Z) would take the dragged facility's addition back, and the
+// release would then move a facility outside the project behind the history's back.
+void UndoTest::noUndoWhileAFacilityIsDragged() {
+    SUndoFixture f;
+    CRovanDoc* project = f.MakeProject(5);
+    CChildFrame* tour = f.Child(EViewKind::kGraph);
+    QVERIFY(tour != nullptr);
+    CGraphView* view = tour->GetGraphView();
+    {
+        const CChangeStepScope step(*project, "Add Facility");
+        project->AddRandomFacilities(1, 9);
+    }
+    CNode* added = project->facilities.back();
+    const QPoint at = view->GetMapping().ToDevice(added->viewPoint).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QTest::mouseMove(view, at + QPoint(20, 10));
+    QVERIFY(!f.frame->GetHistory()->Undo());
+    QCOMPARE(project->GetFacilityCount(), 6);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(20, 10));
+    QTest::qWait(120);
+    QCOMPARE(f.frame->GetHistory()->UndoName(),
+             QStringLiteral("Move Facility ") + QString::fromStdString(added->label));
+    QVERIFY(f.frame->GetHistory()->Undo());
+    QVERIFY(f.frame->GetHistory()->Undo());
+    QCOMPARE(project->GetFacilityCount(), 5);
 }
 
 void UndoTest::openedProjectStartsWithAnEmptyHistory() {
