@@ -1,30 +1,60 @@
 #include "model/RoutePlanner.h"
 
-#include "framework/Exceptions.h"
-#include "model/baselib/OrvWinApp.h"
+#include "model/Node.h"
+#include "model/baselib/LonLat.h"
+#include "model/baselib/OrvDocument.h"
+
+#include <algorithm>
 
 namespace {
 class CUnavailableRoutePlanner final : public IRoutePlanner {
 public:
-    bool Connect() override {
-        Refuse();
+    std::string Describe() const override { return "no route-planning service"; }
+    bool Probe(std::string& reason) override {
+        reason = kRoutePlannerUnavailableMessage;
         return false;
     }
-    void Disconnect() override {}
-    double RouteLength(const CNode&, const CNode&) override { Refuse(); }
-    std::vector<int> OrderTour(const std::vector<const CNode*>&) override { Refuse(); }
-    std::optional<SGeocodeResult> Geocode(const SAddress&) override { Refuse(); }
+    bool CanRoute() const override { return false; }
+    bool CanOrderTrip() const override { return false; }
+    bool CanGeocode() const override { return false; }
+    void RouteLengths(const std::vector<SRoutePoint>&, const std::vector<int>&, const std::vector<int>&,
+                      const SRoutePreferences&, const FStoreLength&, const FKeepGoing&) override {
+        Refuse();
+    }
+    double RouteThrough(const std::vector<SRoutePoint>&, const SRoutePreferences&,
+                        const FKeepGoing&) override {
+        Refuse();
+    }
+    STripResult OrderTrip(const std::vector<SRoutePoint>&, const SRoutePreferences&,
+                          const FKeepGoing&) override {
+        Refuse();
+    }
+    std::optional<SGeocodeResult> Geocode(const SAddress&, const FKeepGoing&) override { Refuse(); }
 
 private:
-    [[noreturn]] static void Refuse() {
-        if (COrvWinApp* app = AfxGetOrvApp())
-            app->DisplayErrorMessage(kRoutePlannerUnavailableMessage);
-        throw CUserException();
-    }
+    [[noreturn]] static void Refuse() { throw CRoutePlannerError(kRoutePlannerUnavailableMessage); }
 };
 } // namespace
 
 IRoutePlanner& GetUnavailableRoutePlanner() {
     static CUnavailableRoutePlanner planner;
     return planner;
+}
+
+SRoutePoint RoutePointOf(const CNode& facility) {
+    return {CLonLatPoint::DegMinSecToFracDeg(facility.location.x),
+            CLonLatPoint::DegMinSecToFracDeg(facility.location.y), facility.label};
+}
+
+SRoutePreferences RoutePreferencesOf(const COrvDocument& document) {
+    SRoutePreferences preferences;
+    preferences.objective = document.routeObjective == kRouteObjectiveShortest ? kRouteObjectiveShortest
+                                                                               : kRouteObjectiveQuickest;
+    for (size_t k = 0; k < 4; ++k)
+        preferences.roads[k] = std::clamp(document.roadPreferences[k], 0.0, 1.0);
+    return preferences;
+}
+
+double MetresToWorldUnits(double metres, double worldRadius) {
+    return metres / 1000.0 * (worldRadius / kDefaultWorldRadius);
 }

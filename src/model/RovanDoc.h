@@ -293,6 +293,13 @@ private:
     void SetMarks(const std::vector<long>& marks);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
+    [[noreturn]] void RefuseNorm(int norm) const;
+    // Road distances from each facility position of sources to each of destinations
+    // through the host's route planner, with its progress window; routes is the window's
+    // range. Ends with CUserException after the planner's message, or on Abort, keeping
+    // every distance already stored.
+    void ComputeNetworkDistances(const std::vector<int>& sources, const std::vector<int>& destinations,
+                                 long routes);
     // The distances are the current norm's, with the current factor.
     void NoteNormDistances();
     bool ViewPointsFollowLocations() const;

@@ -155,15 +155,6 @@ bool CRovanApp::CloseCurrentDocument() {
 }
 
 void CRovanApp::ProbeRoutePlanner() {
-    IRoutePlanner& planner = GetRoutePlanner();
-    if (&planner == &GetUnavailableRoutePlanner())
-        return;
-    try {
-        if (planner.Connect()) {
-            SetMapPointAvailable(true);
-            planner.Disconnect();
-        }
-    } catch (const std::exception&) {
-        SetMapPointAvailable(false);
-    }
+    std::string reason;
+    SetMapPointAvailable(GetRoutePlanner().Probe(reason));
 }

@@ -61,6 +61,12 @@ public:
     virtual void RefreshProgressReport(EProgressReport /*kind*/) {}
     virtual void CloseProgressReport(EProgressReport /*kind*/) {}
     void CloseAllProgressReports();
+    // The progress window of a distance computation over the road network: a title, the
+    // number of routes, the routes done; an Abort button the model polls.
+    virtual void ShowRouteProgress(const std::string& /*title*/, long /*routes*/) {}
+    virtual void SetRouteProgress(long /*done*/) {}
+    virtual void CloseRouteProgress() {}
+    virtual bool IsRouteProgressAborted() const { return false; }
 
     // --- parameter editors of the base library; true on OK
     virtual bool EditLongParameter(CLongParameter& parameter);
@@ -98,7 +104,8 @@ public:
     // --- the route-planning service
     bool IsMapPointAvailable() const { return mapPointAvailable; }
     void SetMapPointAvailable(bool flag) { mapPointAvailable = flag; }
-    // The service used by the network norm and the service tour; never null.
+    // The service used by the network norm, the service tour and geocoding; never null
+    // (the unavailable planner when nothing is configured). Not owned.
     IRoutePlanner& GetRoutePlanner();
     void SetRoutePlanner(IRoutePlanner* planner) { routePlanner = planner; }
 
