@@ -1,6 +1,7 @@
 // rovan-cli: the batch front end. It builds or opens one project, runs the options in the
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
+#include "routing/RoutingSettings.h"
 #include "cli/JsonWriter.h"
 #include "model/AlgorithmParameters.h"
 #include "model/baselib/SafeFile.h"
@@ -36,6 +37,13 @@ constexpr const char* kUsage =
     "  --world WEST,SOUTH,EAST,NORTH  world limits of the empty project (default 0,0,1000,1000)\n"
     "  --title NAME                   title of the empty project\n"
     "  --yes                          answer Yes to the commands' questions (default No)\n"
+    "Route planning (the network norm, route-service-tour), nothing by default:\n"
+    "  --routing-db DIR               offline road database prepared with planetsplitter\n"
+    "  --routing-profile NAME         its routing profile (default motorcar; bicycle, foot, ...)\n"
+    "  --routing-url URL              routing server (route, table and trip services)\n"
+    "  --geocoder-url URL             geocoding server (address search)\n"
+    "  --routing-timeout SECONDS      timeout of each server request (default 10)\n"
+    "  --user-agent TEXT              User-Agent sent to the servers\n"
     "Actions, in the order given:\n"
     "  --random N[:SEED]              add N random facilities (seed 0..32767)\n"
     "  --norm NAME                    rectilinear, euclidean, chebyshev, great-circle or network;\n"
@@ -81,6 +89,7 @@ struct SOptions {
     bool listCommands = false;
     std::optional<std::string> jsonPath;
     bool jsonDistances = false;
+    SRoutingSettings routing;
 };
 
 [[noreturn]] void Fail(CCliHost& host, const std::string& message) {
@@ -396,6 +405,23 @@ SOptions ParseArguments(int argc, char** argv) {
             options.jsonDistances = true;
         else if (arg == "--list-commands")
             options.listCommands = true;
+        else if (arg == "--routing-db")
+            options.routing.databaseFolder = value();
+        else if (arg == "--routing-profile")
+            options.routing.offlineProfile = options.routing.serverProfile = value();
+        else if (arg == "--routing-url")
+            options.routing.routingUrl = value();
+        else if (arg == "--geocoder-url")
+            options.routing.geocoderUrl = value();
+        else if (arg == "--user-agent")
+            options.routing.userAgent = value();
+        else if (arg == "--routing-timeout") {
+            const std::string given = value();
+            double seconds = 0;
+            if (!ParseDouble(TrimBlanks(given), seconds) || !(seconds >= 0.1) || seconds > 600)
+                throw CUsageError("--routing-timeout takes seconds from 0.1 to 600, not \"" + given + "\"");
+            options.routing.timeoutSeconds = seconds;
+        }
         else if (arg == "--help" || arg == "-h")
             throw CUsageError("");
         else if (arg.size() > 1 && arg[0] == '-')
@@ -405,6 +431,11 @@ SOptions ParseArguments(int argc, char** argv) {
         else
             options.input = arg;
     }
+    if (!options.routing.databaseFolder.empty() && !options.routing.routingUrl.empty())
+        throw CUsageError("give --routing-db or --routing-url, not both");
+    options.routing.engine = !options.routing.databaseFolder.empty() ? ERoutingEngine::kOffline
+                             : !options.routing.routingUrl.empty()   ? ERoutingEngine::kServer
+                                                                     : ERoutingEngine::kNone;
     return options;
 }
 
@@ -459,6 +490,25 @@ int RunAction(const SAction& action, CRovanDoc& project, CCliHost& host) {
 int Run(const SOptions& options) {
     CCliHost host;
     host.answerYes = options.yes;
+    // The route planner of the command line; the availability check is the start-up probe.
+    std::unique_ptr<IRoutePlanner> planner;
+    try {
+        planner = MakeRoutePlanner(options.routing);
+    } catch (const CRoutePlannerError& error) {
+        host.DisplayErrorMessage(error.what());
+        return 2;
+    }
+    if (planner) {
+        host.SetRoutePlanner(planner.get());
+        std::string reason;
+        host.SetMapPointAvailable(planner->Probe(reason));
+        if (!host.IsMapPointAvailable())
+            host.DisplayErrorMessage("route planning is not available: " + reason);
+    }
+    struct SForgetPlanner {
+        CCliHost& host;
+        ~SForgetPlanner() { host.SetRoutePlanner(nullptr); }
+    } forgetPlanner{host};
     CRovanDoc project;
     host.SetDocument(&project);
     int status = 0;
