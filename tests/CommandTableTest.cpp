@@ -74,7 +74,7 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
         "sweep", "savings", "random", "spacefilling-curve", "band", "quad", "convex-hull",
         "nearest-insertion", "farthest-insertion", "cheapest-insertion", "priciest-insertion",
         "minimum-ratio-insertion", "two-exchange", "three-exchange", "chain-exchange",
-        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour"};
+        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "route-service-tour"};
     std::set<std::string> seen;
     for (const char* name : names) {
         const SCommandInfo* command = FindCommandByCliName(name);

@@ -1,7 +1,9 @@
 // The client of a routing and geocoding server against a loopback server in the test that
 // speaks the protocol's subset with fixed answers, including every failure the client
 // must turn into a message.
+#include "TestHost.h"
 #include "routing/ServerPlanner.h"
+#include "runs/CommandTable.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -392,4 +394,45 @@ TEST(ServerPlannerUrls, OnlyPlainHttpUrlsAreTaken) {
     for (const char* bad : {"ftp://host", "http://user:secret@host:5000", "host:5000", "http://", "http://host:99999",
                             "http://host/path?x=1"})
         EXPECT_THROW(ParseServerUrl(bad, "routing server"), CRoutePlannerError) << bad;
+}
+
+// The service tour through the registry: the server's order becomes the current tour and
+// its trip length the run's distance; the rule says why it is off.
+TEST_F(SServerPlannerTest, RouteServiceTourTakesTheServersOrder) {
+    server.Answer(Json(200, R"({"code":"Ok","trips":[{"distance":9827.9}],
+        "waypoints":[{"waypoint_index":0},{"waypoint_index":2},{"waypoint_index":1},{"waypoint_index":3}]})"));
+    CServerPlanner planner(Settings());
+    STestProject t(CLonLatRect(-1800000, -900000, 1800000, 900000), 1);
+    t.host.SetRoutePlanner(&planner);
+    t.project.SetHost(t.host);
+    for (int i = 0; i < 4; ++i)
+        t.Add(100000 + i * 100, 500000);
+    const SCommandInfo& command = *FindCommand(CommandId::kMapPointTour);
+    EXPECT_STREQ(command.text, "Route Service Tour");
+    EXPECT_STREQ(command.cliName, "route-service-tour");
+    EXPECT_FALSE(IsCommandEnabled(command, t.project));
+    EXPECT_NE(std::string(command.whyDisabled(t.project)).find("not available"), std::string::npos);
+    t.host.SetMapPointAvailable(true);
+    EXPECT_NE(std::string(command.whyDisabled(t.project)).find("transport network"), std::string::npos);
+    t.project.SetDistanceNorm(kNormNetwork);
+    ASSERT_TRUE(IsCommandEnabled(command, t.project));
+
+    command.run(t.project);
+    ASSERT_TRUE(t.project.HasTour());
+    std::vector<int> order;
+    for (const CNode* node : t.project.tours[0]->ToVector())
+        order.push_back(node->index);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_TRUE(t.project.tours[0]->closed);
+    ASSERT_EQ(t.project.algoStats.size(), 1u);
+    EXPECT_NEAR(t.project.algoStats[0]->distance, 9.8279, 1e-9);
+    EXPECT_EQ(t.project.algoStats[0]->lowerBound, 0);
+
+    // A server failure ends the run with its message and no row.
+    server.Answer(Json(500, "down", "text/plain"));
+    EXPECT_THROW(command.run(t.project), CUserException);
+    EXPECT_EQ(t.project.algoStats.size(), 1u);
+    ASSERT_FALSE(t.host.errors.empty());
+    EXPECT_NE(t.host.errors.back().find("HTTP 500"), std::string::npos);
+    t.host.SetRoutePlanner(nullptr);
 }

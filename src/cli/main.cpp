@@ -307,8 +307,10 @@ Action RunAction(const std::string& name) {
     if (command == nullptr)
         throw CUsageError("unknown command \"" + name + "\" (see --list-commands)");
     return [command, name](CRovanDoc& p, CCliHost& host) {
-        if (!IsCommandEnabled(*command, p))
-            Fail(host, "command " + name + " is not available now");
+        if (!IsCommandEnabled(*command, p)) {
+            const char* why = command->whyDisabled != nullptr ? command->whyDisabled(p) : nullptr;
+            Fail(host, "command " + name + " is not available now" + (why != nullptr ? std::string(": ") + why : ""));
+        }
         try {
             command->run(p);
         } catch (const CNotBuiltException&) {

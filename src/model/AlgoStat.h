@@ -67,7 +67,7 @@ inline constexpr const char* kThreeExchange = "Three Exchange";
 inline constexpr const char* kAnnealingExchange = "Simulated Annealing Exchange";
 inline constexpr const char* kOneTree = "One Tree Lower Bound";
 inline constexpr const char* kOptimalAtspMip = "Optimal ATSP MIP";
-inline constexpr const char* kMapPointTour = "MapPoint Generated Tour";
+inline constexpr const char* kMapPointTour = "Route Service Generated Tour";
 inline constexpr const char* kConcordeTour = "Concorde Generated Tour";
 inline constexpr const char* kTspsolTour = "tspsol Generated Tour";
 } // namespace RunName

@@ -145,7 +145,7 @@ void CRovanDoc::StoreEditedDistance(int i, int j, double value) {
 bool CRovanDoc::OnComputeDistances() {
     if (!Ask("This command will compute all distances based on current facility locations.\r\n"
              "These calculations may require long computation times for network distance using "
-             "the MapPoint application.\r\nDo you wish to continue?"))
+             "the route service.\r\nDo you wish to continue?"))
         return false;
     ComputeAllDistances(); // under its own wait cursor
     SetModifiedFlag();

@@ -1,6 +1,7 @@
 #include "runs/CommandTable.h"
 
 #include "model/RovanDoc.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/OrvWinApp.h"
 
 namespace {
@@ -46,10 +47,23 @@ bool ChainRule(const CRovanDoc& p) {
 bool PenaltiesRule(const CRovanDoc& p) {
     return Idle(p) && N(p) > 2 && 2 < K(p) && K(p) < N(p);
 }
-bool MapPointRule(const CRovanDoc& p) {
-    const COrvWinApp* app = AfxGetOrvApp();
-    return Idle(p) && app != nullptr && app->IsMapPointAvailable() &&
-           p.GetDistanceNorm() == kNormNetwork && N(p) > 3;
+// The service tour needs a route service that answered at start and can order a trip.
+const char* RouteServiceTourWhyNot(const CRovanDoc& p) {
+    COrvWinApp& host = p.Host();
+    if (!Idle(p))
+        return "an algorithm is running";
+    if (!host.IsMapPointAvailable())
+        return "the route service is not available (set it up under Route Planning)";
+    if (!host.GetRoutePlanner().CanOrderTrip())
+        return "the configured route planner cannot order a trip (a routing server can)";
+    if (p.GetDistanceNorm() != kNormNetwork)
+        return "the distance norm is not the transport network";
+    if (N(p) <= 3)
+        return "the project has 3 facilities or fewer";
+    return nullptr;
+}
+bool RouteServiceTourRule(const CRovanDoc& p) {
+    return RouteServiceTourWhyNot(p) == nullptr;
 }
 
 template <void (CRovanDoc::*Method)()> void Call(CRovanDoc& p) {
@@ -524,10 +538,11 @@ std::vector<SCommandInfo> BuildTable() {
          .enabled = IdleN1},
         {.id = kMapPointTour,
          .menu = kExternal,
-         .text = "MapPoint Tour",
-         .prompt = "Generate a tour with the MapPoint application",
-         .cliName = "mappoint-tour",
-         .enabled = MapPointRule,
+         .text = "Route Service Tour",
+         .prompt = "Generate a tour with the route service",
+         .cliName = "route-service-tour",
+         .enabled = RouteServiceTourRule,
+         .whyDisabled = RouteServiceTourWhyNot,
          .run = Call<&CRovanDoc::OnMapPointTour>},
 
         {.id = kFacilityLabels,

@@ -43,6 +43,8 @@ struct SCommandInfo {
     const char* cliName = nullptr;
     // Null: always enabled while a project is open.
     bool (*enabled)(const CRovanDoc& project) = nullptr;
+    // Why the rule is false now, for messages, or null (the rule says nothing more).
+    const char* (*whyDisabled)(const CRovanDoc& project) = nullptr;
     // ECommandFlag bits.
     unsigned flags = 0;
     // Place on the toolbar, left to right, or 0 when not there; a new tens digit starts a
