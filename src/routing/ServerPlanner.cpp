@@ -142,6 +142,9 @@ SServerAddress& CServerPlanner::Router() {
 
 bool CServerPlanner::Probe(std::string& reason) {
     const auto quick = [] { return true; };
+    // A quick check: a few seconds at most, whatever the requests' timeout.
+    SHttpRequestOptions options = RequestOptions();
+    options.timeoutSeconds = std::min(options.timeoutSeconds, 3.0);
     try {
         if (routing) {
             // A route of one point to itself: any answer in the protocol's form will do.
@@ -149,14 +152,14 @@ bool CServerPlanner::Probe(std::string& reason) {
             const auto answer = HttpGet(*routing,
                                         "/route/v1/" + settings.routingProfile + "/" + FormatCoordinates({&here, &here}) +
                                             "?overview=false&steps=false&alternatives=false&generate_hints=false",
-                                        RequestOptions(), quick, kRouting);
+                                        options, quick, kRouting);
             const json body = ParseAnswer(answer, *routing, kRouting);
             if (!body.is_object() || !body.contains("code"))
                 throw CRoutePlannerError(Format("The routing server at %s does not speak the routing protocol.",
                                                 routing->Shown().c_str()));
         }
         if (geocoder) {
-            const auto answer = HttpGet(*geocoder, "/status?format=json", RequestOptions(), quick, kGeocoding);
+            const auto answer = HttpGet(*geocoder, "/status?format=json", options, quick, kGeocoding);
             const json body = ParseAnswer(answer, *geocoder, kGeocoding);
             if (!body.is_object() || !body.contains("status") || body["status"] != 0)
                 throw CRoutePlannerError(Format("The geocoding server at %s is not ready: %s", geocoder->Shown().c_str(),

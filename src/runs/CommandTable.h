@@ -66,7 +66,7 @@ enum : int {
     kDeleteFacilityByLabel = 549, kDeleteAllFacilities = 550, kDistance = 576,
     kAllDistances = 578, kComputeDistances = 577, kDeleteTour = 551,
     kReportLevel = 30009, kMaxReplications = 30011, kSeed = 30010, kTimeLimit = 30012,
-    kTolerance = 30013, kCopy = 57634,
+    kTolerance = 30013, kCopy = 57634, kRoutePlanning = 30090,
     kQuad = 524, kConvexHull = 525, kRandom = 519, kNearestNeighbor = 517, kBand = 523,
     kSpacefillingCurve = 522, kSweep = 518, kSavings = 520, kManual = 526,
     kNearestInsertion = 530, kFarthestInsertion = 539, kCheapestInsertion = 527,

@@ -1,5 +1,7 @@
 #include "ui/MainFrame.h"
 
+#include "ui/RoutePlanningDialog.h"
+
 #include "framework/Format.h"
 #include "runs/CommandTable.h"
 #include "model/Headings.h"
@@ -128,6 +130,7 @@ void CMainFrame::AddCommands() {
     c.SetHandler(kHelpTopics, [this] { ShowHelp(); });
     c.SetHandler(kContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
     c.SetHandler(kAbout, [this] { ShowAbout(); });
+    c.SetHandler(kRoutePlanning, [this] { EditRoutePlanning(); });
     AddProjectCommands(c, *this, *this, app);
 }
 
@@ -457,6 +460,18 @@ void CMainFrame::ShowViewPopup(CChildFrame* child, const QPoint& globalPosition)
 }
 
 // ---------------------------------------------------------------- help and about
+
+void CMainFrame::EditRoutePlanning() {
+    CRoutePlanningDialog dialog(LoadRoutingSettings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SaveRoutingSettings(dialog.Settings());
+    std::string reason;
+    if (!app.ApplyRoutingSettings(dialog.Settings(), reason) && dialog.Settings().engine != ERoutingEngine::kNone)
+        QMessageBox::warning(this, QStringLiteral("Route Planning"),
+                             QString::fromStdString("The route planner is not available: " + reason));
+    commands->UpdateCommandStates();
+}
 
 void CMainFrame::ShowAbout() {
     QMessageBox::about(

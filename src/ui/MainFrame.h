@@ -91,6 +91,8 @@ private:
     void ShowViewPopup(CChildFrame* child, const QPoint& globalPosition);
 
     void ShowAbout();
+    // The Route Planning settings; the new planner is made and checked on OK.
+    void EditRoutePlanning();
     void ShowHelp();
 
     CRovanApp& app;
