@@ -436,3 +436,35 @@ TEST_F(SServerPlannerTest, RouteServiceTourTakesTheServersOrder) {
     EXPECT_NE(t.host.errors.back().find("HTTP 500"), std::string::npos);
     t.host.SetRoutePlanner(nullptr);
 }
+
+// The GeoCode button's messages and the packed location it fills in.
+TEST_F(SServerPlannerTest, GeocodeAddressChecksTheAddressAndPacksTheLocation) {
+    CServerPlanner planner(Settings());
+    CTestHost host;
+    host.SetRoutePlanner(&planner);
+    server.Answer(Json(200, R"([{"lat":"30.6901170","lon":"-88.0411905"}])"));
+    const struct {
+        const char* name;
+        SAddress address;
+        std::optional<CLonLatPoint> located;
+        const char* message;
+    } cases[] = {
+        {"found", {"150 Government Street", "Mobile", "Alabama", "36602", "United States"}, CLonLatPoint(-880228, 304124), nullptr},
+        {"no city", {"150 Government Street", " ", "Alabama", "", ""}, std::nullopt, kGeocodeNeedsCityMessage},
+        {"no region", {"", "Mobile", "", "36602", ""}, std::nullopt, kGeocodeNeedsRegionMessage},
+    };
+    for (const auto& c : cases) {
+        host.errors.clear();
+        const size_t before = server.Requests();
+        EXPECT_EQ(GeocodeAddress(host, c.address), c.located) << c.name;
+        if (c.message != nullptr) {
+            EXPECT_EQ(host.errors, std::vector<std::string>{c.message}) << c.name;
+            EXPECT_EQ(server.Requests(), before) << c.name << ": nothing asked";
+        }
+    }
+    host.errors.clear();
+    server.Answer(Json(200, "[]"));
+    EXPECT_FALSE(GeocodeAddress(host, {"", "Nowhere", "None", "", ""}));
+    EXPECT_EQ(host.errors, std::vector<std::string>{kGeocodeNothingFoundMessage});
+    host.SetRoutePlanner(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "model/Node.h"
 #include "model/baselib/LonLat.h"
 #include "model/baselib/OrvDocument.h"
+#include "model/baselib/OrvWinApp.h"
 
 #include <algorithm>
 
@@ -57,4 +58,37 @@ SRoutePreferences RoutePreferencesOf(const COrvDocument& document) {
 
 double MetresToWorldUnits(double metres, double worldRadius) {
     return metres / 1000.0 * (worldRadius / kDefaultWorldRadius);
+}
+
+std::optional<CLonLatPoint> GeocodeAddress(COrvWinApp& host, const SAddress& address) {
+    auto blank = [](const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; };
+    if (blank(address.city)) {
+        host.DisplayErrorMessage(kGeocodeNeedsCityMessage);
+        return std::nullopt;
+    }
+    if (blank(address.region)) {
+        host.DisplayErrorMessage(kGeocodeNeedsRegionMessage);
+        return std::nullopt;
+    }
+    IRoutePlanner& planner = host.GetRoutePlanner();
+    std::optional<SGeocodeResult> found;
+    try {
+        if (!planner.CanGeocode())
+            throw CRoutePlannerError("No geocoding server is set (Route Planning).");
+        found = planner.Geocode(address, [&host] {
+            host.ProcessPendingEvents();
+            return true;
+        });
+    } catch (const CRoutePlannerError& error) {
+        host.DisplayErrorMessage(error.what());
+        return std::nullopt;
+    } catch (const CRoutePlannerCancelled&) {
+        return std::nullopt;
+    }
+    if (!found) {
+        host.DisplayErrorMessage(kGeocodeNothingFoundMessage);
+        return std::nullopt;
+    }
+    return CLonLatPoint(CLonLatPoint::FracDegToDegMinSec(found->longitude),
+                        CLonLatPoint::FracDegToDegMinSec(found->latitude));
 }

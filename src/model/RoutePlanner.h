@@ -111,3 +111,16 @@ SRoutePreferences RoutePreferencesOf(const COrvDocument& document);
 // A road length in the units of the project's world radius (kilometres for the default
 // radius of 6371), so that road and great-circle distances compare.
 double MetresToWorldUnits(double metres, double worldRadius);
+
+class COrvWinApp;
+class CLonLatPoint;
+
+inline constexpr const char* kGeocodeNeedsCityMessage = "Geocoding requires a valid city";
+inline constexpr const char* kGeocodeNeedsRegionMessage = "Geocoding requires a valid state or region";
+inline constexpr const char* kGeocodeNothingFoundMessage = "No location found for this address";
+
+// The GeoCode button of the address facility dialog: checks that the address has a city
+// and a state or region, asks the host's planner for its location and gives it packed as
+// degrees, minutes and seconds (x longitude, y latitude). Empty after the message that
+// says why (no city, no region, nothing found, the planner's failure).
+std::optional<CLonLatPoint> GeocodeAddress(COrvWinApp& host, const SAddress& address);
