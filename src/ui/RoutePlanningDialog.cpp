@@ -59,6 +59,7 @@ void SaveRoutingSettings(const SRoutingSettings& settings) {
 
 CRoutePlanningDialog::CRoutePlanningDialog(const SRoutingSettings& settings, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Route Planning"));
+    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
 
     auto* engineBox = new QGroupBox(QStringLiteral("Route planner"), this);
@@ -98,6 +99,7 @@ CRoutePlanningDialog::CRoutePlanningDialog(const SRoutingSettings& settings, QWi
     geocoderUrl->setPlaceholderText(QStringLiteral("http://host:8088 (for GeoCode in the facility dialog)"));
     serverForm->addRow(QStringLiteral("Geocoding server URL:"), geocoderUrl);
     userAgent = new QLineEdit(Q(settings.userAgent), serverBox);
+    userAgent->setCursorPosition(0);
     serverForm->addRow(QStringLiteral("User-Agent:"), userAgent);
     timeout = new QDoubleSpinBox(serverBox);
     timeout->setRange(0.5, 600);

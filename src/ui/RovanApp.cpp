@@ -186,7 +186,9 @@ void CRovanApp::ShowRouteProgress(const std::string& title, long routes) {
         return;
     // The range of a progress bar is an int; a long count is shown in proportion.
     routeProgress = new QProgressDialog(Q(title), QStringLiteral("Abort"), 0, 1000, DialogParent());
-    routeProgress->setWindowTitle(Q(title));
+    routeProgress->setWindowTitle(QStringLiteral("Rovan"));
+    routeProgress->setMinimumWidth(620);
+    routeProgressTitle = title;
     routeProgress->setWindowModality(Qt::WindowModal);
     routeProgress->setMinimumDuration(0);
     routeProgress->setAutoReset(false);
@@ -202,7 +204,8 @@ void CRovanApp::SetRouteProgress(long done) {
     if (done < routeProgressRange && sinceRouteProgress.isValid() && sinceRouteProgress.elapsed() < 50)
         return;
     routeProgress->setValue(static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(routeProgressRange)));
-    routeProgress->setLabelText(Q(std::to_string(done) + " of " + std::to_string(routeProgressRange) + " routes"));
+    routeProgress->setLabelText(
+        Q(routeProgressTitle + "\n" + std::to_string(done) + " of " + std::to_string(routeProgressRange) + " routes"));
     sinceRouteProgress.start();
 }
 

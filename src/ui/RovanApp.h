@@ -111,6 +111,7 @@ private:
     QPointer<QProgressDialog> routeProgress;
     QElapsedTimer sinceRouteProgress;
     long routeProgressRange = 0;
+    std::string routeProgressTitle;
 };
 
 // The host of this process.
