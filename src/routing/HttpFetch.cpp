@@ -93,15 +93,24 @@ SHttpAnswer HttpGet(const SServerAddress& server, const std::string& path, const
     // The whole answer has a deadline too: a server that trickles bytes is as slow as one
     // that sends nothing.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout + 0.5);
+    // Stopping the client shuts its socket, so the request ends at once; one still
+    // connecting after a second is left to finish on its own (it owns what it uses).
+    auto stopWorker = [&state, &worker] {
+        state->client->stop();
+        for (int i = 0; i < 100 && !state->done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (state->done)
+            worker.join();
+        else
+            worker.detach();
+    };
     while (!state->done) {
         if (!keepGoing()) {
-            state->client->stop();
-            worker.detach();
+            stopWorker();
             throw CRoutePlannerCancelled();
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            state->client->stop();
-            worker.detach();
+            stopWorker();
             throw CRoutePlannerError(Format("The %s at %s did not answer within %g seconds.", what,
                                             server.Shown().c_str(), timeout));
         }
