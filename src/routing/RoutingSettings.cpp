@@ -11,7 +11,9 @@ public:
     CPlannerPair(std::unique_ptr<IRoutePlanner> router, std::unique_ptr<IRoutePlanner> geocoder)
         : router(std::move(router)), geocoder(std::move(geocoder)) {}
     std::string Describe() const override { return router->Describe() + " and " + geocoder->Describe(); }
-    bool Probe(std::string& reason) override { return router->Probe(reason) && geocoder->Probe(reason); }
+    // Road distances and the tour depend on the router alone; a geocoder that does not
+    // answer shows its message when GeoCode is pressed.
+    bool Probe(std::string& reason) override { return router->Probe(reason); }
     bool CanRoute() const override { return router->CanRoute(); }
     bool CanOrderTrip() const override { return router->CanOrderTrip(); }
     bool CanGeocode() const override { return geocoder->CanGeocode(); }
