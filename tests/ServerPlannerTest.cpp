@@ -2,6 +2,7 @@
 // speaks the protocol's subset with fixed answers, including every failure the client
 // must turn into a message.
 #include "TestHost.h"
+#include "routing/RoutingSettings.h"
 #include "routing/ServerPlanner.h"
 #include "runs/CommandTable.h"
 
@@ -467,4 +468,33 @@ TEST_F(SServerPlannerTest, GeocodeAddressChecksTheAddressAndPacksTheLocation) {
     EXPECT_FALSE(GeocodeAddress(host, {"", "Nowhere", "None", "", ""}));
     EXPECT_EQ(host.errors, std::vector<std::string>{kGeocodeNothingFoundMessage});
     host.SetRoutePlanner(nullptr);
+}
+
+// What each configuration can do: the enabling rules of the tour and GeoCode follow it.
+TEST(RoutingSettings, EachConfigurationMakesItsPlanner) {
+    SRoutingSettings none;
+    EXPECT_EQ(MakeRoutePlanner(none), nullptr) << "nothing is built in";
+    const struct {
+        const char* name;
+        ERoutingEngine engine;
+        const char* geocoder;
+        bool route, trip, geocode;
+    } cases[] = {
+        {"offline", ERoutingEngine::kOffline, "", true, false, false},
+        {"offline with a geocoder", ERoutingEngine::kOffline, "http://127.0.0.1:8088", true, false, true},
+        {"server", ERoutingEngine::kServer, "", true, true, false},
+        {"geocoder alone", ERoutingEngine::kNone, "http://127.0.0.1:8088", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SRoutingSettings settings;
+        settings.engine = c.engine;
+        settings.databaseFolder = "/nonexistent";
+        settings.routingUrl = "http://127.0.0.1:5000";
+        settings.geocoderUrl = c.geocoder;
+        const auto planner = MakeRoutePlanner(settings);
+        ASSERT_NE(planner, nullptr) << c.name;
+        EXPECT_EQ(planner->CanRoute(), c.route) << c.name;
+        EXPECT_EQ(planner->CanOrderTrip(), c.trip) << c.name;
+        EXPECT_EQ(planner->CanGeocode(), c.geocode) << c.name;
+    }
 }

@@ -503,8 +503,9 @@ int Run(const SOptions& options) {
     if (planner) {
         host.SetRoutePlanner(planner.get());
         std::string reason;
-        host.SetMapPointAvailable(planner->Probe(reason));
-        if (!host.IsMapPointAvailable())
+        const bool answers = planner->Probe(reason);
+        host.SetMapPointAvailable(answers && planner->CanRoute());
+        if (!answers)
             host.DisplayErrorMessage("route planning is not available: " + reason);
     }
     struct SForgetPlanner {

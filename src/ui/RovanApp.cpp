@@ -175,8 +175,13 @@ bool CRovanApp::ApplyRoutingSettings(const SRoutingSettings& settings, std::stri
         return false;
     }
     SetRoutePlanner(planner.get());
-    SetMapPointAvailable(planner->Probe(reason));
-    return IsMapPointAvailable();
+    // The service counts as available when it can give road distances; a geocoder alone
+    // serves only GeoCode.
+    const bool answers = planner->Probe(reason);
+    SetMapPointAvailable(answers && planner->CanRoute());
+    if (answers && !planner->CanRoute())
+        reason = "only a geocoding server is set: road distances and the service tour need a route planner";
+    return answers;
 }
 
 void CRovanApp::ShowRouteProgress(const std::string& title, long routes) {
