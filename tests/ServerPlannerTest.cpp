@@ -198,9 +198,11 @@ TEST_F(SServerPlannerTest, TableFillsEveryPairInFewRequestsInTheCLocale) {
         const Matrix m = Lengths(planner, stops);
         ASSERT_EQ(m.size(), 20u) << maxTable;
         for (int s = 0; s < 5; ++s)
-            for (int d = 0; d < 5; ++d)
-                if (s != d)
+            for (int d = 0; d < 5; ++d) {
+                if (s != d) {
                     EXPECT_DOUBLE_EQ(m.at({s, d}), std::fabs(d - s) * 500 + 10 * d) << s << "->" << d;
+                }
+            }
         // One request for the whole matrix; blocks of two against two with a limit of four.
         EXPECT_EQ(server.Requests() - before, maxTable == 100 ? 1u : 9u);
     }
