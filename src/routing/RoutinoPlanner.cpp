@@ -136,13 +136,14 @@ CRoutinoPlanner::CRoutinoPlanner(SOfflineRouting settings) : settings(std::move(
 CRoutinoPlanner::~CRoutinoPlanner() = default;
 
 std::vector<std::string> CRoutinoPlanner::ProfileNames(const std::string& databaseFolder) {
+    // Read from the file's text: loading it into the library would replace the profiles
+    // a planner in use holds.
     std::vector<std::string> names;
-    if (!LoadProfiles(ProfilesFileOf(databaseFolder)))
-        return names;
-    if (char** list = Routino_GetProfileNames()) {
-        for (char** name = list; *name != nullptr; ++name)
-            names.emplace_back(*name);
-    }
+    std::ifstream in(ProfilesFileOf(databaseFolder));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex kProfile("<profile\\s+name=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kProfile); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
     return names;
 }
 

@@ -24,7 +24,8 @@ public:
     CRoutinoPlanner& operator=(const CRoutinoPlanner&) = delete;
 
     // The profile names of the library's profiles file (of the database folder when it
-    // has one, else the installed one); empty when it cannot be read.
+    // has one, else the installed one); empty when it cannot be read. The library's
+    // loaded profiles stay as they are.
     static std::vector<std::string> ProfileNames(const std::string& databaseFolder = "");
 
     std::string Describe() const override;
