@@ -227,6 +227,12 @@ void CRovanDoc::ComputeNetworkDistances(const std::vector<int>& sources, const s
 
 void CRovanDoc::ComputeAllDistances() {
     const CWaitCursor waitCursor(Host());
+    // Network distances need a planner that routes: without one the matrix is left as it
+    // is (and no empty step reaches the change journal).
+    if (GetDistanceNorm() == kNormNetwork && !GetRoutePlanner().CanRoute()) {
+        Host().DisplayErrorMessage(kRoutePlannerUnavailableMessage);
+        throw CUserException();
+    }
     // A computation that stops half way leaves a matrix of two kinds.
     ForgetNormDistances();
 
