@@ -71,7 +71,7 @@ TEST(CommandTable, EveryBatchNameIsUniqueAndRunnable) {
         "nearest-insertion", "farthest-insertion", "cheapest-insertion", "priciest-insertion",
         "minimum-ratio-insertion", "optimal-insertion", "two-exchange", "or-opt-neighbours",
         "lin-kernighan", "three-exchange", "chain-exchange",
-        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "mappoint-tour",
+        "annealing-exchange", "one-tree", "atsp-mip", "all-algorithms", "route-service-tour",
         "branch-and-cut", "assignment-branch-and-bound", "transformed-branch-and-bound"};
     std::set<std::string> seen;
     for (const char* name : names) {
@@ -93,6 +93,10 @@ TEST(CommandTable, RunsRecordTheRowsRunNameAndOpenItsReports) {
     int checked = 0;
     for (const SCommandInfo& command : GetCommandTable()) {
         if (command.runName == nullptr || command.run == nullptr || command.cliName == nullptr)
+            continue;
+        // The service tour needs a route service that orders trips: the routing server
+        // tests run it against their loopback server and check its row.
+        if (command.id == CommandId::kMapPointTour)
             continue;
         SCOPED_TRACE(command.cliName);
         STestProject t;

@@ -70,6 +70,17 @@ public:
             onRefresh(kind);
     }
     void CloseProgressReport(EProgressReport kind) override { reportCalls.push_back({'c', kind}); }
+    void ShowRouteProgress(const std::string& title, long routes) override {
+        routeProgressTitle = title;
+        routeProgressRange = routes;
+        routeProgressDone = 0;
+        routeProgressOpen = true;
+    }
+    void SetRouteProgress(long done) override { routeProgressDone = done; }
+    void CloseRouteProgress() override { routeProgressOpen = false; }
+    bool IsRouteProgressAborted() const override {
+        return abortAfterRoutes >= 0 && routeProgressDone >= abortAfterRoutes;
+    }
 
     std::vector<std::string> errors, informations, questions, executionMessages;
     std::deque<bool> answers;
@@ -81,6 +92,12 @@ public:
     int abortAfterChecks = -1;
     int continuationChecks = 0;
     int pauses = 0;
+    // The route progress window: its title, range, routes done, whether it is shown, and
+    // the number of routes after which its Abort is pressed (-1 never).
+    std::string routeProgressTitle;
+    long routeProgressRange = 0, routeProgressDone = 0;
+    bool routeProgressOpen = false;
+    long abortAfterRoutes = -1;
 
 private:
     COrvDocument* served = nullptr;

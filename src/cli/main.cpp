@@ -1,6 +1,7 @@
 // rovan-cli: the batch front end. It builds or opens one project, runs the options in the
 // order given and reports the result as text or JSON.
 #include "cli/CliHost.h"
+#include "routing/RoutingSettings.h"
 #include "cli/JsonWriter.h"
 #include "model/AlgorithmParameters.h"
 #include "model/baselib/SafeFile.h"
@@ -61,6 +62,13 @@ const std::vector<SHelpGroup>& HelpGroups() {
          {{"--world", "WEST,SOUTH,EAST,NORTH", "world limits of the empty project (0,0,1000,1000)"},
           {"--title", "NAME", "title of the empty project"},
           {"--yes", "", "answer Yes to the commands' questions (default No)"}}},
+        {"Route planning (the network norm, route-service-tour), nothing by default",
+         {{"--routing-db", "DIR", "offline road database prepared with planetsplitter"},
+          {"--routing-profile", "NAME", "its routing profile (default motorcar; bicycle, foot, ...)"},
+          {"--routing-url", "URL", "routing server (route, table and trip services)"},
+          {"--geocoder-url", "URL", "geocoding server (address search)"},
+          {"--routing-timeout", "SECONDS", "timeout of each server request (default 10)"},
+          {"--user-agent", "TEXT", "User-Agent sent to the servers"}}},
         {"Actions, in the order given",
          {{"--random", "N[:SEED]", "add N random facilities (seed 0..32767)"},
           {"--norm", "NAME", "rectilinear, euclidean, chebyshev, great-circle or network"},
@@ -193,6 +201,7 @@ struct SOptions {
     std::optional<std::string> jsonPath;
     std::optional<std::string> statsCsvPath;
     bool jsonDistances = false;
+    SRoutingSettings routing;
 };
 
 [[noreturn]] void Fail(CCliHost& host, const std::string& message) {
@@ -410,8 +419,10 @@ Action RunAction(const std::string& name) {
     if (command == nullptr)
         throw CUsageError("unknown command \"" + name + "\" (see --list-commands)");
     return [command, name](CRovanDoc& p, CCliHost& host) {
-        if (!IsCommandEnabled(*command, p))
-            Fail(host, "command " + name + " is not available now");
+        if (!IsCommandEnabled(*command, p)) {
+            const char* why = command->whyDisabled != nullptr ? command->whyDisabled(p) : nullptr;
+            Fail(host, "command " + name + " is not available now" + (why != nullptr ? std::string(": ") + why : ""));
+        }
         try {
             command->run(p);
         } catch (const CNotBuiltException&) {
@@ -516,6 +527,23 @@ SOptions ParseArguments(int argc, char** argv) {
             options.jsonDistances = true;
         else if (arg == "--list-commands")
             options.listCommands = true;
+        else if (arg == "--routing-db")
+            options.routing.databaseFolder = value();
+        else if (arg == "--routing-profile")
+            options.routing.offlineProfile = options.routing.serverProfile = value();
+        else if (arg == "--routing-url")
+            options.routing.routingUrl = value();
+        else if (arg == "--geocoder-url")
+            options.routing.geocoderUrl = value();
+        else if (arg == "--user-agent")
+            options.routing.userAgent = value();
+        else if (arg == "--routing-timeout") {
+            const std::string given = value();
+            double seconds = 0;
+            if (!ParseDouble(TrimBlanks(given), seconds) || !(seconds >= 0.1) || seconds > 600)
+                throw CUsageError("--routing-timeout takes seconds from 0.1 to 600, not \"" + given + "\"");
+            options.routing.timeoutSeconds = seconds;
+        }
         else if (arg == "--help" || arg == "-h")
             throw CUsageError("");
         else if (arg == "--version")
@@ -529,6 +557,11 @@ SOptions ParseArguments(int argc, char** argv) {
         else
             options.input = arg;
     }
+    if (!options.routing.databaseFolder.empty() && !options.routing.routingUrl.empty())
+        throw CUsageError("give --routing-db or --routing-url, not both");
+    options.routing.engine = !options.routing.databaseFolder.empty() ? ERoutingEngine::kOffline
+                             : !options.routing.routingUrl.empty()   ? ERoutingEngine::kServer
+                                                                     : ERoutingEngine::kNone;
     return options;
 }
 
@@ -603,6 +636,26 @@ int RunAction(const SAction& action, CRovanDoc& project, CCliHost& host) {
 int Run(const SOptions& options) {
     CCliHost host;
     host.answerYes = options.yes;
+    // The route planner of the command line; the availability check is the start-up probe.
+    std::unique_ptr<IRoutePlanner> planner;
+    try {
+        planner = MakeRoutePlanner(options.routing);
+    } catch (const CRoutePlannerError& error) {
+        host.DisplayErrorMessage(error.what());
+        return 2;
+    }
+    if (planner) {
+        host.SetRoutePlanner(planner.get());
+        std::string reason;
+        const bool answers = planner->Probe(reason);
+        host.SetMapPointAvailable(answers && planner->CanRoute());
+        if (!answers)
+            host.DisplayErrorMessage("route planning is not available: " + reason);
+    }
+    struct SForgetPlanner {
+        CCliHost& host;
+        ~SForgetPlanner() { host.SetRoutePlanner(nullptr); }
+    } forgetPlanner{host};
     CRovanDoc project(host);
     host.SetDocument(&project);
     int status = 0;

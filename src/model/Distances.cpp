@@ -7,6 +7,7 @@
 #include "model/baselib/Projection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -134,6 +135,17 @@ private:
     std::vector<double> longitudes, phis, cosPhis;
 };
 
+// Facility positions 0..n-1.
+std::vector<int> AllPositions(int n) {
+    std::vector<int> positions(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        positions[static_cast<size_t>(i)] = i;
+    return positions;
+}
+
+// How often a long computation lets the front end handle Abort and repaints.
+constexpr auto kEventInterval = std::chrono::milliseconds(40);
+
 [[noreturn]] void RefuseNorm(COrvWinApp& host, int norm) {
     host.DisplayErrorMessage(Format("Invalid distance norm %d", norm));
     throw CUserException();
@@ -146,26 +158,81 @@ double CRovanDoc::ComputeDistance(const CNode& a, const CNode& b) const {
     case kNormRectilinear: return SRectilinear{}(a, b) * distanceFactor;
     case kNormEuclidean: return SEuclidean{}(a, b) * distanceFactor;
     case kNormChebyshev: return SChebyshev{}(a, b) * distanceFactor;
-    case kNormNetwork:
-        return GetRoutePlanner().RouteLength(a, b);
+    case kNormNetwork: {
+        double metres = 0;
+        try {
+            GetRoutePlanner().RouteLengths({RoutePointOf(a), RoutePointOf(b)}, {0}, {1},
+                                           RoutePreferencesOf(*this),
+                                           [&metres](int, int, double m) { metres = m; },
+                                           [] { return true; });
+        } catch (const CRoutePlannerError& error) {
+            Host().DisplayErrorMessage(error.what());
+            throw CUserException();
+        } catch (const CRoutePlannerCancelled&) {
+            throw CUserException();
+        }
+        return MetresToWorldUnits(metres, GetWorldRadius());
+    }
     default:
         RefuseNorm(Host(), GetDistanceNorm());
     }
 }
 
+void CRovanDoc::ComputeNetworkDistances(const std::vector<int>& sources, const std::vector<int>& destinations,
+                                        long routes) {
+    COrvWinApp& host = Host();
+    IRoutePlanner& planner = GetRoutePlanner();
+    std::vector<SRoutePoint> stops;
+    stops.reserve(facilities.size());
+    for (const CNode* node : facilities)
+        stops.push_back(RoutePointOf(*node));
+
+    host.ShowRouteProgress(kRouteProgressTitle, routes);
+    struct SCloseProgress {
+        COrvWinApp& host;
+        ~SCloseProgress() { host.CloseRouteProgress(); }
+    } closeProgress{host};
+
+    long done = 0;
+    auto lastEvents = std::chrono::steady_clock::now();
+    const FKeepGoing keepGoing = [&host, &lastEvents] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastEvents >= kEventInterval) {
+            host.ProcessPendingEvents();
+            lastEvents = now;
+        }
+        return !host.IsRouteProgressAborted();
+    };
+    const double radius = GetWorldRadius();
+    const FStoreLength store = [this, &host, &done, radius](int s, int d, double metres) {
+        const CNode& from = *facilities[static_cast<size_t>(s)];
+        const CNode& to = *facilities[static_cast<size_t>(d)];
+        distances[from.index][to.index] = MetresToWorldUnits(metres, radius);
+        host.SetRouteProgress(++done);
+    };
+    try {
+        planner.RouteLengths(stops, sources, destinations, RoutePreferencesOf(*this), store, keepGoing);
+    } catch (const CRoutePlannerError& error) {
+        SetModifiedFlag();
+        host.DisplayErrorMessage(error.what());
+        throw CUserException();
+    } catch (const CRoutePlannerCancelled&) {
+        SetModifiedFlag();
+        host.DisplayInformationMessage(Format("The distance computation was aborted after %ld of %ld routes; "
+                                              "the distances computed so far are kept.",
+                                              done, routes));
+        throw CUserException();
+    }
+}
+
 void CRovanDoc::ComputeAllDistances() {
     const CWaitCursor waitCursor(Host());
-    // Network distances need the service: without it the matrix is left as it is.
-    IRoutePlanner* planner = GetDistanceNorm() == kNormNetwork ? &GetRoutePlanner() : nullptr;
-    if (planner != nullptr && !planner->Connect())
+    // Network distances need a planner that routes: without one the matrix is left as it
+    // is (and no empty step reaches the change journal).
+    if (GetDistanceNorm() == kNormNetwork && !GetRoutePlanner().CanRoute()) {
+        Host().DisplayErrorMessage(kRoutePlannerUnavailableMessage);
         throw CUserException();
-    struct SDisconnect {
-        IRoutePlanner* planner;
-        ~SDisconnect() {
-            if (planner != nullptr)
-                planner->Disconnect();
-        }
-    } disconnect{planner};
+    }
     // A computation that stops half way leaves a matrix of two kinds.
     ForgetNormDistances();
 
@@ -189,14 +256,9 @@ void CRovanDoc::ComputeAllDistances() {
         FillAllPairs(facilities, distances, factor, SPlanarPairs<SChebyshev>{facilities});
         break;
     case kNormNetwork: {
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) {
-                const CNode& a = *facilities[static_cast<size_t>(i)];
-                const CNode& b = *facilities[static_cast<size_t>(j)];
-                const double value = planner->RouteLength(a, b);
-                distances[a.index][b.index] = value;
-                distances[b.index][a.index] = value;
-            }
+        // Both directions of every pair: one-way streets make road distances asymmetric.
+        const std::vector<int> all = AllPositions(n);
+        ComputeNetworkDistances(all, all, static_cast<long>(n) * (n - 1));
         break;
     }
     default:
@@ -217,17 +279,20 @@ void CRovanDoc::ComputeFacilityDistances(CNode* facility) {
     // The other entries stay as they were computed, or not.
     if (normDistances.norm != GetDistanceNorm() || normDistances.factor != distanceFactor)
         ForgetNormDistances();
-    const bool network = GetDistanceNorm() == kNormNetwork;
-    IRoutePlanner* planner = network ? &GetRoutePlanner() : nullptr;
-    if (planner != nullptr && !planner->Connect())
-        throw CUserException();
-    struct SDisconnect {
-        IRoutePlanner* planner;
-        ~SDisconnect() {
-            if (planner)
-                planner->Disconnect();
-        }
-    } disconnect{planner};
+    if (GetDistanceNorm() == kNormNetwork) {
+        // From the facility to every other one, then back: each direction is its own route.
+        std::vector<int> others;
+        int position = 0;
+        for (size_t i = 0; i < facilities.size(); ++i)
+            if (facilities[i] == facility)
+                position = static_cast<int>(i);
+            else
+                others.push_back(static_cast<int>(i));
+        const long routes = static_cast<long>(others.size());
+        ComputeNetworkDistances({position}, others, routes);
+        ComputeNetworkDistances(others, {position}, routes);
+        return;
+    }
     for (CNode* other : facilities) {
         if (other == facility)
             continue;

@@ -162,7 +162,7 @@ bool CRovanDoc::OnComputeDistances() {
     if (!Host().AskYesNo(
             "This command will compute all distances based on current facility locations.\r\n"
             "These calculations may require long computation times for network distance using "
-            "the MapPoint application.\r\nDo you wish to continue?"))
+            "the route service.\r\nDo you wish to continue?"))
         return false;
     const CChangeStepScope step(*this, "Compute Distances");
     ComputeAllDistances(); // under its own wait cursor

@@ -11,9 +11,7 @@
 #include <cfloat>
 #include <cstdint>
 
-CRovanDoc::CRovanDoc() : unavailablePlanner(MakeUnavailableRoutePlanner(*this)) {
-    CRovanDoc::Clear();
-}
+CRovanDoc::CRovanDoc() { CRovanDoc::Clear(); }
 
 CRovanDoc::CRovanDoc(COrvWinApp& host) : CRovanDoc() {
     SetHost(host);
@@ -28,7 +26,7 @@ CRovanDoc::~CRovanDoc() {
 IRoutePlanner& CRovanDoc::GetRoutePlanner() const {
     if (IRoutePlanner* planner = Host().GetRoutePlanner())
         return *planner;
-    return *unavailablePlanner;
+    return GetUnavailableRoutePlanner();
 }
 
 void CRovanDoc::Clear() {

@@ -122,8 +122,9 @@ public:
     // The distance between two facilities with the current norm and factor; raises
     // CUserException for an unknown norm.
     double ComputeDistance(const CNode& a, const CNode& b) const;
-    // The route-planning service of the network norm: the host's, or one that refuses every
-    // request with a message to the host.
+    // The route planner of the network norm and the service tour: the host's, or the one
+    // that refuses every request (CRoutePlannerError, which the project shows through its
+    // host).
     IRoutePlanner& GetRoutePlanner() const;
     // True while every distance is what ComputeAllDistances gives with a planar norm over
     // the facilities' locations and the current factor, the view points being those of the
@@ -340,6 +341,12 @@ private:
     void SetMarks(const std::vector<long>& marks);
     void WriteRunRecordToLog() const;
     void WriteDistancesToLog() const;
+    // Road distances from each facility position of sources to each of destinations
+    // through the host's route planner, with its progress window; routes is the window's
+    // range. Ends with CUserException after the planner's message, or on Abort, keeping
+    // every distance already stored.
+    void ComputeNetworkDistances(const std::vector<int>& sources, const std::vector<int>& destinations,
+                                 long routes);
     // The distances are the current norm's, with the current factor.
     void NoteNormDistances();
     bool ViewPointsFollowLocations() const;
@@ -357,8 +364,6 @@ private:
     mutable SNormDistances normDistances;
     // The tours from before a manual build, put back when the build stops.
     STourState toursBeforeManualBuild;
-    // What GetRoutePlanner gives while the host has no service.
-    std::unique_ptr<IRoutePlanner> unavailablePlanner;
 };
 
 // Raised by a command whose algorithm this build does not have yet.

@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "model/RovanDoc.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/OrvWinApp.h"
 #include "runs/ExactRuns.h"
 
@@ -52,9 +53,22 @@ bool WholeTourRule(const CRovanDoc& p) {
     const CTour* tour = p.GetCurrentTour();
     return Idle(p) && tour != nullptr && N(p) > 0 && tour->facilityCount == N(p);
 }
-bool MapPointRule(const CRovanDoc& p) {
-    return Idle(p) && p.Host().IsMapPointAvailable() && p.GetDistanceNorm() == kNormNetwork &&
-           N(p) > 3;
+// The service tour needs a route service that answered at start and can order a trip.
+const char* RouteServiceTourWhyNot(const CRovanDoc& p) {
+    if (!Idle(p))
+        return "an algorithm is running";
+    if (!p.Host().IsMapPointAvailable())
+        return "the route service is not available (set it up under Route Planning)";
+    if (!p.GetRoutePlanner().CanOrderTrip())
+        return "the configured route planner cannot order a trip (a routing server can)";
+    if (p.GetDistanceNorm() != kNormNetwork)
+        return "the distance norm is not the transport network";
+    if (N(p) <= 3)
+        return "the project has 3 facilities or fewer";
+    return nullptr;
+}
+bool RouteServiceTourRule(const CRovanDoc& p) {
+    return RouteServiceTourWhyNot(p) == nullptr;
 }
 
 template <void (CRovanDoc::*Method)()> void Call(CRovanDoc& p) {
@@ -320,6 +334,11 @@ std::vector<SCommandInfo> BuildTable() {
         {.id = kSeed, .menu = kEdit, .text = "Seed...", .flags = kBlockedWhileRunning},
         {.id = kTimeLimit, .menu = kEdit, .text = "Time Limit...", .flags = kBlockedWhileRunning},
         {.id = kTolerance, .menu = kEdit, .text = "Tolerance...", .flags = kBlockedWhileRunning},
+        {.id = kRoutePlanning,
+         .menu = kEdit,
+         .text = "Route Pla&nning...",
+         .prompt = "Choose the route planner of road distances, the service tour and geocoding",
+         .flags = kBlockedWhileRunning},
         {.id = kCopy,
          .menu = kEdit,
          .text = "&Copy",
@@ -668,11 +687,13 @@ std::vector<SCommandInfo> BuildTable() {
          .runName = RunName::kTspsolTour},
         {.id = kMapPointTour,
          .menu = kExternal,
-         .text = "MapPoint Tour",
-         .prompt = "Generate a tour with the MapPoint application",
-         .cliName = "mappoint-tour",
-         .enabled = MapPointRule,
-         .run = Call<&CRovanDoc::OnMapPointTour>},
+         .text = "Route Service Tour",
+         .prompt = "Generate a tour with the route service",
+         .cliName = "route-service-tour",
+         .enabled = RouteServiceTourRule,
+         .whyDisabled = RouteServiceTourWhyNot,
+         .run = Call<&CRovanDoc::OnMapPointTour>,
+         .runName = RunName::kMapPointTour},
 
         {.id = kFacilityLabels,
          .menu = kView,

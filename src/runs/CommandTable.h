@@ -43,6 +43,8 @@ struct SCommandInfo {
     const char* cliName = nullptr;
     // Null: always enabled while a project is open.
     bool (*enabled)(const CRovanDoc& project) = nullptr;
+    // Why the rule is false now, for messages, or null (the rule says nothing more).
+    const char* (*whyDisabled)(const CRovanDoc& project) = nullptr;
     // ECommandFlag bits.
     unsigned flags = 0;
     // Place on the toolbar, left to right, or 0 when not there; a new tens digit starts a
@@ -70,7 +72,7 @@ enum : int {
     kDeleteFacilityByLabel = 549, kDeleteAllFacilities = 550, kDistance = 576,
     kAllDistances = 578, kComputeDistances = 577, kDeleteTour = 551,
     kReportLevel = 30009, kMaxReplications = 30011, kSeed = 30010, kTimeLimit = 30012,
-    kTolerance = 30013, kCopy = 57634, kUndo = 57643, kRedo = 57644,
+    kTolerance = 30013, kCopy = 57634, kUndo = 57643, kRedo = 57644, kRoutePlanning = 30091,
     kQuad = 524, kConvexHull = 525, kRandom = 519, kNearestNeighbor = 517, kBand = 523,
     kSpacefillingCurve = 522, kSweep = 518, kSavings = 520, kManual = 526,
     kNearestInsertion = 530, kFarthestInsertion = 539, kCheapestInsertion = 527,

@@ -1,5 +1,7 @@
 #include "ui/MainFrame.h"
 
+#include "ui/RoutePlanningDialog.h"
+
 #include "framework/Format.h"
 #include "runs/CommandTable.h"
 #include "model/Headings.h"
@@ -150,6 +152,7 @@ void CMainFrame::AddCommands() {
         if (history)
             history->Redo();
     });
+    c.SetHandler(kRoutePlanning, [this] { EditRoutePlanning(); });
     AddProjectCommands(c, *this, *this, app);
     AddFacilityCommands(c, *this, *this);
     AddDistanceCommands(c, *this, *this);
@@ -536,6 +539,18 @@ void CMainFrame::ShowViewPopup(CChildFrame* child, const QPoint& globalPosition)
 }
 
 // ---------------------------------------------------------------- help and about
+
+void CMainFrame::EditRoutePlanning() {
+    CRoutePlanningDialog dialog(LoadRoutingSettings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SaveRoutingSettings(dialog.Settings());
+    std::string reason;
+    if (!app.ApplyRoutingSettings(dialog.Settings(), reason) && dialog.Settings().engine != ERoutingEngine::kNone)
+        QMessageBox::warning(this, QStringLiteral("Route Planning"),
+                             QString::fromStdString("The route planner is not available: " + reason));
+    commands->UpdateCommandStates();
+}
 
 void CMainFrame::ShowAbout() {
     QMessageBox::about(

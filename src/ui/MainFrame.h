@@ -96,6 +96,8 @@ private:
     void ShowViewPopup(CChildFrame* child, const QPoint& globalPosition);
 
     void ShowAbout();
+    // The Route Planning settings; the new planner is made and checked on OK.
+    void EditRoutePlanning();
     void ShowHelp();
     // Undo and Redo name the step they would take back or do again.
     void UpdateHistoryActions();

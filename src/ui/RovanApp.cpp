@@ -4,6 +4,7 @@
 #include "model/RovanDoc.h"
 #include "ui/ParameterDialogs.h"
 #include "ui/ReportWindows.h"
+#include "ui/RoutePlanningDialog.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -151,15 +152,70 @@ bool CRovanApp::CloseCurrentDocument() {
 }
 
 void CRovanApp::ProbeRoutePlanner() {
-    IRoutePlanner* planner = GetRoutePlanner();
-    if (planner == nullptr)
-        return;
+    std::string reason;
+    ApplyRoutingSettings(LoadRoutingSettings(), reason);
+}
+
+bool CRovanApp::ApplyRoutingSettings(const SRoutingSettings& settings, std::string& reason) {
+    SetRoutePlanner(nullptr);
+    SetMapPointAvailable(false);
     try {
-        if (planner->Connect()) {
-            SetMapPointAvailable(true);
-            planner->Disconnect();
-        }
-    } catch (const std::exception&) {
-        SetMapPointAvailable(false);
+        planner = MakeRoutePlanner(settings);
+    } catch (const CRoutePlannerError& error) {
+        planner.reset();
+        reason = error.what();
+        return false;
     }
+    if (!planner) {
+        reason = kRoutePlannerUnavailableMessage;
+        return false;
+    }
+    SetRoutePlanner(planner.get());
+    // The service counts as available when it can give road distances; a geocoder alone
+    // serves only GeoCode.
+    const bool answers = planner->Probe(reason);
+    SetMapPointAvailable(answers && planner->CanRoute());
+    if (answers && !planner->CanRoute())
+        reason = "only a geocoding server is set: road distances and the service tour need a route planner";
+    return answers;
+}
+
+void CRovanApp::ShowRouteProgress(const std::string& title, long routes) {
+    CloseRouteProgress();
+    routeProgressRange = std::max(1L, routes);
+    if (script != nullptr)
+        return;
+    // The range of a progress bar is an int; a long count is shown in proportion.
+    routeProgress = new QProgressDialog(Q(title), QStringLiteral("Abort"), 0, 1000, DialogParent());
+    routeProgress->setWindowTitle(QStringLiteral("Rovan"));
+    routeProgress->setMinimumWidth(620);
+    routeProgressTitle = title;
+    routeProgress->setWindowModality(Qt::WindowModal);
+    routeProgress->setMinimumDuration(0);
+    routeProgress->setAutoReset(false);
+    routeProgress->setAutoClose(false);
+    routeProgress->setValue(0);
+    routeProgress->show();
+    sinceRouteProgress.start();
+}
+
+void CRovanApp::SetRouteProgress(long done) {
+    if (routeProgress == nullptr)
+        return;
+    if (done < routeProgressRange && sinceRouteProgress.isValid() && sinceRouteProgress.elapsed() < 50)
+        return;
+    routeProgress->setValue(static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(routeProgressRange)));
+    routeProgress->setLabelText(
+        Q(routeProgressTitle + "\n" + std::to_string(done) + " of " + std::to_string(routeProgressRange) + " routes"));
+    sinceRouteProgress.start();
+}
+
+void CRovanApp::CloseRouteProgress() {
+    if (routeProgress != nullptr)
+        delete routeProgress;
+    routeProgress = nullptr;
+}
+
+bool CRovanApp::IsRouteProgressAborted() const {
+    return routeProgress != nullptr && routeProgress->wasCanceled();
 }

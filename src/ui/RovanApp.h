@@ -5,10 +5,14 @@
 #pragma once
 
 #include "model/baselib/OrvWinApp.h"
+#include "routing/RoutingSettings.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,9 +86,17 @@ public:
 
     bool CloseCurrentDocument() override;
 
-    // Start-up: tries the configured route-planning service once and notes whether it
-    // can be started. Without a configured service nothing is tried.
+    void ShowRouteProgress(const std::string& title, long routes) override;
+    void SetRouteProgress(long done) override;
+    void CloseRouteProgress() override;
+    bool IsRouteProgressAborted() const override;
+
+    // Start-up: makes the route planner of the user's Route Planning settings and checks
+    // once, quickly, that it answers. Without a configured planner nothing is tried.
     void ProbeRoutePlanner();
+    // Makes and checks the planner of these settings (after the settings dialog); the
+    // reason when it does not answer.
+    bool ApplyRoutingSettings(const SRoutingSettings& settings, std::string& reason);
 
 private:
     bool AskYesNoWithDefault(const std::string& text, int defaultButton);
@@ -95,4 +107,9 @@ private:
     SScript* script = nullptr;
     int waitCursorDepth = 0;
     QElapsedTimer sinceEvents;
+    std::unique_ptr<IRoutePlanner> planner;
+    QPointer<QProgressDialog> routeProgress;
+    QElapsedTimer sinceRouteProgress;
+    long routeProgressRange = 0;
+    std::string routeProgressTitle;
 };

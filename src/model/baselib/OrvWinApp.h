@@ -62,6 +62,12 @@ public:
     virtual void RefreshProgressReport(EProgressReport /*kind*/) {}
     virtual void CloseProgressReport(EProgressReport /*kind*/) {}
     void CloseAllProgressReports();
+    // The progress window of a distance computation over the road network: a title, the
+    // number of routes, the routes done; an Abort button the model polls.
+    virtual void ShowRouteProgress(const std::string& /*title*/, long /*routes*/) {}
+    virtual void SetRouteProgress(long /*done*/) {}
+    virtual void CloseRouteProgress() {}
+    virtual bool IsRouteProgressAborted() const { return false; }
 
     // --- parameter editors of the base library; true on OK
     virtual bool EditLongParameter(CLongParameter& parameter);
@@ -99,8 +105,9 @@ public:
     // --- the route-planning service
     bool IsMapPointAvailable() const { return mapPointAvailable; }
     void SetMapPointAvailable(bool flag) { mapPointAvailable = flag; }
-    // The service installed for the network norm and the service tour, or null when there
-    // is none (CRovanDoc::GetRoutePlanner then gives one that refuses every request).
+    // The service installed for the network norm, the service tour and geocoding, or null
+    // when nothing is configured (CRovanDoc::GetRoutePlanner then gives the planner that
+    // refuses every request). Not owned.
     IRoutePlanner* GetRoutePlanner() const { return routePlanner; }
     void SetRoutePlanner(IRoutePlanner* planner) { routePlanner = planner; }
 

@@ -1,0 +1,198 @@
+#include "ui/GeoCodeEditNode.h"
+
+#include "framework/Exceptions.h"
+#include "model/RovanDoc.h"
+#include "model/baselib/PRGB.h"
+#include "model/baselib/Projection.h"
+#include "model/baselib/Shape.h"
+#include "ui/GeoCodeAddressBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+const char* const kModeWords[] = {"Add", "Edit", "Delete"};
+}
+
+CGeoCodeEditNode::CGeoCodeEditNode(CRovanDoc& project, CNode& facility, int mode, QWidget* parent)
+    : QDialog(parent), project(project), facility(facility), mode(mode),
+      geographic(IsGeographicProjection(project.GetMapProjectionType())) {
+    setWindowTitle(mode == 0                 ? QStringLiteral("Add New Facility")
+                   : mode == 1 || mode == 2 ? QStringLiteral("%1 Node").arg(QString::fromUtf8(kModeWords[mode]))
+                                            : QString());
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    name = new QLineEdit(QString::fromStdString(facility.name), this);
+    name->setMaxLength(63);
+    label = new QLineEdit(QString::fromStdString(facility.label), this);
+    label->setMaxLength(9);
+    form->addRow(QStringLiteral("Name:"), name);
+    form->addRow(QStringLiteral("Label:"), label);
+    layout->addLayout(form);
+    address = new CGeoCodeAddressBox(project.Host(), geographic, this);
+    layout->addWidget(address);
+    connect(address, &CGeoCodeAddressBox::Located, this, [this](int longitude, int latitude) {
+        ShowPacked(0, longitude);
+        ShowPacked(1, latitude);
+    });
+
+    auto* coordinates = new QFormLayout;
+    const char* axes[] = {"Longitude or X Coordinate:", "Latitude or Y Coordinate:"};
+    for (int axis = 0; axis < 2; ++axis) {
+        auto* row = new QHBoxLayout;
+        degrees[axis] = new QLineEdit(this);
+        degrees[axis]->setObjectName(axis == 0 ? QStringLiteral("longitudeDegrees") : QStringLiteral("latitudeDegrees"));
+        degrees[axis]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,10}")), this));
+        minutes[axis] = new QSpinBox(this);
+        seconds[axis] = new QSpinBox(this);
+        for (QSpinBox* box : {minutes[axis], seconds[axis]}) {
+            box->setRange(0, 59);
+            box->setEnabled(geographic);
+        }
+        row->addWidget(degrees[axis], 2);
+        row->addWidget(minutes[axis], 1);
+        row->addWidget(seconds[axis], 1);
+        coordinates->addRow(QString::fromUtf8(axes[axis]), row);
+        ShowPacked(axis, axis == 0 ? facility.location.GetLongitude() : facility.location.GetLatitude());
+    }
+    symbol = new QComboBox(this);
+    for (int shape = 0; shape < 5; ++shape)
+        symbol->addItem(QString::fromUtf8(GetShapeName(shape)));
+    symbol->setCurrentIndex(facility.shape);
+    coordinates->addRow(QStringLiteral("Display Symbol:"), symbol);
+    size = new QSpinBox(this);
+    size->setRange(static_cast<int>(kMinSymbolSize), static_cast<int>(kMaxSymbolSize));
+    size->setValue(facility.symbolSize);
+    coordinates->addRow(QStringLiteral("Display Size:"), size);
+    colour = new QComboBox(this);
+    for (int index = 0; index < kPaletteSize; ++index)
+        colour->addItem(QString::fromUtf8(GetPaletteColorName(index)));
+    colour->setCurrentIndex(facility.color.IsPaletteIndex() ? facility.color.GetPaletteIndex() : -1);
+    coordinates->addRow(QStringLiteral("Display Color:"), colour);
+    layout->addLayout(coordinates);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CGeoCodeEditNode::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CGeoCodeEditNode::ShowPacked(int axis, int32_t packed) {
+    if (!geographic) {
+        degrees[axis]->setText(QString::number(packed));
+        return;
+    }
+    const SDegMinSec parts = SplitDegMinSec(packed);
+    degrees[axis]->setText((parts.negative && parts.degrees == 0 ? QStringLiteral("-") : QString()) +
+                           QString::number(parts.degrees));
+    minutes[axis]->setValue(parts.minutes);
+    seconds[axis]->setValue(parts.seconds);
+}
+
+bool CGeoCodeEditNode::ReadPacked(int axis, int32_t& packed) {
+    const QString text = degrees[axis]->text().trimmed();
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    if (!geographic) {
+        if (!ok || value < INT32_MIN || value > INT32_MAX) {
+            QMessageBox::warning(this, QStringLiteral("Rovan"), QStringLiteral("Please enter an integer."));
+            return false;
+        }
+        packed = static_cast<int32_t>(value);
+        return true;
+    }
+    const int limit = axis == 0 ? 180 : 90;
+    if (!ok || value < -limit || value > limit) {
+        QMessageBox::warning(this, QStringLiteral("Rovan"),
+                             QStringLiteral("Please enter an integer between %1 and %2.").arg(-limit).arg(limit));
+        degrees[axis]->setFocus();
+        degrees[axis]->selectAll();
+        return false;
+    }
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const long magnitude = (std::labs(static_cast<long>(value)) * 100 + minutes[axis]->value()) * 100 + seconds[axis]->value();
+    packed = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+void CGeoCodeEditNode::accept() {
+    if (mode == 2) {
+        project.DeleteFacility(&facility);
+        project.SetModifiedFlag();
+        QDialog::accept();
+        return;
+    }
+    const bool adding = mode == 0;
+    std::string newName = facility.name, newLabel = facility.label;
+    const std::string nameText = name->text().toStdString(), labelText = label->text().toStdString();
+    if ((adding || nameText != facility.name) &&
+        !facility.ValidateText(project, kValidateName, nameText, newName, nullptr)) {
+        name->setFocus();
+        return;
+    }
+    if ((adding || labelText != facility.label) &&
+        !facility.ValidateText(project, kValidateLabel, labelText, newLabel, nullptr)) {
+        label->setFocus();
+        return;
+    }
+    int32_t packed[2] = {0, 0};
+    const int32_t current[2] = {facility.location.GetLongitude(), facility.location.GetLatitude()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!ReadPacked(axis, packed[axis]))
+            return;
+        long checked = 0;
+        if ((adding || packed[axis] != current[axis]) &&
+            !facility.ValidateNumber(project, axis == 0 ? kValidateX : kValidateY, std::to_string(packed[axis]),
+                                     checked, nullptr)) {
+            degrees[axis]->setFocus();
+            degrees[axis]->selectAll();
+            return;
+        }
+    }
+    if (symbol->currentIndex() < 0 || colour->currentIndex() < 0) {
+        QApplication::beep();
+        (symbol->currentIndex() < 0 ? static_cast<QWidget*>(symbol) : colour)->setFocus();
+        return;
+    }
+    const CPRGB newColour = CPRGB::FromPaletteIndex(colour->currentIndex());
+    const int newShape = symbol->currentIndex();
+    const long newSize = size->value();
+    const bool changed = adding || newName != facility.name || newLabel != facility.label ||
+                         packed[0] != current[0] || packed[1] != current[1] || !(newColour == facility.color) ||
+                         newShape != facility.shape || newSize != facility.symbolSize;
+    if (!changed) {
+        reject();
+        return;
+    }
+    try {
+        // The location first: a point outside the world keeps the dialog open, nothing changed.
+        facility.SetLocation(project, packed[0], packed[1]);
+    } catch (const CUserException&) {
+        return;
+    }
+    facility.name = newName;
+    if (newLabel != facility.label) {
+        if (!adding)
+            project.labelMap.erase(facility.label);
+        facility.label = newLabel;
+        if (!adding)
+            project.labelMap[newLabel] = &facility;
+    }
+    facility.color = newColour;
+    facility.shape = newShape;
+    facility.SetSymbolSize(newSize);
+    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
+    project.SetModifiedFlag();
+    QDialog::accept();
+}
