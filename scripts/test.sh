@@ -27,7 +27,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
-  scripts/fuzz.sh
+  # Nine readers: 20000 inputs each keeps the whole suite within half an hour on two cores;
+  # scripts/fuzz.sh alone runs 50000, and FUZZ_SECONDS hunts for longer.
+  FUZZ_RUNS=${FUZZ_RUNS:-20000} scripts/fuzz.sh
 fi
 
 # One closing line for both test runs: "N passed, N failed".
