@@ -1,8 +1,11 @@
 #include "ui/FacilityDialogs.h"
 
+#include "ui/GeoCodeEditNode.h"
+
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Shape.h"
@@ -375,13 +378,9 @@ bool CEditNode::ReadCoordinate(int axis, long& value, bool& changed) {
     return true;
 }
 
-bool CEditNode::ReadAndStore() {
-    if (mode == kFacilityDelete) {
-        project.DeleteFacility(&facility);
-        return true;
-    }
-    const bool adding = mode == kFacilityAdd;
-    SFacilityValues values;
+bool ReadFacilityNameAndLabel(CRovanDoc& project, CNode& facility, bool adding,
+                              QLineEdit* nameField, QLineEdit* labelField,
+                              SFacilityValues& values) {
     values.name = facility.name;
     values.label = facility.label;
     const std::string name = S(nameField->text());
@@ -401,6 +400,33 @@ bool CEditNode::ReadAndStore() {
             return false;
         }
     }
+    return true;
+}
+
+void StoreFacilityValues(CRovanDoc& project, CNode& facility, bool adding,
+                         const SFacilityValues& values) {
+    if (adding) {
+        // The new facility is the caller's until it is added to the project.
+        facility.SetLocation(project, values.location);
+        facility.name = values.name;
+        facility.label = values.label;
+        facility.color = values.color;
+        facility.shape = values.shape;
+        facility.SetSymbolSize(values.symbolSize);
+    } else {
+        project.ChangeFacility(facility, values);
+    }
+}
+
+bool CEditNode::ReadAndStore() {
+    if (mode == kFacilityDelete) {
+        project.DeleteFacility(&facility);
+        return true;
+    }
+    const bool adding = mode == kFacilityAdd;
+    SFacilityValues values;
+    if (!ReadFacilityNameAndLabel(project, facility, adding, nameField, labelField, values))
+        return false;
     bool xChanged = false, yChanged = false;
     long x = 0, y = 0;
     if (!ReadCoordinate(0, x, xChanged) || !ReadCoordinate(1, y, yChanged))
@@ -428,17 +454,7 @@ bool CEditNode::ReadAndStore() {
         reject();
         return false;
     }
-    if (adding) {
-        // The new facility is the caller's until it is added to the project.
-        facility.SetLocation(project, values.location);
-        facility.name = values.name;
-        facility.label = values.label;
-        facility.color = values.color;
-        facility.shape = values.shape;
-        facility.SetSymbolSize(values.symbolSize);
-    } else {
-        project.ChangeFacility(facility, values);
-    }
+    StoreFacilityValues(project, facility, adding, values);
     return true;
 }
 
@@ -451,7 +467,16 @@ void CEditNode::accept() {
     }
 }
 
+bool UsesAddressDialog(const CRovanDoc& project) {
+    return IsGeographicProjection(project.GetMapProjectionType()) &&
+           project.GetRoutePlanner().CanGeocode();
+}
+
 bool RunFacilityDialog(QWidget* parent, CRovanDoc& project, CNode& facility, int mode) {
+    if (UsesAddressDialog(project)) {
+        CGeoCodeEditNode dialog(project, facility, mode, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
     CEditNode dialog(parent, project, facility, mode);
     return dialog.exec() == QDialog::Accepted;
 }
