@@ -276,16 +276,18 @@ CEditNode::CEditNode(QWidget* parent, CRovanDoc& project, CNode& facility, int m
     }
 }
 
+std::string ShownFacilityName(const CRovanDoc& project, const CNode& facility, int mode) {
+    if (mode != kFacilityAdd || !facility.name.empty())
+        return facility.name;
+    // A name to accept with the mouse: "N" and the number the label will get.
+    long number = project.GetFacilityCount() + 1;
+    while (project.FindFacility(std::to_string(number)) != nullptr)
+        ++number;
+    return Format("N%ld", number);
+}
+
 void CEditNode::FillFields() {
-    std::string name = facility.name;
-    if (mode == kFacilityAdd && name.empty()) {
-        // A name to accept with the mouse: "N" and the number the label will get.
-        long number = project.GetFacilityCount() + 1;
-        while (project.FindFacility(std::to_string(number)) != nullptr)
-            ++number;
-        name = Format("N%ld", number);
-    }
-    nameField->setText(Q(name));
+    nameField->setText(Q(ShownFacilityName(project, facility, mode)));
     labelField->setText(Q(facility.label));
     const int32_t values[2] = {facility.location.x, facility.location.y};
     for (int axis = 0; axis < 2; ++axis) {

@@ -118,6 +118,10 @@ private:
     int shownSeconds[2] = {0, 0};
 };
 
+// The name a facility dialog shows: the facility's, or for a new facility without one "N"
+// and the number its empty label would get.
+std::string ShownFacilityName(const CRovanDoc& project, const CNode& facility, int mode);
+
 // The steps of OK both facility dialogs share. Name and label: read from the fields and,
 // when changed or in add mode, validated (an empty label is kept for a new facility, which
 // the project numbers); false after the validation message, the focus in the failed field.

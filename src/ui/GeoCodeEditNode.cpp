@@ -16,6 +16,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ CGeoCodeEditNode::CGeoCodeEditNode(CRovanDoc& project, CNode& facility, int mode
                                             : QString());
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    name = new QLineEdit(QString::fromStdString(facility.name), this);
+    name = new QLineEdit(QString::fromStdString(ShownFacilityName(project, facility, mode)), this);
     name->setObjectName(QStringLiteral("name"));
     name->setMaxLength(63);
     label = new QLineEdit(QString::fromStdString(facility.label), this);
@@ -89,6 +90,14 @@ CGeoCodeEditNode::CGeoCodeEditNode(CRovanDoc& project, CNode& facility, int mode
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CGeoCodeEditNode::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowFacilityHelp(this); });
+    if (mode == kFacilityDelete) {
+        // Nothing but the deletion happens on OK: the values are shown, not edited.
+        for (QWidget* field : std::initializer_list<QWidget*>{name, label, address, degrees[0], degrees[1], minutes[0],
+                                                              minutes[1], seconds[0], seconds[1], symbol, size, colour})
+            field->setEnabled(false);
+        buttons->button(QDialogButtonBox::Ok)->setFocus();
+    }
 }
 
 void CGeoCodeEditNode::ShowPacked(int axis, int32_t packed) {

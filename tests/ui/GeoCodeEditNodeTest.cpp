@@ -29,6 +29,7 @@ private slots:
     void fieldsKeepTheCoordinateAndOkMovesTheFacility();
     void geoCodeChecksTheAddressFirst();
     void editCommandOpensTheAddressDialogAndUndoGivesTheFacilityBack();
+    void addAndDeleteGoThroughTheAddressDialog();
     void plainDialogWithoutGeographicProjectOrGeocoder();
 };
 
@@ -198,6 +199,49 @@ void GeoCodeEditNodeTest::editCommandOpensTheAddressDialogAndUndoGivesTheFacilit
     QVERIFY(p->IsModified());
     QVERIFY(f.frame->GetHistory()->Undo());
     QVERIFY(StateOf(facility) == before);
+    f.host.SetRoutePlanner(nullptr);
+}
+
+void GeoCodeEditNodeTest::addAndDeleteGoThroughTheAddressDialog() {
+    SUiFixture f;
+    CGeocodingServer server;
+    const auto planner = Planner("", server.Url());
+    f.host.SetRoutePlanner(planner.get());
+    CRovanDoc* p = GeographicProject(f);
+    // Add: the new facility gets the plain dialog's default name and, with its label left
+    // empty, its number.
+    auto added = std::make_unique<CNode>(*p, CLonLatPoint(100000, 200000), 10, 0, CPRGB::FromPaletteIndex(2), "", "");
+    bool opened = OnModalDialog(
+        [](QDialog& dialog) {
+            QVERIFY(qobject_cast<CGeoCodeEditNode*>(&dialog) != nullptr);
+            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("name"))->text(), QStringLiteral("N2"));
+            QMetaObject::invokeMethod(&dialog, "accept");
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        },
+        [&] {
+            if (RunFacilityDialog(f.frame.get(), *p, *added, kFacilityAdd))
+                p->AddNewFacility(added.release());
+        });
+    QVERIFY(opened);
+    QCOMPARE(p->GetFacilityCount(), 2);
+    QCOMPARE(p->facilities[1]->name, std::string("N2"));
+    QCOMPARE(p->facilities[1]->label, std::string("2"));
+    // Delete: the fields are shown, not edited; OK deletes, Undo brings the facility back.
+    CNode* alpha = p->facilities[0];
+    opened = OnModalDialog(
+        [](QDialog& dialog) {
+            auto* address = qobject_cast<CGeoCodeEditNode*>(&dialog);
+            QVERIFY(address != nullptr);
+            QVERIFY(!address->AddressBox()->isEnabled());
+            QVERIFY(!DegreeField(dialog, 0)->isEnabled());
+            QMetaObject::invokeMethod(&dialog, "accept");
+        },
+        [&] { QVERIFY(RunFacilityDialog(f.frame.get(), *p, *alpha, kFacilityDelete)); });
+    QVERIFY(opened);
+    QCOMPARE(p->GetFacilityCount(), 1);
+    QVERIFY(p->FindFacility("A") == nullptr);
+    QVERIFY(f.frame->GetHistory()->Undo());
+    QVERIFY(p->FindFacility("A") != nullptr);
     f.host.SetRoutePlanner(nullptr);
 }
 
