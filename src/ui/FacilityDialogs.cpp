@@ -1,8 +1,11 @@
 #include "ui/FacilityDialogs.h"
 
+#include "ui/GeoCodeEditNode.h"
+
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
 #include "model/RovanDoc.h"
+#include "model/RoutePlanner.h"
 #include "model/baselib/BaseMessages.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Shape.h"
@@ -273,16 +276,18 @@ CEditNode::CEditNode(QWidget* parent, CRovanDoc& project, CNode& facility, int m
     }
 }
 
+std::string ShownFacilityName(const CRovanDoc& project, const CNode& facility, int mode) {
+    if (mode != kFacilityAdd || !facility.name.empty())
+        return facility.name;
+    // A name to accept with the mouse: "N" and the number the label will get.
+    long number = project.GetFacilityCount() + 1;
+    while (project.FindFacility(std::to_string(number)) != nullptr)
+        ++number;
+    return Format("N%ld", number);
+}
+
 void CEditNode::FillFields() {
-    std::string name = facility.name;
-    if (mode == kFacilityAdd && name.empty()) {
-        // A name to accept with the mouse: "N" and the number the label will get.
-        long number = project.GetFacilityCount() + 1;
-        while (project.FindFacility(std::to_string(number)) != nullptr)
-            ++number;
-        name = Format("N%ld", number);
-    }
-    nameField->setText(Q(name));
+    nameField->setText(Q(ShownFacilityName(project, facility, mode)));
     labelField->setText(Q(facility.label));
     const int32_t values[2] = {facility.location.x, facility.location.y};
     for (int axis = 0; axis < 2; ++axis) {
@@ -375,13 +380,9 @@ bool CEditNode::ReadCoordinate(int axis, long& value, bool& changed) {
     return true;
 }
 
-bool CEditNode::ReadAndStore() {
-    if (mode == kFacilityDelete) {
-        project.DeleteFacility(&facility);
-        return true;
-    }
-    const bool adding = mode == kFacilityAdd;
-    SFacilityValues values;
+bool ReadFacilityNameAndLabel(CRovanDoc& project, CNode& facility, bool adding,
+                              QLineEdit* nameField, QLineEdit* labelField,
+                              SFacilityValues& values) {
     values.name = facility.name;
     values.label = facility.label;
     const std::string name = S(nameField->text());
@@ -401,6 +402,33 @@ bool CEditNode::ReadAndStore() {
             return false;
         }
     }
+    return true;
+}
+
+void StoreFacilityValues(CRovanDoc& project, CNode& facility, bool adding,
+                         const SFacilityValues& values) {
+    if (adding) {
+        // The new facility is the caller's until it is added to the project.
+        facility.SetLocation(project, values.location);
+        facility.name = values.name;
+        facility.label = values.label;
+        facility.color = values.color;
+        facility.shape = values.shape;
+        facility.SetSymbolSize(values.symbolSize);
+    } else {
+        project.ChangeFacility(facility, values);
+    }
+}
+
+bool CEditNode::ReadAndStore() {
+    if (mode == kFacilityDelete) {
+        project.DeleteFacility(&facility);
+        return true;
+    }
+    const bool adding = mode == kFacilityAdd;
+    SFacilityValues values;
+    if (!ReadFacilityNameAndLabel(project, facility, adding, nameField, labelField, values))
+        return false;
     bool xChanged = false, yChanged = false;
     long x = 0, y = 0;
     if (!ReadCoordinate(0, x, xChanged) || !ReadCoordinate(1, y, yChanged))
@@ -428,17 +456,7 @@ bool CEditNode::ReadAndStore() {
         reject();
         return false;
     }
-    if (adding) {
-        // The new facility is the caller's until it is added to the project.
-        facility.SetLocation(project, values.location);
-        facility.name = values.name;
-        facility.label = values.label;
-        facility.color = values.color;
-        facility.shape = values.shape;
-        facility.SetSymbolSize(values.symbolSize);
-    } else {
-        project.ChangeFacility(facility, values);
-    }
+    StoreFacilityValues(project, facility, adding, values);
     return true;
 }
 
@@ -451,7 +469,16 @@ void CEditNode::accept() {
     }
 }
 
+bool UsesAddressDialog(const CRovanDoc& project) {
+    return IsGeographicProjection(project.GetMapProjectionType()) &&
+           project.GetRoutePlanner().CanGeocode();
+}
+
 bool RunFacilityDialog(QWidget* parent, CRovanDoc& project, CNode& facility, int mode) {
+    if (UsesAddressDialog(project)) {
+        CGeoCodeEditNode dialog(project, facility, mode, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
     CEditNode dialog(parent, project, facility, mode);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -13,6 +13,7 @@
 
 class CNode;
 class CRovanDoc;
+struct SFacilityValues;
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
@@ -117,8 +118,29 @@ private:
     int shownSeconds[2] = {0, 0};
 };
 
-// Opens the facility dialog on the facility in the mode; true when it ended with OK. In
-// delete mode the facility is gone afterwards.
+// The name a facility dialog shows: the facility's, or for a new facility without one "N"
+// and the number its empty label would get.
+std::string ShownFacilityName(const CRovanDoc& project, const CNode& facility, int mode);
+
+// The steps of OK both facility dialogs share. Name and label: read from the fields and,
+// when changed or in add mode, validated (an empty label is kept for a new facility, which
+// the project numbers); false after the validation message, the focus in the failed field.
+bool ReadFacilityNameAndLabel(CRovanDoc& project, CNode& facility, bool adding,
+                              QLineEdit* nameField, QLineEdit* labelField,
+                              SFacilityValues& values);
+// Stores the checked values: into the caller's new facility in add mode, else through the
+// project's change (which the undo journal records). A location outside the world is
+// refused with its message (CUserException) before anything changes.
+void StoreFacilityValues(CRovanDoc& project, CNode& facility, bool adding,
+                         const SFacilityValues& values);
+
+// True when the facility dialogs open with the postal address and GeoCode: a geographic
+// project whose route planner can geocode.
+bool UsesAddressDialog(const CRovanDoc& project);
+
+// Opens the facility dialog on the facility in the mode (the address variant when
+// UsesAddressDialog, else the plain one); true when it ended with OK. In delete mode the
+// facility is gone afterwards.
 bool RunFacilityDialog(QWidget* parent, CRovanDoc& project, CNode& facility, int mode);
 
 // CSelectNodeByLabel: every facility as a row (colour swatch, label, name); the first

@@ -5,6 +5,7 @@
 #include "model/baselib/PRGB.h"
 #include "model/baselib/Projection.h"
 #include "model/baselib/Shape.h"
+#include "ui/FacilityDialogs.h"
 #include "ui/GeoCodeAddressBox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -33,9 +35,11 @@ CGeoCodeEditNode::CGeoCodeEditNode(CRovanDoc& project, CNode& facility, int mode
                                             : QString());
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    name = new QLineEdit(QString::fromStdString(facility.name), this);
+    name = new QLineEdit(QString::fromStdString(ShownFacilityName(project, facility, mode)), this);
+    name->setObjectName(QStringLiteral("name"));
     name->setMaxLength(63);
     label = new QLineEdit(QString::fromStdString(facility.label), this);
+    label->setObjectName(QStringLiteral("label"));
     label->setMaxLength(9);
     form->addRow(QStringLiteral("Name:"), name);
     form->addRow(QStringLiteral("Label:"), label);
@@ -86,6 +90,14 @@ CGeoCodeEditNode::CGeoCodeEditNode(CRovanDoc& project, CNode& facility, int mode
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CGeoCodeEditNode::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { ShowFacilityHelp(this); });
+    if (mode == kFacilityDelete) {
+        // Nothing but the deletion happens on OK: the values are shown, not edited.
+        for (QWidget* field : std::initializer_list<QWidget*>{name, label, address, degrees[0], degrees[1], minutes[0],
+                                                              minutes[1], seconds[0], seconds[1], symbol, size, colour})
+            field->setEnabled(false);
+        buttons->button(QDialogButtonBox::Ok)->setFocus();
+    }
 }
 
 void CGeoCodeEditNode::ShowPacked(int axis, int32_t packed) {
@@ -127,72 +139,53 @@ bool CGeoCodeEditNode::ReadPacked(int axis, int32_t& packed) {
 }
 
 void CGeoCodeEditNode::accept() {
-    if (mode == 2) {
+    try {
+        if (ReadAndStore())
+            QDialog::accept();
+    } catch (const CUserException&) {
+        // The refusal has been shown; the dialog stays open.
+    }
+}
+
+bool CGeoCodeEditNode::ReadAndStore() {
+    if (mode == kFacilityDelete) {
         project.DeleteFacility(&facility);
-        project.SetModifiedFlag();
-        QDialog::accept();
-        return;
+        return true;
     }
-    const bool adding = mode == 0;
-    std::string newName = facility.name, newLabel = facility.label;
-    const std::string nameText = name->text().toStdString(), labelText = label->text().toStdString();
-    if ((adding || nameText != facility.name) &&
-        !facility.ValidateText(project, kValidateName, nameText, newName, nullptr)) {
-        name->setFocus();
-        return;
-    }
-    if ((adding || labelText != facility.label) &&
-        !facility.ValidateText(project, kValidateLabel, labelText, newLabel, nullptr)) {
-        label->setFocus();
-        return;
-    }
+    const bool adding = mode == kFacilityAdd;
+    SFacilityValues values;
+    if (!ReadFacilityNameAndLabel(project, facility, adding, name, label, values))
+        return false;
     int32_t packed[2] = {0, 0};
     const int32_t current[2] = {facility.location.GetLongitude(), facility.location.GetLatitude()};
+    long checked[2] = {current[0], current[1]};
     for (int axis = 0; axis < 2; ++axis) {
         if (!ReadPacked(axis, packed[axis]))
-            return;
-        long checked = 0;
+            return false;
         if ((adding || packed[axis] != current[axis]) &&
             !facility.ValidateNumber(project, axis == 0 ? kValidateX : kValidateY, std::to_string(packed[axis]),
-                                     checked, nullptr)) {
+                                     checked[axis], nullptr)) {
             degrees[axis]->setFocus();
             degrees[axis]->selectAll();
-            return;
+            return false;
         }
     }
     if (symbol->currentIndex() < 0 || colour->currentIndex() < 0) {
         QApplication::beep();
         (symbol->currentIndex() < 0 ? static_cast<QWidget*>(symbol) : colour)->setFocus();
-        return;
+        return false;
     }
-    const CPRGB newColour = CPRGB::FromPaletteIndex(colour->currentIndex());
-    const int newShape = symbol->currentIndex();
-    const long newSize = size->value();
-    const bool changed = adding || newName != facility.name || newLabel != facility.label ||
-                         packed[0] != current[0] || packed[1] != current[1] || !(newColour == facility.color) ||
-                         newShape != facility.shape || newSize != facility.symbolSize;
-    if (!changed) {
+    values.location = CLonLatPoint(static_cast<int32_t>(checked[0]), static_cast<int32_t>(checked[1]));
+    values.color = CPRGB::FromPaletteIndex(colour->currentIndex());
+    values.shape = symbol->currentIndex();
+    values.symbolSize = size->value();
+    const bool differs = values.name != facility.name || values.label != facility.label ||
+                         checked[0] != current[0] || checked[1] != current[1] || values.color != facility.color ||
+                         values.shape != facility.shape || values.symbolSize != facility.symbolSize;
+    if (!differs && !adding) {
         reject();
-        return;
+        return false;
     }
-    try {
-        // The location first: a point outside the world keeps the dialog open, nothing changed.
-        facility.SetLocation(project, packed[0], packed[1]);
-    } catch (const CUserException&) {
-        return;
-    }
-    facility.name = newName;
-    if (newLabel != facility.label) {
-        if (!adding)
-            project.labelMap.erase(facility.label);
-        facility.label = newLabel;
-        if (!adding)
-            project.labelMap[newLabel] = &facility;
-    }
-    facility.color = newColour;
-    facility.shape = newShape;
-    facility.SetSymbolSize(newSize);
-    project.UpdateAllViews(nullptr, EViewHint::kRepaintGraph);
-    project.SetModifiedFlag();
-    QDialog::accept();
+    StoreFacilityValues(project, facility, adding, values);
+    return true;
 }

@@ -26,6 +26,9 @@ public:
 
 private:
     void accept() override;
+    // The steps of OK, shared with the plain dialog where they are the same; false keeps
+    // the dialog open (or has cancelled it when nothing changed).
+    bool ReadAndStore();
 
     CRovanDoc& project;
     CNode& facility;
