@@ -163,16 +163,16 @@ def fail(message, status=2):
     sys.exit(status)
 
 
-def parse_seeds(text, spec):
+def parse_seeds(text, problem_arg):
     seeds = []
     for part in text.split(","):
         m = re.fullmatch(r"(\d+)(?:-(\d+))?", part.strip())
         if not m:
-            fail('bad seeds "%s" in %s (seeds are a comma list of numbers and ranges A-B)' % (text, spec))
+            fail('bad seeds "%s" in %s (seeds are a comma list of numbers and ranges A-B)' % (text, problem_arg))
         low = int(m.group(1))
         high = int(m.group(2)) if m.group(2) else low
         if low > high or high > 32767:
-            fail("seeds in %s must lie in 0..32767, ranges low-high" % spec)
+            fail("seeds in %s must lie in 0..32767, ranges low-high" % problem_arg)
         seeds.extend(range(low, high + 1))
     return seeds
 
@@ -230,25 +230,25 @@ def problem_size(cli, path, need):
     return probe_size(cli, path) if need else None
 
 
-def expand_problems(specs):
+def expand_problems(problem_args):
     problems = []
-    for spec in specs:
-        m = re.fullmatch(r"random:(\d+):(.+)", spec)
-        if spec.startswith("random:"):
+    for problem_arg in problem_args:
+        m = re.fullmatch(r"random:(\d+):(.+)", problem_arg)
+        if problem_arg.startswith("random:"):
             if not m or int(m.group(1)) > 32767:
-                fail('bad problem "%s": write random:N:SEEDS, e.g. random:100:1-5' % spec)
+                fail('bad problem "%s": write random:N:SEEDS, e.g. random:100:1-5' % problem_arg)
             n = int(m.group(1))
-            for seed in parse_seeds(m.group(2), spec):
+            for seed in parse_seeds(m.group(2), problem_arg):
                 name = "random-%d-%d" % (n, seed)
                 problems.append({"name": name, "source": "random:%d:%d" % (n, seed), "size": n,
                                  "args": "--title %s --random %d:%d" % (name, n, seed)})
             continue
-        if os.path.isdir(spec):
-            files = sorted(os.path.join(spec, f) for f in os.listdir(spec) if f.endswith(EXTENSIONS))
+        if os.path.isdir(problem_arg):
+            files = sorted(os.path.join(problem_arg, f) for f in os.listdir(problem_arg) if f.endswith(EXTENSIONS))
             if not files:
-                fail("the folder %s holds no .tsp, .atsp, .dat or .rovan file" % spec)
+                fail("the folder %s holds no .tsp, .atsp, .dat or .rovan file" % problem_arg)
         else:
-            files = [spec]
+            files = [problem_arg]
         for path in files:
             # Absolute, so that the runs find it from any folder and on other machines.
             path = os.path.abspath(path)
@@ -275,7 +275,7 @@ def plan(args):
     cli, work, jobs, memory, time_limit, sets = args[:6]
     rest = args[6:]
     split = rest.index("--")
-    pipelines, specs = rest[:split], rest[split + 1:]
+    pipelines, problem_args = rest[:split], rest[split + 1:]
     known = set(subprocess.run([cli, "--list-commands"], capture_output=True, text=True,
                                check=True).stdout.split())
     parsed = []
@@ -287,7 +287,7 @@ def plan(args):
             if c not in known:
                 fail('unknown command "%s" in pipeline %s (see rovan-cli --list-commands)' % (c, pipeline))
         parsed.append((",".join(commands), commands))
-    problems = expand_problems(specs)
+    problems = expand_problems(problem_args)
     budget = parse_memory(memory) if memory else None
     share = budget // int(jobs) if budget else None
     for p in problems:
