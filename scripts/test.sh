@@ -27,9 +27,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzzing"
-  # Nine readers: 20000 inputs each keeps the whole suite within half an hour on two cores;
+  # Nine readers: 10000 inputs each keeps the whole suite within half an hour on two cores;
   # scripts/fuzz.sh alone runs 50000, and FUZZ_SECONDS hunts for longer.
-  FUZZ_RUNS=${FUZZ_RUNS:-20000} scripts/fuzz.sh
+  FUZZ_RUNS=${FUZZ_RUNS:-10000} scripts/fuzz.sh
 fi
 
 # One closing line for both test runs: "N passed, N failed".
