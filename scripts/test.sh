@@ -19,9 +19,10 @@ ctest --test-dir build -j"$jobs" --output-on-failure | tee -a "$summary"
 
 echo "== sanitizer build and test"
 # Line tables are all the sanitizers' reports need (file, line and inlined calls); full debug
-# information costs this build half as much compile time again.
+# information costs this build half as much compile time again. -O1, as the sanitizers
+# advise: it compiles in two thirds of -O2's time, and the tests run nearly as fast.
 scripts/build.sh build-asan -DROVAN_SANITIZE=ON -DROVAN_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j"$jobs" --output-on-failure | tee -a "$summary"
 
