@@ -207,13 +207,8 @@ double DeriveAnnealingTemperature(double tourLength, int facilityCount) {
 }
 
 void ImproveByAnnealingExchange(CRovanDoc& project) {
-    const CTour* tour = project.GetCurrentTour();
-    if (tour == nullptr)
-        throw CInvalidArgException("an annealing run needs a tour");
-    ResetExchangeCounters(project);
-    CheckTourAndOpenReports(project, {kReportThreeExchange});
+    const CTour* tour = &StartArrayRun(project, "an annealing run");
     CAlgoStat& run = project.currentRun;
-    run.runTime = 0;
     const double startDistance = run.distance;
     CAnnealingRun annealing(project, IsSymmetricOnTour(*tour, project.distances));
     const int iterations = annealing.Run();

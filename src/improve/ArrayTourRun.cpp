@@ -71,6 +71,16 @@ void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMov
     ReportExchangeStep(project, removed, added, kReportThreeExchange);
 }
 
+const CTour& StartArrayRun(CRovanDoc& project, const char* what) {
+    const CTour* tour = project.GetCurrentTour();
+    if (tour == nullptr)
+        throw CInvalidArgException(std::string(what) + " needs a tour");
+    ResetExchangeCounters(project);
+    CheckTourAndOpenReports(project, {kReportThreeExchange});
+    project.currentRun.runTime = 0;
+    return *tour;
+}
+
 bool FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance) {
     const std::vector<int> before = CurrentTourOrder(project);
     WriteTourOrder(project, order);

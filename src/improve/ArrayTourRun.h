@@ -23,6 +23,10 @@ void RecordLocalMove(CRovanDoc& project, const CArrayTour& tour, const SLocalMov
 // tour's length and deltaObjective to what the run saved; the rest is the caller's.
 // True when the tour's list changed.
 bool FinishArrayRun(CRovanDoc& project, const std::vector<int>& order, double startDistance);
+// The start of an array-based run: the tour checked, the Three Exchange Report opened, the
+// counters and run time cleared. Returns the current tour (CInvalidArgException when there
+// is none; what names the run in that message).
+const CTour& StartArrayRun(CRovanDoc& project, const char* what);
 // A value of the parameter table, or fallback when it is 0 (the "derive it" value).
 inline long OrDefault(long value, long fallback) {
     return value != 0 ? value : fallback;

@@ -27,13 +27,8 @@ private:
 } // namespace
 
 void ImproveByLinKernighan(CRovanDoc& project) {
-    const CTour* tour = project.GetCurrentTour();
-    if (tour == nullptr)
-        throw CInvalidArgException("a Lin-Kernighan run needs a tour");
-    ResetExchangeCounters(project);
-    CheckTourAndOpenReports(project, {kReportThreeExchange});
+    const CTour* tour = &StartArrayRun(project, "a Lin-Kernighan run");
     CAlgoStat& run = project.currentRun;
-    run.runTime = 0;
     const double startDistance = run.distance;
     const bool symmetric = IsSymmetricOnTour(*tour, project.distances);
     long kicksMade = 0;

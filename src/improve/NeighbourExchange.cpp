@@ -4,13 +4,8 @@
 #include "improve/ArrayTourRun.h"
 
 void ImproveByNeighbourExchange(CRovanDoc& project) {
-    const CTour* tour = project.GetCurrentTour();
-    if (tour == nullptr)
-        throw CInvalidArgException("a neighbour-list run needs a tour");
-    ResetExchangeCounters(project);
-    CheckTourAndOpenReports(project, {kReportThreeExchange});
+    const CTour* tour = &StartArrayRun(project, "a neighbour-list run");
     CAlgoStat& run = project.currentRun;
-    run.runTime = 0;
     const double startDistance = run.distance;
     const bool symmetric = IsSymmetricOnTour(*tour, project.distances);
     CLocalSearch search(project.distances, project.GetFacilityCount(), CurrentTourOrder(project),

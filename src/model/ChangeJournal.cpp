@@ -341,29 +341,33 @@ void CChangeJournal::FinishPendingMatrixChange() {
     }
 }
 
-void CChangeJournal::DistanceChanging(int i, int j) {
+// What every hook of the matrix does around its own record: nothing while a step is being
+// applied, a step of its own when no command opened one, the pending change finished and
+// the size noted first, and the history given up when recording fails (out of memory).
+template <class FRecord> void CChangeJournal::RecordMatrixChange(FRecord&& record) {
     if (applying)
         return;
     OpenStepByItself();
     try {
         FinishPendingMatrixChange();
         NoteMatrixSize();
-        if (step->matrix.empty() || step->matrix.back().kind != CChangeStep::EMatrixKind::kEntries)
-            AddMatrixChange(CChangeStep::EMatrixKind::kEntries);
-        step->matrix.back().entries.push_back({i, j, project.distances[i][j], 0});
-        pendingMatrixChange = static_cast<int>(step->matrix.size()) - 1;
+        record();
     } catch (...) {
         LoseHistory();
     }
 }
 
+void CChangeJournal::DistanceChanging(int i, int j) {
+    RecordMatrixChange([&] {
+        if (step->matrix.empty() || step->matrix.back().kind != CChangeStep::EMatrixKind::kEntries)
+            AddMatrixChange(CChangeStep::EMatrixKind::kEntries);
+        step->matrix.back().entries.push_back({i, j, project.distances[i][j], 0});
+        pendingMatrixChange = static_cast<int>(step->matrix.size()) - 1;
+    });
+}
+
 void CChangeJournal::FacilityDistancesChanging(int k) {
-    if (applying)
-        return;
-    OpenStepByItself();
-    try {
-        FinishPendingMatrixChange();
-        NoteMatrixSize();
+    RecordMatrixChange([&] {
         auto& change = AddMatrixChange(CChangeStep::EMatrixKind::kLine);
         change.i = k;
         change.oldLine = ReadLine(project.distances, k);
@@ -371,18 +375,11 @@ void CChangeJournal::FacilityDistancesChanging(int k) {
         if (AllZero(change.oldLine))
             change.oldLine.clear();
         pendingMatrixChange = static_cast<int>(step->matrix.size()) - 1;
-    } catch (...) {
-        LoseHistory();
-    }
+    });
 }
 
 void CChangeJournal::AllDistancesChanging() {
-    if (applying)
-        return;
-    OpenStepByItself();
-    try {
-        FinishPendingMatrixChange();
-        NoteMatrixSize();
+    RecordMatrixChange([&] {
         // The old matrix need not be kept when the norm gave it over the facilities the
         // step started with and nothing but their matrix's growth happened since.
         const bool onlyGrown =
@@ -406,18 +403,11 @@ void CChangeJournal::AllDistancesChanging() {
         }
         pendingMatrixChange = static_cast<int>(step->matrix.size()) - 1;
         movedSinceWhole = false;
-    } catch (...) {
-        LoseHistory();
-    }
+    });
 }
 
 void CChangeJournal::DistancesDiscarding() {
-    if (applying)
-        return;
-    OpenStepByItself();
-    try {
-        FinishPendingMatrixChange();
-        NoteMatrixSize();
+    RecordMatrixChange([&] {
         auto& change = AddMatrixChange(CChangeStep::EMatrixKind::kWhole);
         // Taken over, not copied: the project's matrix is emptied anyway.
         change.kept = std::make_unique<CDoubleMatrix>(std::move(project.distances));
@@ -425,26 +415,17 @@ void CChangeJournal::DistancesDiscarding() {
         change.newByNorm = true;
         change.newNorm = {0, 0, 0, 0};
         pictureRows = pictureColumns = 0;
-    } catch (...) {
-        LoseHistory();
-    }
+    });
 }
 
 void CChangeJournal::FacilityRemoving(int k) {
-    if (applying)
-        return;
-    OpenStepByItself();
-    try {
-        FinishPendingMatrixChange();
-        NoteMatrixSize();
+    RecordMatrixChange([&] {
         auto& change = AddMatrixChange(CChangeStep::EMatrixKind::kLineDeleted);
         change.i = k;
         change.oldLine = ReadLine(project.distances, k);
         --pictureRows;
         --pictureColumns;
-    } catch (...) {
-        LoseHistory();
-    }
+    });
 }
 
 bool CChangeJournal::KeepFacility(CNode* facility) {

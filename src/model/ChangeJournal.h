@@ -177,6 +177,7 @@ public:
 
 private:
     void OpenStepByItself();
+    template <class FRecord> void RecordMatrixChange(FRecord&& record);
     void FinishPendingMatrixChange();
     void NoteMatrixSize();
     CChangeStep::SMatrixChange& AddMatrixChange(CChangeStep::EMatrixKind kind);
