@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Tsplib, ExactSearchOnTsplib,
                                            STsplibCase{"atsp/br17.atsp", 39, true},
                                            STsplibCase{"atsp/ftv33.atsp", 1286, true},
                                            STsplibCase{"tsp/berlin52.tsp", 7542, false},
+                                           STsplibCase{"tsp/pr76.tsp", 108159, false},
                                            STsplibCase{"atsp/ftv70.atsp", 1950, false}),
                          [](const auto& info) {
                              return std::filesystem::path(info.param.file).stem().string();

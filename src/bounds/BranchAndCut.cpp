@@ -1,5 +1,7 @@
 #include "bounds/BranchAndCut.h"
 
+#include "bounds/BlossomSeparation.h"
+#include "bounds/GraphComponents.h"
 #include "bounds/SolverThread.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
@@ -33,7 +35,7 @@ public:
           merged(Square(), 0.0), component(static_cast<size_t>(n), -1),
           stack(static_cast<size_t>(n)), nextMember(static_cast<size_t>(n)),
           attach(static_cast<size_t>(n)), active(static_cast<size_t>(n)),
-          added(static_cast<size_t>(n)), inSet(static_cast<size_t>(n)) {
+          added(static_cast<size_t>(n)), inSet(static_cast<size_t>(n)), blossoms(n) {
         // Column k (1-based) is the arc or edge ends[k - 1].
         for (int i = 0; i < n; ++i)
             for (int j = problem.symmetric ? i + 1 : 0; j < n; ++j) {
@@ -99,7 +101,10 @@ public:
             }
             return cuts;
         }
-        return SeparateMinimumCuts(lp);
+        cuts = SeparateMinimumCuts(lp);
+        if (problem.symmetric)
+            cuts += SeparateBlossoms(lp);
+        return cuts;
     }
 
     std::vector<int32_t> TourOf(const std::vector<double>& values) const {
@@ -139,26 +144,9 @@ private:
     }
 
     int MarkComponents() {
-        std::fill(component.begin(), component.end(), -1);
-        int count = 0;
-        for (int start = 0; start < n; ++start) {
-            if (component[static_cast<size_t>(start)] >= 0)
-                continue;
-            size_t top = 0;
-            stack[top++] = start;
-            component[static_cast<size_t>(start)] = count;
-            while (top > 0) {
-                const int i = stack[--top];
-                for (int j = 0; j < n; ++j)
-                    if (component[static_cast<size_t>(j)] < 0 &&
-                        weight[Index(i, j)] > kSupportEpsilon) {
-                        component[static_cast<size_t>(j)] = count;
-                        stack[top++] = j;
-                    }
-            }
-            ++count;
-        }
-        return count;
+        return LabelComponents(
+            n, [this](int i, int j) { return weight[Index(i, j)] > kSupportEpsilon; }, component,
+            stack);
     }
 
     // Stoer and Wagner's minimum cut: every phase's cut lighter than two gives a
@@ -215,6 +203,34 @@ private:
         nextMember[static_cast<size_t>(tail)] = from;
     }
 
+    int SeparateBlossoms(glp_prob* lp) {
+        found.clear();
+        blossoms.Find(weight, kViolation, found);
+        for (const SBlossom& blossom : found)
+            AddBlossom(lp, blossom);
+        return static_cast<int>(found.size());
+    }
+
+    void AddBlossom(glp_prob* lp, const SBlossom& blossom) {
+        rowIndex.assign(1, 0);
+        rowValue.assign(1, 0.0);
+        for (size_t a = 0; a < blossom.handle.size(); ++a)
+            for (size_t b = a + 1; b < blossom.handle.size(); ++b) {
+                rowIndex.push_back(column[Index(blossom.handle[a], blossom.handle[b])]);
+                rowValue.push_back(1.0);
+            }
+        for (const auto& [inside, outside] : blossom.teeth) {
+            rowIndex.push_back(column[Index(inside, outside)]);
+            rowValue.push_back(1.0);
+        }
+        const double right = static_cast<double>(blossom.handle.size()) +
+                             static_cast<double>(blossom.teeth.size() - 1) / 2;
+        const int row = glp_add_rows(lp, 1);
+        glp_set_row_bnds(lp, row, GLP_UP, 0.0, right);
+        glp_set_mat_row(lp, row, static_cast<int>(rowIndex.size()) - 1, rowIndex.data(),
+                        rowValue.data());
+    }
+
     // x(E(S)) <= |S| - 1 over the smaller of the set marked in inSet and its complement
     // (the two are the same constraint given the degree rows).
     void AddSubtourConstraint(glp_prob* lp) {
@@ -246,6 +262,8 @@ private:
     std::vector<int> component, stack, nextMember;
     std::vector<double> attach;
     std::vector<uint8_t> active, added, inSet;
+    CBlossomSeparator blossoms;
+    std::vector<SBlossom> found;
     std::vector<int> rowIndex;
     std::vector<double> rowValue;
 };
@@ -368,8 +386,8 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadl
 } // namespace
 
 SBranchAndCutResult SearchBranchAndCut(const SExactProblem& problem,
-                                       const std::vector<int32_t>& incumbent,
-                                       TDeadline deadline, const CSolverThread& thread,
+                                       const std::vector<int32_t>& incumbent, TDeadline deadline,
+                                       const CSolverThread& thread,
                                        SBranchAndCutProgress& progress) {
     SBranchAndCutResult result;
     result.outcome.tour = incumbent;
@@ -420,10 +438,9 @@ SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const double budget =
         std::max(0.0, project.GetRunStartSeconds() + project.GetTimeLimit() - GetClockSeconds());
     // The solver's own clock: building the model counts against the budget too.
-    const TDeadline deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(budget));
+    const TDeadline deadline = std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(budget));
     SBranchAndCutProgress progress;
     SBranchAndCutResult result;
     // Declared after what the work uses, so that it stops and joins the work first.

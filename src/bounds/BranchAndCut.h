@@ -3,7 +3,8 @@
 // every facility), symmetric ones the degree-2 formulation over the edges i < j. Subtour
 // constraints are added as the search meets solutions that break them: the connected
 // components of the support graph, and, when it is connected, its cuts of weight below
-// two (minimum cuts by Stoer and Wagner). The project's tour (or a quick one) is the
+// two (minimum cuts by Stoer and Wagner); symmetric searches add the blossoms of the
+// support graph's odd components as well. The project's tour (or a quick one) is the
 // first incumbent; costs keep every digit; the model is built in memory.
 //
 // The time limit is a budget: at its end the search stops normally with the best tour
