@@ -1,5 +1,6 @@
 // The chart of the runs with many records, offscreen: one update that brings N new rows
 // (drawn once at the next pass of the event loop), and the picture of the whole chart.
+#include "QtBenchmarkMain.h"
 #include "TestHost.h"
 #include "ui/ChartView.h"
 
@@ -57,10 +58,5 @@ BENCHMARK(BM_RenderPicture)->Arg(40)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

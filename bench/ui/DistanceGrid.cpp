@@ -3,6 +3,7 @@
 // grid a page at a time with a repaint of each page, then through every column. The grid is
 // a model over the matrix, so neither should grow with the number of cells off the screen.
 #include "ui/DistanceGrid.h"
+#include "QtBenchmarkMain.h"
 #include "TestHost.h"
 #include "model/baselib/Random.h"
 
@@ -65,11 +66,5 @@ BENCHMARK(BM_ScrollWholeGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // it causes. The drag shows its copy over the kept picture, so a frame repaints only the
 // copy's old and new rectangles; BM_FullRepaintPerMove repaints the whole window at each
 // move for comparison. Frames per second are the "fps" counter.
+#include "QtBenchmarkMain.h"
 #include "TestHost.h"
 #include "model/baselib/Random.h"
 #include "ui/GraphView.h"
@@ -128,11 +129,5 @@ BENCHMARK(BM_FullRepaintPerMove)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

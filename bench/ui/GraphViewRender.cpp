@@ -5,6 +5,7 @@
 // 5,000 links across the whole window. Over a background map of 100,000 vertices the
 // picture is drawn in each map style, with the map's simplification kept from the last
 // picture (a repaint) and made anew (a picture of another size).
+#include "QtBenchmarkMain.h"
 #include "TestHost.h"
 #include "maps/GeoMap.h"
 #include "model/baselib/Random.h"
@@ -192,11 +193,5 @@ BENCHMARK(BM_RepaintWindow)->Apply(Arguments);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -141,6 +141,13 @@ void CRovanStatsView::WidenColumnsToContents() {
             setColumnWidth(c, needed);
 }
 
+void CRovanStatsView::WidenColumnsToRow(QTreeWidgetItem* row) {
+    for (int c = 0; c < kColumnCount; ++c)
+        if (const int needed = sizeHintForIndex(indexFromItem(row, c)).width();
+            needed > columnWidth(c))
+            setColumnWidth(c, needed);
+}
+
 QSize CRovanStatsView::sizeHint() const {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < kMainColumnCount; ++c)
@@ -181,15 +188,27 @@ QStringList CRovanStatsView::FormatRow(const CAlgoStat& r) {
 void CRovanStatsView::AppendRow(const CAlgoStat& record) {
     newestRow = new CStatsRow(record);
     addTopLevelItem(newestRow); // in its place in the sorted list
-    WidenColumnsToContents();
+    WidenColumnsToRow(newestRow);
     scrollToItem(newestRow);
 }
 
+// All rows at once, sorted once and measured once: row by row, a list of a thousand runs
+// took seconds to open.
 void CRovanStatsView::RebuildRows() {
     clear();
     newestRow = nullptr;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(project->algoStats.size()));
     for (const auto& record : project->algoStats)
-        AppendRow(*record);
+        rows << new CStatsRow(*record);
+    setSortingEnabled(false);
+    addTopLevelItems(rows);
+    setSortingEnabled(true); // sorts by the column and order the header shows
+    if (rows.isEmpty())
+        return;
+    newestRow = rows.back();
+    WidenColumnsToContents();
+    scrollToItem(newestRow);
 }
 
 void CRovanStatsView::OnUpdate(IDocumentObserver*, EViewHint hint, CObject* object) {
@@ -198,8 +217,9 @@ void CRovanStatsView::OnUpdate(IDocumentObserver*, EViewHint hint, CObject* obje
     const auto records = static_cast<int>(project->algoStats.size());
     if (topLevelItemCount() > records)
         RebuildRows(); // the records were emptied: show what is left
-    else if (topLevelItemCount() < records)
-        AppendRow(*project->algoStats.back());
+    else
+        for (int k = topLevelItemCount(); k < records; ++k)
+            AppendRow(*project->algoStats[static_cast<size_t>(k)]);
     viewport()->update();
 }
 

@@ -47,6 +47,7 @@ private:
     void ScrollToNewestRow();
     void SetLeastColumnWidths();
     void WidenColumnsToContents();
+    void WidenColumnsToRow(QTreeWidgetItem* row);
 
     CRovanDoc* project;
     QTreeWidgetItem* newestRow = nullptr;

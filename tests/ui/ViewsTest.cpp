@@ -113,6 +113,7 @@ private slots:
     void statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns_data();
     void statisticsColumnsFitTheirTextsInAWindowShowingTheMainColumns();
     void clickingAHeaderSortsTheViewByValueButNotTheRecords();
+    void oneUpdateShowsEveryNewRecordAndARebuildKeepsTheSort();
     void copiedStatisticsAreTheTableText();
     void copiedNotesAreTheNotesText();
     void statisticsListingPrintsEveryColumn_data();
@@ -285,6 +286,30 @@ void ViewsTest::clickingAHeaderSortsTheViewByValueButNotTheRecords() {
     const std::string text = FormatStatisticsText(*project, std::time(nullptr));
     QVERIFY(text.find("Sweep") < text.find("band"));
     QVERIFY(text.find("band") < text.find("Random"));
+}
+
+// Records can arrive faster than updates (a batch of runs, an undone clear), and the rows
+// are all rebuilt when records go: neither may lose a row or the user's sort.
+void ViewsTest::oneUpdateShowsEveryNewRecordAndARebuildKeepsTheSort() {
+    SUiFixture f;
+    CRovanDoc* project = f.MakeProject(5);
+    CRovanStatsView* view = f.Child(EViewKind::kStatistics)->GetStatsView();
+    AddRecords(*project, {{"Sweep", 1234.5}, {"band", 99}});
+    ClickHeader(*view, 2);
+    QCOMPARE(ColumnTexts(*view, 2), QStringList({"99.00", "1234.50"}));
+    for (const auto& [name, distance] : {std::pair{"Quad", 5000.0}, std::pair{"Random", 7.0}}) {
+        auto record = std::make_unique<CAlgoStat>();
+        record->number = static_cast<int32_t>(project->algoStats.size() + 1);
+        record->name = name;
+        record->distance = distance;
+        project->algoStats.push_back(std::move(record));
+    }
+    project->UpdateAllViews(nullptr, EViewHint::kStatisticsRow);
+    QCOMPARE(ColumnTexts(*view, 2), QStringList({"7.00", "99.00", "1234.50", "5000.00"}));
+    project->algoStats.erase(project->algoStats.begin());
+    project->UpdateAllViews(nullptr, EViewHint::kEverything);
+    QCOMPARE(ColumnTexts(*view, 2), QStringList({"7.00", "99.00", "5000.00"}));
+    QCOMPARE(view->header()->sortIndicatorSection(), 2);
 }
 
 void ViewsTest::copiedStatisticsAreTheTableText() {
