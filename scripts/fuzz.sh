@@ -93,7 +93,7 @@ fi
 map=examples/island.geojson
 { printf '\x08'; cat "$map"; } >"$corpus/MapImportFuzz/island-geojson"
 { printf '\x00'; cat "$map"; } >"$corpus/MapImportFuzz/island-planar"
-le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $((($1 >> 8) & 255)) \
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) \
   $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
 if command -v ogr2ogr >/dev/null; then
   converted=$(mktemp -d)
