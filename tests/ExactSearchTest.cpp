@@ -114,6 +114,8 @@ TEST_P(ExactSearchOnTsplib, ProvesThePublishedOptimum) {
         ASSERT_TRUE(t.project.OnOpenDocument(path));
         t.project.algoStats.clear();
         t.project.SetReportLevel(1);
+        // Room for a sanitizer build on a slow machine: pr76 takes 4 s on one core here.
+        t.project.timeLimitParam.Set(300);
         command.run(t.project);
         ExpectProvenRow(t, command.runName, GetParam().optimum);
     }
