@@ -43,8 +43,32 @@ std::vector<double> NumbersAfter(const std::string& json, const std::string& key
 TEST(Cli, DisabledCommandExitsOneWithTheRuleMessageAndStillReports) {
     const SCliResult r = RunCli("--random 50:7 --norm euclidean --run evaluate --json -");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "rovan: command evaluate is not available now\n");
+    EXPECT_EQ(r.err, "rovan: command evaluate is not available now: the project has no tour\n");
     EXPECT_NE(r.out.find("\"label\":\"50\""), std::string::npos);
+}
+
+// A refused command names the condition of its rule that fails.
+TEST(Cli, ARefusedCommandSaysWhichConditionFails) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--run nearest-neighbor", "command nearest-neighbor is not available now: the project "
+                                   "has fewer than two facilities"},
+        {"--random 2:1 --run convex-hull --run two-exchange",
+         "command two-exchange is not available now: the current tour has fewer than four "
+         "facilities"},
+        {"--random 9:1 --run nearest-neighbor --run cheapest-insertion",
+         "command cheapest-insertion is not available now: the current tour already visits "
+         "every facility"},
+        {"--random 9:1 --write-tour t.tour",
+         "option --write-tour is not available now: the project has no tour"},
+    };
+    for (const auto& c : cases) {
+        const SCliResult r = RunCli(c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_EQ(r.err, std::string("rovan: ") + c.message + "\n") << c.arguments;
+    }
 }
 
 TEST(Cli, RandomProjectWithRectilinearDistances) {

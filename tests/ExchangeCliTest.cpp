@@ -21,10 +21,10 @@ std::vector<std::pair<std::string, double>> Rows(const std::string& json) {
 }
 
 TEST(ExchangeCli, EveryExchangeRunsFromTheCommandLine) {
-    const SCliResult r = RunCli(
-        "--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
-        "--set chainExchangeParameter=2 --run chain-exchange --run or-opt-neighbours "
-        "--run annealing-exchange --set linKernighanKicks=200 --run lin-kernighan --json -");
+    const SCliResult r =
+        RunCli("--random 80:5 --run nearest-neighbor --run two-exchange --run three-exchange "
+               "--set chainExchangeParameter=2 --run chain-exchange --run or-opt-neighbours "
+               "--run annealing-exchange --set linKernighanKicks=200 --run lin-kernighan --json -");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto rows = Rows(r.out.substr(r.out.find("\"stats\":[")));
@@ -74,7 +74,8 @@ TEST(ExchangeCli, ExchangesNeedATour) {
          {"two-exchange", "three-exchange", "chain-exchange", "annealing-exchange"}) {
         const SCliResult r = RunCli(std::string("--random 10:5 --run ") + command);
         EXPECT_EQ(r.status, 1) << command;
-        EXPECT_EQ(r.err, std::string("rovan: command ") + command + " is not available now\n");
+        EXPECT_EQ(r.err, std::string("rovan: command ") + command +
+                             " is not available now: the project has no tour\n");
     }
 }
 

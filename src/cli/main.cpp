@@ -414,15 +414,19 @@ Action LogAction(const std::string& value) {
     };
 }
 
+// ": " and why the command's rule refuses it now, or nothing when the rule says no more.
+std::string ReasonSuffix(const SCommandInfo& command, const CRovanDoc& p) {
+    const char* why = command.whyDisabled != nullptr ? command.whyDisabled(p) : nullptr;
+    return why != nullptr ? std::string(": ") + why : std::string();
+}
+
 Action RunAction(const std::string& name) {
     const SCommandInfo* command = FindCommandByCliName(name);
     if (command == nullptr)
         throw CUsageError("unknown command \"" + name + "\" (see --list-commands)");
     return [command, name](CRovanDoc& p, CCliHost& host) {
-        if (!IsCommandEnabled(*command, p)) {
-            const char* why = command->whyDisabled != nullptr ? command->whyDisabled(p) : nullptr;
-            Fail(host, "command " + name + " is not available now" + (why != nullptr ? std::string(": ") + why : ""));
-        }
+        if (!IsCommandEnabled(*command, p))
+            Fail(host, "command " + name + " is not available now" + ReasonSuffix(*command, p));
         try {
             command->run(p);
         } catch (const CNotBuiltException&) {
@@ -439,7 +443,8 @@ std::function<Action(const std::string&)> FileCommandAction(
         return [commandId, option, command, fileName](CRovanDoc& p, CCliHost& host) {
             const SCommandInfo* info = FindCommand(commandId);
             if (info == nullptr || !IsCommandEnabled(*info, p))
-                Fail(host, Format("option %s is not available now", option));
+                Fail(host, Format("option %s is not available now", option) +
+                               (info != nullptr ? ReasonSuffix(*info, p) : std::string()));
             command(p, fileName);
         };
     };

@@ -1,8 +1,8 @@
 #include "runs/CommandTable.h"
 
 #include "framework/Exceptions.h"
-#include "model/RovanDoc.h"
 #include "model/RoutePlanner.h"
+#include "model/RovanDoc.h"
 #include "model/baselib/OrvWinApp.h"
 #include "runs/ExactRuns.h"
 
@@ -17,9 +17,6 @@ bool Idle(const CRovanDoc& p) {
     return !p.IsAlgorithmRunning();
 }
 
-bool Never(const CRovanDoc&) {
-    return false;
-}
 bool Running(const CRovanDoc& p) {
     return p.IsAlgorithmRunning();
 }
@@ -69,6 +66,62 @@ const char* RouteServiceTourWhyNot(const CRovanDoc& p) {
 }
 bool RouteServiceTourRule(const CRovanDoc& p) {
     return RouteServiceTourWhyNot(p) == nullptr;
+}
+
+using TRule = bool (*)(const CRovanDoc&);
+
+// The first condition of a common rule that fails, for the message of a refused command.
+const char* WhyRuleFails(TRule rule, const CRovanDoc& p) {
+    if (!Idle(p))
+        return "an algorithm is running";
+    if (rule == IdleN0)
+        return "the project has no facilities";
+    if (rule == IdleN1 || (rule == InsertRule && N(p) < 2))
+        return "the project has fewer than two facilities";
+    if (rule == PenaltiesRule && N(p) < 3)
+        return "the project has fewer than three facilities";
+    if (!p.HasTour())
+        return "the project has no tour";
+    if (rule == ImproveRule)
+        return "the current tour has fewer than four facilities";
+    if (rule == ChainRule)
+        return "the current tour is not longer than the chain length plus two";
+    if (rule == WholeTourRule)
+        return "the current tour does not visit every facility";
+    if ((rule == InsertRule && K(p) < 2) || (rule == PenaltiesRule && K(p) < 3))
+        return rule == InsertRule ? "the current tour has fewer than two facilities"
+                                  : "the current tour has fewer than three facilities";
+    return "the current tour already visits every facility";
+}
+
+template <TRule Rule> const char* WhyNot(const CRovanDoc& p) {
+    return Rule(p) ? nullptr : WhyRuleFails(Rule, p);
+}
+
+struct SRuleReason {
+    TRule rule;
+    const char* (*why)(const CRovanDoc&);
+};
+
+constexpr SRuleReason kRuleReasons[] = {
+    {IdleRule, WhyNot<IdleRule>},
+    {IdleN0, WhyNot<IdleN0>},
+    {IdleN1, WhyNot<IdleN1>},
+    {IdleTour, WhyNot<IdleTour>},
+    {InsertRule, WhyNot<InsertRule>},
+    {ImproveRule, WhyNot<ImproveRule>},
+    {ChainRule, WhyNot<ChainRule>},
+    {PenaltiesRule, WhyNot<PenaltiesRule>},
+    {WholeTourRule, WhyNot<WholeTourRule>},
+};
+
+// Rows with a common rule and no reason of their own say why that rule fails.
+std::vector<SCommandInfo> WithRuleReasons(std::vector<SCommandInfo> table) {
+    for (SCommandInfo& row : table)
+        for (const SRuleReason& reason : kRuleReasons)
+            if (row.whyDisabled == nullptr && row.enabled == reason.rule)
+                row.whyDisabled = reason.why;
+    return table;
 }
 
 template <void (CRovanDoc::*Method)()> void Call(CRovanDoc& p) {
@@ -616,8 +669,8 @@ std::vector<SCommandInfo> BuildTable() {
         {.id = kBranchAndCut,
          .menu = kOptimal,
          .text = "Branch-and-&Cut",
-         .prompt = "Prove the optimal tour by branch-and-cut with subtour cuts; the time limit "
-                   "is a budget that ends with the best tour and bound\nBranch-and-Cut",
+         .prompt = "Prove the optimal tour by branch-and-cut with subtour and blossom cuts; the "
+                   "time limit is a budget that ends with the best tour and bound\nBranch-and-Cut",
          .cliName = "branch-and-cut",
          .enabled = IdleN1,
          .run = &OnBranchAndCut,
@@ -890,7 +943,7 @@ std::vector<SCommandInfo> BuildTable() {
 } // namespace
 
 const std::vector<SCommandInfo>& GetCommandTable() {
-    static const std::vector<SCommandInfo> table = BuildTable();
+    static const std::vector<SCommandInfo> table = WithRuleReasons(BuildTable());
     return table;
 }
 
