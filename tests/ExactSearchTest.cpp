@@ -178,6 +178,21 @@ INSTANTIATE_TEST_SUITE_P(Commands, ExactSearchLimits, ::testing::ValuesIn(kComma
 
 namespace {
 
+// Once the root relaxation is solved the search branches; a rule that starts with strong
+// branching on every fractional link kept GLPK from looking at the clock for over ten
+// seconds here. The budget must still end the run, with its row.
+TEST(BranchAndCut, TheBudgetHoldsOnceTheSearchBranches) {
+    SRandomProject t(250, 7);
+    t.project.timeLimitParam.Set(3.0);
+    const double began = GetClockSeconds();
+    OnBranchAndCut(t.project);
+    // The budget, the second of grace, and room for a slow (sanitizer) build.
+    EXPECT_LT(GetClockSeconds() - began, 6.5);
+    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+    EXPECT_EQ(t.LastRow().tourFacilityCount, 250);
+    EXPECT_LE(t.LastRow().lowerBound, t.LastRow().distance);
+}
+
 // The simplex has no callback: a stop request while the root relaxation is solved must
 // still end the solver thread soon (Abort waits for it).
 TEST(BranchAndCut, AStopRequestEndsTheSolverThreadSoon) {

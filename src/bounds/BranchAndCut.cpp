@@ -136,6 +136,7 @@ public:
     }
 
     size_t ColumnCount() const { return ends.size(); }
+    int FacilityCount() const { return n; }
 
 private:
     size_t Square() const { return static_cast<size_t>(n) * static_cast<size_t>(n); }
@@ -343,6 +344,17 @@ int SolveRootRelaxation(glp_prob* lp, TDeadline deadline, const CSolverThread& t
     }
 }
 
+// Pseudo-cost branching proves the hard small files (p43, pr76) far sooner than the other
+// rules, but it starts its pseudo-costs by strong branching on every fractional link, one
+// simplex run each, with no look at a stop request: 0.2 s on 76 facilities, 2.4 s on 200,
+// 45 s on 400. Beyond this size the most fractional link is branched on instead, which
+// was also the faster rule on every file above it.
+constexpr int kPseudoCostBranchingLimit = 100;
+
+int BranchingFor(int facilities) {
+    return facilities <= kPseudoCostBranchingLimit ? GLP_BR_PCH : GLP_BR_MFV;
+}
+
 // Between setjmp and the return only plain data and objects made before it are used.
 int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadline,
               std::vector<double>& values, bool& foundTour) {
@@ -364,9 +376,7 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadl
         parameters.tm_lim = MillisecondsUntil(deadline);
         parameters.presolve = GLP_OFF;
         parameters.sr_heur = GLP_OFF;
-        // Pseudo-cost branching proved the hard files (p43, gr120) far sooner than the
-        // default's.
-        parameters.br_tech = GLP_BR_PCH;
+        parameters.br_tech = BranchingFor(separator.FacilityCount());
         parameters.cb_func = SearchCallback;
         parameters.cb_info = &data;
         code = glp_intopt(lp, &parameters);
