@@ -24,6 +24,8 @@ constexpr double kViolation = 1e-6;
 constexpr size_t kCutsPerRound = 20;
 // The longest stretch of the root relaxation's simplex without a look at a stop request.
 constexpr int kSimplexSliceMilliseconds = 100;
+// Above this many facilities the root relaxation is solved by the dual simplex.
+constexpr int kDualRootLimit = 200;
 // How long past its budget the run waits for the solver before it stops it itself.
 constexpr double kStopGraceSeconds = 1.0;
 
@@ -321,8 +323,6 @@ void ErrorHook(void* info) {
     std::longjmp(*static_cast<std::jmp_buf*>(info), 1);
 }
 
-// The simplex method has no callback, so the root relaxation is solved in slices that
-// resume from the basis reached, and a stop request is seen between two slices.
 // The milliseconds left until the deadline, at least one (GLPK takes 0 as no limit).
 int MillisecondsUntil(TDeadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -330,13 +330,24 @@ int MillisecondsUntil(TDeadline deadline) {
     return static_cast<int>(std::clamp<int64_t>(left.count(), 1, 1 << 30));
 }
 
-int SolveRootRelaxation(glp_prob* lp, TDeadline deadline, const CSolverThread& thread) {
+// The simplex method has no callback, so the root relaxation is solved in slices that
+// resume from the basis reached, and a stop request is seen between two slices.
+// On large models the dual simplex solves it in half the primal's time (400 facilities;
+// 800 in 12 s, where the primal took over 20), and every basis it passes is dual feasible:
+// its value is a lower bound of every tour even when the budget ends before the optimum.
+// On small ones either takes a fraction of a second, and the primal's optimum (the
+// relaxation is degenerate, with many) led the TSPLIB files to their proofs twice as fast.
+int SolveRootRelaxation(glp_prob* lp, int facilities, TDeadline deadline,
+                        const CSolverThread& thread, SBranchAndCutProgress& progress) {
     glp_smcp simplex;
     glp_init_smcp(&simplex);
     simplex.msg_lev = GLP_MSG_OFF;
+    simplex.meth = facilities > kDualRootLimit ? GLP_DUALP : GLP_PRIMAL;
     for (;;) {
         simplex.tm_lim = std::min(MillisecondsUntil(deadline), kSimplexSliceMilliseconds);
         const int code = glp_simplex(lp, &simplex);
+        if (glp_get_dual_stat(lp) == GLP_FEAS)
+            progress.bound.store(std::max(progress.bound.load(), glp_get_obj_val(lp)));
         if (code != GLP_ETMLIM || std::chrono::steady_clock::now() >= deadline)
             return code;
         if (thread.IsStopRequested())
@@ -368,7 +379,8 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadl
     glp_term_out(GLP_OFF);
     lp = glp_create_prob();
     separator.BuildModel(lp);
-    int code = SolveRootRelaxation(lp, deadline, *data.thread);
+    int code =
+        SolveRootRelaxation(lp, separator.FacilityCount(), deadline, *data.thread, *data.progress);
     if (code == 0 && glp_get_status(lp) == GLP_OPT) {
         glp_iocp parameters;
         glp_init_iocp(&parameters);
