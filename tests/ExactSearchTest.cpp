@@ -5,6 +5,7 @@
 #include "BoundsFixture.h"
 #include "bounds/BranchAndCut.h"
 #include "bounds/SolverThread.h"
+#include "model/baselib/BaseMessages.h"
 #include "model/baselib/Clock.h"
 #include "runs/ExactRuns.h"
 
@@ -191,6 +192,26 @@ TEST(BranchAndCut, TheBudgetHoldsOnceTheSearchBranches) {
     ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
     EXPECT_EQ(t.LastRow().tourFacilityCount, 250);
     EXPECT_LE(t.LastRow().lowerBound, t.LastRow().distance);
+}
+
+// Out of memory in the solver's thread (a model of millions of links) must reach the run
+// in the caller's thread, which says so and keeps the project, instead of ending the
+// process.
+TEST(SolverThread, OutOfMemoryInTheWorkEndsTheRunWithItsMessage) {
+    SRandomProject t(6, 1);
+    t.MakeTour({0, 1, 2, 3, 4, 5});
+    const STourSnapshot before = TakeTourSnapshot(t.project);
+    const auto body = [](CRunContext& context) -> SRunResult {
+        CSolverThread thread;
+        RunSolverThread(
+            context.project, thread, [] { throw std::bad_alloc(); }, 10.0, 1.0);
+        return {};
+    };
+    EXPECT_THROW(t.project.RunAlgorithm("Branch-and-Cut", {}, body), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], kNotEnoughMemoryMessage);
+    EXPECT_EQ(TakeTourSnapshot(t.project), before);
+    EXPECT_TRUE(t.project.algoStats.empty());
 }
 
 // The simplex has no callback: a stop request while the root relaxation is solved must

@@ -24,10 +24,15 @@ constexpr double kViolation = 1e-6;
 constexpr size_t kCutsPerRound = 20;
 // The longest stretch of the root relaxation's simplex without a look at a stop request.
 constexpr int kSimplexSliceMilliseconds = 100;
+// Columns added to the model between two looks at the clock.
+constexpr size_t kColumnsPerLook = 1 << 16;
 // Above this many facilities the root relaxation is solved by the dual simplex.
 constexpr int kDualRootLimit = 200;
-// How long past its budget the run waits for the solver before it stops it itself.
-constexpr double kStopGraceSeconds = 1.0;
+// How long past its budget the run waits for the solver before it takes the time limit's
+// abort. GLPK looks at the clock only between its own steps, and on millions of columns
+// one step (the simplex method's first pass, the model's deletion) takes seconds; the run
+// must wait for the thread either way, and waiting keeps the tour and the bound.
+constexpr double kStopGraceSeconds = 10.0;
 
 // The model's columns and what the callback needs, allocated once before the search.
 class CSubtourSeparator {
@@ -50,11 +55,14 @@ public:
             }
     }
 
-    // Adds the columns and the degree rows to an empty problem.
-    void BuildModel(glp_prob* lp) {
+    // Adds the columns and the degree rows to an empty problem; false when keepGoing()
+    // said to stop first (millions of columns take seconds).
+    template <typename TKeepGoing> bool BuildModel(glp_prob* lp, TKeepGoing keepGoing) {
         glp_set_obj_dir(lp, GLP_MIN);
         glp_add_cols(lp, static_cast<int>(ends.size()));
         for (size_t k = 0; k < ends.size(); ++k) {
+            if (k % kColumnsPerLook == 0 && !keepGoing())
+                return false;
             glp_set_col_kind(lp, static_cast<int>(k) + 1, GLP_BV);
             glp_set_obj_coef(lp, static_cast<int>(k) + 1,
                              problem.Distance(ends[k].first, ends[k].second));
@@ -64,6 +72,8 @@ public:
         const int rowKinds = problem.symmetric ? 1 : 2;
         for (int kind = 0; kind < rowKinds; ++kind)
             for (int i = 0; i < n; ++i) {
+                if (!keepGoing())
+                    return false;
                 int length = 0;
                 for (int j = 0; j < n; ++j)
                     if (j != i)
@@ -74,6 +84,7 @@ public:
                 glp_set_row_bnds(lp, row, GLP_FX, degree, degree);
                 glp_set_mat_row(lp, row, length, index.data(), ones.data());
             }
+        return true;
     }
 
     // The tour as column values (1-based, as GLPK takes a heuristic solution).
@@ -378,9 +389,13 @@ int RunSearch(CSubtourSeparator& separator, SCallbackData& data, TDeadline deadl
     glp_error_hook(ErrorHook, &onError);
     glp_term_out(GLP_OFF);
     lp = glp_create_prob();
-    separator.BuildModel(lp);
-    int code =
-        SolveRootRelaxation(lp, separator.FacilityCount(), deadline, *data.thread, *data.progress);
+    const auto keepGoing = [&data, deadline] {
+        return !data.thread->IsStopRequested() && std::chrono::steady_clock::now() < deadline;
+    };
+    int code = separator.BuildModel(lp, keepGoing) ? 0 : GLP_ETMLIM;
+    if (code == 0)
+        code = SolveRootRelaxation(lp, separator.FacilityCount(), deadline, *data.thread,
+                                   *data.progress);
     if (code == 0 && glp_get_status(lp) == GLP_OPT) {
         glp_iocp parameters;
         glp_init_iocp(&parameters);
@@ -454,7 +469,11 @@ SExactOutcome SolveByHand(const SExactProblem& problem, std::vector<int32_t> tou
 SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const SExactProblem problem = CopyDistances(project);
     const SSearchControl control = MakeBudgetControl(project);
-    const std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
+    // On thousands of facilities the first tour's local search alone could spend the
+    // budget; it stops at half, and the search has the rest.
+    const double firstTourEnd = project.GetRunStartSeconds() + project.GetTimeLimit() / 2;
+    const std::vector<int32_t> incumbent = FirstIncumbent(
+        project, problem, [&] { return GetClockSeconds() < firstTourEnd && control.keepGoing(); });
     if (problem.n <= 3)
         return TakeExactOutcome(project, SolveByHand(problem, incumbent));
     const double budget =

@@ -18,9 +18,18 @@ CSolverThread::~CSolverThread() {
 void CSolverThread::Start(std::function<void()> work) {
     started = true;
     worker = std::thread([this, work = std::move(work)] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
         finished.store(true, std::memory_order_release);
     });
+}
+
+void CSolverThread::RethrowFailure() const {
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CSolverThread::Join() {
@@ -42,4 +51,5 @@ void RunSolverThread(CRovanDoc& project, CSolverThread& thread, std::function<vo
         std::this_thread::sleep_for(kPollInterval);
     }
     thread.Join();
+    thread.RethrowFailure();
 }
