@@ -194,6 +194,21 @@ TEST(BranchAndCut, TheBudgetHoldsOnceTheSearchBranches) {
     EXPECT_LE(t.LastRow().lowerBound, t.LastRow().distance);
 }
 
+// The 1-tree ascent before the transformed search builds about 100 + 2n trees of O(n^2)
+// each: five seconds on 1200 facilities, which once ran past a one-second budget with no
+// look at the clock or at Abort.
+TEST(TransformedBranchAndBound, TheOneTreeAscentKeepsTheBudget) {
+    SRandomProject t(1200, 3);
+    t.project.timeLimitParam.Set(1.0);
+    const double began = GetClockSeconds();
+    OnTransformedBranchAndBound(t.project);
+    // The budget, and room for a slow (sanitizer) build.
+    EXPECT_LT(GetClockSeconds() - began, 3.5);
+    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
+    EXPECT_EQ(t.LastRow().tourFacilityCount, 1200);
+    EXPECT_LT(t.LastRow().lowerBound, t.LastRow().distance);
+}
+
 // Out of memory in the solver's thread (a model of millions of links) must reach the run
 // in the caller's thread, which says so and keeps the project, instead of ending the
 // process.

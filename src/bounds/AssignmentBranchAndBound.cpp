@@ -251,8 +251,8 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
         outcome.proven = true;
     } else {
         if (transformed && problem.n >= 3) {
-            const STransformedCosts costs =
-                TransformByOneTreePenalties(problem, TourCost(problem, incumbent));
+            const STransformedCosts costs = TransformByOneTreePenalties(
+                problem, TourCost(problem, incumbent), control.keepGoing);
             outcome =
                 SearchAssignmentBranchAndBound(problem, costs.costs, costs.boundOffset,
                                                costs.oneTreeBound, std::move(incumbent), control);
@@ -277,8 +277,9 @@ SExactOutcome SearchAssignmentBranchAndBound(const SExactProblem& problem,
     return search.Run();
 }
 
-STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound) {
-    const SOneTreePenalties ascent = AscendOneTreePenalties(problem, upperBound);
+STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound,
+                                              const std::function<bool()>& keepGoing) {
+    const SOneTreePenalties ascent = AscendOneTreePenalties(problem, upperBound, keepGoing);
     const int n = problem.n;
     STransformedCosts transformed;
     transformed.oneTreeBound = ascent.bound;

@@ -34,7 +34,8 @@ struct STransformedCosts {
     double boundOffset = 0;
     double oneTreeBound = 0;
 };
-STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound);
+STransformedCosts TransformByOneTreePenalties(const SExactProblem& problem, double upperBound,
+                                              const std::function<bool()>& keepGoing);
 
 // The commands' bodies inside the run bracket.
 SRunResult SolveAssignmentBranchAndBound(CRovanDoc& project);

@@ -469,11 +469,7 @@ SExactOutcome SolveByHand(const SExactProblem& problem, std::vector<int32_t> tou
 SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const SExactProblem problem = CopyDistances(project);
     const SSearchControl control = MakeBudgetControl(project);
-    // On thousands of facilities the first tour's local search alone could spend the
-    // budget; it stops at half, and the search has the rest.
-    const double firstTourEnd = project.GetRunStartSeconds() + project.GetTimeLimit() / 2;
-    const std::vector<int32_t> incumbent = FirstIncumbent(
-        project, problem, [&] { return GetClockSeconds() < firstTourEnd && control.keepGoing(); });
+    const std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
     if (problem.n <= 3)
         return TakeExactOutcome(project, SolveByHand(problem, incumbent));
     const double budget =

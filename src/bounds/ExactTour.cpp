@@ -112,8 +112,12 @@ std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProble
     } else {
         order = NearestNeighbourTour(problem);
     }
-    while (keepGoing() &&
-           (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order))))
+    // On thousands of facilities this local search alone could spend the whole budget;
+    // it stops at half, and the search has the rest.
+    const double halfBudget = project.GetRunStartSeconds() + project.GetTimeLimit() / 2;
+    while (
+        GetClockSeconds() < halfBudget && keepGoing() &&
+        (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order))))
         continue;
     return order;
 }

@@ -26,8 +26,8 @@ SExactProblem CopyDistances(const CRovanDoc& project);
 // The length of the closed tour through the facilities in this order.
 double TourCost(const SExactProblem& problem, const std::vector<int32_t>& order);
 // The project's complete current tour, else a nearest-neighbour tour from facility 0,
-// shortened by segment moves (and 2-exchanges for symmetric distances) until none helps or
-// keepGoing says to stop.
+// shortened by segment moves (and 2-exchanges for symmetric distances) until none helps,
+// keepGoing says to stop or half the run's time limit has passed.
 std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProblem& problem,
                                     const std::function<bool()>& keepGoing);
 

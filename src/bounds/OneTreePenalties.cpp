@@ -132,7 +132,8 @@ double Sum(const std::vector<double>& values) {
 }
 } // namespace
 
-SOneTreePenalties AscendOneTreePenalties(const SExactProblem& problem, double upperBound) {
+SOneTreePenalties AscendOneTreePenalties(const SExactProblem& problem, double upperBound,
+                                         const std::function<bool()>& keepGoing) {
     SOneTreePenalties result;
     const auto size = static_cast<size_t>(problem.n);
     result.penalty.assign(size, 0.0);
@@ -145,7 +146,7 @@ SOneTreePenalties AscendOneTreePenalties(const SExactProblem& problem, double up
     double scale = 2.0;
     int sinceBetter = 0;
     const int iterations = 100 + 2 * problem.n;
-    for (int iteration = 0; iteration < iterations && scale > 1e-6; ++iteration) {
+    for (int iteration = 0; iteration < iterations && scale > 1e-6 && keepGoing(); ++iteration) {
         const double bound = ascent.Build(p) - 2 * Sum(p);
         if (bound > result.bound) {
             result.bound = bound;

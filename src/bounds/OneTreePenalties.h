@@ -12,6 +12,7 @@
 #include "bounds/ExactTour.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct SOneTreePenalties {
@@ -22,4 +23,7 @@ struct SOneTreePenalties {
     std::vector<uint8_t> excluded;
 };
 
-SOneTreePenalties AscendOneTreePenalties(const SExactProblem& problem, double upperBound);
+// The ascent looks at keepGoing once per 1-tree (O(n^2) each, about 100 + 2n of them): when
+// it says to stop, the best penalties so far are taken, whose bound is as valid.
+SOneTreePenalties AscendOneTreePenalties(const SExactProblem& problem, double upperBound,
+                                         const std::function<bool()>& keepGoing);
