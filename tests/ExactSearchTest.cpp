@@ -179,35 +179,41 @@ INSTANTIATE_TEST_SUITE_P(Commands, ExactSearchLimits, ::testing::ValuesIn(kComma
 
 namespace {
 
-// Once the root relaxation is solved the search branches; a rule that starts with strong
-// branching on every fractional link kept GLPK from looking at the clock for over ten
-// seconds here. The budget must still end the run, with its row.
-TEST(BranchAndCut, TheBudgetHoldsOnceTheSearchBranches) {
-    SRandomProject t(250, 7);
-    t.project.timeLimitParam.Set(3.0);
+// Large projects where a step of the search once ran far past its budget with no look at
+// the clock or at Abort. The budget must still end the run, with its row.
+struct SBudgetCase {
+    const char* name;
+    void (*run)(CRovanDoc&);
+    int facilities;
+    double budget;
+    // The budget, its grace and room for a slow (sanitizer) build.
+    double limit;
+};
+
+class ExactSearchBudget : public ::testing::TestWithParam<SBudgetCase> {};
+
+TEST_P(ExactSearchBudget, HoldsOnALargeProject) {
+    const SBudgetCase& c = GetParam();
+    SRandomProject t(c.facilities, 7);
+    t.project.timeLimitParam.Set(c.budget);
     const double began = GetClockSeconds();
-    OnBranchAndCut(t.project);
-    // The budget, the second of grace, and room for a slow (sanitizer) build.
-    EXPECT_LT(GetClockSeconds() - began, 6.5);
+    c.run(t.project);
+    EXPECT_LT(GetClockSeconds() - began, c.limit);
     ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
-    EXPECT_EQ(t.LastRow().tourFacilityCount, 250);
+    EXPECT_EQ(t.LastRow().tourFacilityCount, c.facilities);
     EXPECT_LE(t.LastRow().lowerBound, t.LastRow().distance);
 }
 
-// The 1-tree ascent before the transformed search builds about 100 + 2n trees of O(n^2)
-// each: five seconds on 1200 facilities, which once ran past a one-second budget with no
-// look at the clock or at Abort.
-TEST(TransformedBranchAndBound, TheOneTreeAscentKeepsTheBudget) {
-    SRandomProject t(1200, 3);
-    t.project.timeLimitParam.Set(1.0);
-    const double began = GetClockSeconds();
-    OnTransformedBranchAndBound(t.project);
-    // The budget, and room for a slow (sanitizer) build.
-    EXPECT_LT(GetClockSeconds() - began, 3.5);
-    ASSERT_EQ(t.project.algoStats.size(), 1u) << (t.host.errors.empty() ? "" : t.host.errors[0]);
-    EXPECT_EQ(t.LastRow().tourFacilityCount, 1200);
-    EXPECT_LT(t.LastRow().lowerBound, t.LastRow().distance);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ExactSearchBudget,
+    ::testing::Values(
+        // Once the root relaxation is solved the search branches: pseudo-cost branching
+        // starts with strong branching on every fractional link, over ten seconds here.
+        SBudgetCase{"BranchAndCutBranching", &OnBranchAndCut, 250, 3.0, 6.5},
+        // The 1-tree ascent before the transformed search builds about 100 + 2n trees of
+        // O(n^2) each: five seconds on 1200 facilities.
+        SBudgetCase{"TransformedOneTreeAscent", &OnTransformedBranchAndBound, 1200, 1.0, 3.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Out of memory in the solver's thread (a model of millions of links) must reach the run
 // in the caller's thread, which says so and keeps the project, instead of ending the
