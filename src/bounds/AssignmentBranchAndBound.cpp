@@ -245,6 +245,9 @@ SRunResult Solve(CRovanDoc& project, bool transformed) {
     const SExactProblem problem = CopyDistances(project);
     const SSearchControl control = MakeBudgetControl(project);
     std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
+    // The report shows the first tour while the search gets ready (on thousands of
+    // facilities the model or the 1-tree ascent takes seconds).
+    control.progress(TourCost(problem, incumbent), 0, 0, 0);
     SExactOutcome outcome;
     if (problem.n < 2) {
         outcome.tour = incumbent;

@@ -470,6 +470,9 @@ SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const SExactProblem problem = CopyDistances(project);
     const SSearchControl control = MakeBudgetControl(project);
     const std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
+    // The report shows the first tour while the search gets ready (on thousands of
+    // facilities the model or the 1-tree ascent takes seconds).
+    control.progress(TourCost(problem, incumbent), 0, 0, 0);
     if (problem.n <= 3)
         return TakeExactOutcome(project, SolveByHand(problem, incumbent));
     const double budget =
