@@ -3,6 +3,8 @@
 // optimum of TSPLIB files, never record a bound above the tour, end at their time budget
 // with the best tour and a bound, and leave the tour from before on abort.
 #include "BoundsFixture.h"
+#include "bounds/AssignmentBranchAndBound.h"
+#include "bounds/AssignmentSolver.h"
 #include "bounds/BranchAndCut.h"
 #include "bounds/SolverThread.h"
 #include "model/baselib/BaseMessages.h"
@@ -214,6 +216,24 @@ INSTANTIATE_TEST_SUITE_P(
         // O(n^2) each: five seconds on 1200 facilities.
         SBudgetCase{"TransformedOneTreeAscent", &OnTransformedBranchAndBound, 1200, 1.0, 3.5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A budget that ends during the root's assignment (thousands of facilities) leaves no
+// assignment to bound with: the search must claim neither a proof nor a bound.
+TEST(AssignmentBranchAndBound, AStopDuringTheRootAssignmentProvesNothing) {
+    SRandomProject t(30, 5, true);
+    const SExactProblem problem = CopyDistances(t.project);
+    std::vector<double> costs = problem.cost;
+    for (int i = 0; i < problem.n; ++i)
+        costs[static_cast<size_t>(i * problem.n + i)] = kForbiddenCost;
+    std::vector<int32_t> first(static_cast<size_t>(problem.n));
+    std::iota(first.begin(), first.end(), 0);
+    const SSearchControl stopNow{[] { return false; }, [](double, double, int32_t, int32_t) {}};
+    const SExactOutcome outcome =
+        SearchAssignmentBranchAndBound(problem, costs, 0.0, 0.0, first, stopNow);
+    EXPECT_FALSE(outcome.proven);
+    EXPECT_EQ(outcome.lowerBound, 0.0);
+    EXPECT_EQ(outcome.tour, first);
+}
 
 // Out of memory in the solver's thread (a model of millions of links) must reach the run
 // in the caller's thread, which says so and keeps the project, instead of ending the

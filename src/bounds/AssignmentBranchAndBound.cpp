@@ -36,10 +36,19 @@ public:
     SExactOutcome Run() {
         SExactOutcome outcome;
         // No assignment at all: every arc a shorter tour could use was excluded.
-        if (solver.Solve()) {
+        switch (solver.Solve(control.keepGoing)) {
+        case CAssignmentSolver::ESolved::kAssigned:
             rootBound = NodeBound();
             if (!Prunes(rootBound))
                 Explore(0, rootBound);
+            break;
+        case CAssignmentSolver::ESolved::kStopped:
+            // The budget ended in the root's assignment: the floor is all that is known.
+            stopped = true;
+            openBound = boundFloor;
+            break;
+        case CAssignmentSolver::ESolved::kInfeasible:
+            break;
         }
         outcome.tour = best;
         outcome.proven = !stopped;

@@ -8,15 +8,18 @@ CAssignmentSolver::CAssignmentSolver(const std::vector<double>& costs, int n)
       minSlack(static_cast<size_t>(n) + 1, 0.0), way(static_cast<size_t>(n) + 1, 0),
       used(static_cast<size_t>(n) + 1, 0) {}
 
-bool CAssignmentSolver::Solve() {
+CAssignmentSolver::ESolved CAssignmentSolver::Solve(const std::function<bool()>& keepGoing) {
     std::fill(u.begin(), u.end(), 0.0);
     std::fill(v.begin(), v.end(), 0.0);
     std::fill(rowOfColumn.begin(), rowOfColumn.end(), 0);
     std::fill(lockedColumn.begin(), lockedColumn.end(), 0);
-    for (int row = 0; row < n; ++row)
+    for (int row = 0; row < n; ++row) {
+        if (!keepGoing())
+            return ESolved::kStopped;
         if (!Augment(row))
-            return false;
-    return true;
+            return ESolved::kInfeasible;
+    }
+    return ESolved::kAssigned;
 }
 
 void CAssignmentSolver::FillSuccessors(std::vector<int32_t>& successor) const {

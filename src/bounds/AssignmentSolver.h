@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -18,8 +19,12 @@ public:
     // diagonal of a tour problem).
     CAssignmentSolver(const std::vector<double>& costs, int n);
 
-    // Solves from scratch; false when no assignment avoids the forbidden arcs.
-    bool Solve();
+    // The outcome of a solve from scratch.
+    enum class ESolved { kAssigned, kInfeasible, kStopped };
+    // Solves from scratch: kInfeasible when no assignment avoids the forbidden arcs.
+    // keepGoing is asked before each row's augmentation (O(n^2) each, so a few times a
+    // second on thousands of facilities); kStopped when it said no.
+    ESolved Solve(const std::function<bool()>& keepGoing);
     // Forbids the arc (row, column) from now on. When the assignment used it, the row is
     // assigned anew (false when that is impossible: the state is then unusable until
     // Restore). Locked rows keep their columns.
