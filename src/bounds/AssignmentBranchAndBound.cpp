@@ -14,8 +14,9 @@
 namespace {
 // A bound this close to the incumbent (relative) cannot lead to a shorter tour.
 constexpr double kRelativeTolerance = 1e-9;
-// Nodes between two looks at the clock and the user.
-constexpr int32_t kNodesPerCheck = 16;
+// Work between two looks at the clock and the user, counted as n^2 a node (a repair's
+// cost): every 16 nodes on 100 facilities, every node on thousands.
+constexpr int64_t kWorkPerCheck = 160000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 struct SArc {
@@ -68,7 +69,9 @@ private:
 
     void Explore(size_t depth, double bound) {
         ++nodes;
-        if (nodes % kNodesPerCheck == 0) {
+        workSinceCheck += static_cast<int64_t>(n) * n;
+        if (workSinceCheck >= kWorkPerCheck) {
+            workSinceCheck = 0;
             control.progress(bestCost, rootBound, nodes, 0);
             stopped = !control.keepGoing();
         }
@@ -243,6 +246,7 @@ private:
     double openBound = kInfinity;
     bool stopped = false;
     int32_t nodes = 0;
+    int64_t workSinceCheck = 0;
     std::vector<int32_t> successor, patched, cycleOf, order;
     // Per depth: the arcs branched on and the assignment to come back to. Deques keep
     // their elements in place as they grow, while deeper calls add to them.
