@@ -235,6 +235,20 @@ TEST(AssignmentBranchAndBound, AStopDuringTheRootAssignmentProvesNothing) {
     EXPECT_EQ(outcome.tour, first);
 }
 
+// A model too large for the memory free ends the run with a message before it is built;
+// one that fits, or an unknown amount free, lets the run go on.
+TEST(ExactSearch, AModelTooLargeForTheFreeMemoryEndsTheRunWithAMessage) {
+    SRandomProject t(12, 1);
+    EXPECT_NO_THROW(RequireMemory(t.project, "Branch-and-Cut", 1e9, 4e9));
+    EXPECT_NO_THROW(RequireMemory(t.project, "Branch-and-Cut", 1e12, std::nullopt));
+    EXPECT_TRUE(t.host.errors.empty());
+    EXPECT_THROW(RequireMemory(t.project, "Branch-and-Cut", 42e9, 20e9), CUserException);
+    ASSERT_EQ(t.host.errors.size(), 1u);
+    EXPECT_EQ(t.host.errors[0], "Branch-and-Cut would need about 42.0 GB of memory for 12 "
+                                "facilities, and 20.0 GB are free.\nUse a heuristic for a "
+                                "project this large.");
+}
+
 // Out of memory in the solver's thread (a model of millions of links) must reach the run
 // in the caller's thread, which says so and keeps the project, instead of ending the
 // process.

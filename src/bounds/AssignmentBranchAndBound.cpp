@@ -3,6 +3,7 @@
 #include "bounds/AssignmentSolver.h"
 #include "bounds/OneTreePenalties.h"
 #include "framework/Exceptions.h"
+#include "framework/MemoryInfo.h"
 #include "model/RovanDoc.h"
 
 #include <algorithm>
@@ -256,6 +257,11 @@ private:
 
 SRunResult Solve(CRovanDoc& project, bool transformed) {
     const SExactProblem problem = CopyDistances(project);
+    // The search's costs, the solver's copy and the 1-tree's work, n^2 each.
+    constexpr double kBytesPerArc = 40;
+    RequireMemory(project,
+                  transformed ? "Transformed Branch-and-Bound" : "Assignment Branch-and-Bound",
+                  kBytesPerArc * problem.n * problem.n, AvailableMemoryBytes());
     const SSearchControl control = MakeBudgetControl(project);
     std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
     // The report shows the first tour while the search gets ready (on thousands of

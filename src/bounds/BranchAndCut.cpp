@@ -5,6 +5,7 @@
 #include "bounds/SolverThread.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
+#include "framework/MemoryInfo.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -26,6 +27,9 @@ constexpr size_t kCutsPerRound = 20;
 constexpr int kSimplexSliceMilliseconds = 100;
 // Columns added to the model between two looks at the clock.
 constexpr size_t kColumnsPerLook = 1 << 16;
+// What the model takes a column, GLPK's share and the separator's together (measured:
+// 2.1 GB for the 4.6 million columns of 3038 facilities).
+constexpr double kBytesPerColumn = 450;
 // Above this many facilities the root relaxation is solved by the dual simplex.
 constexpr int kDualRootLimit = 200;
 // How long past its budget the run waits for the solver before it takes the time limit's
@@ -468,6 +472,10 @@ SExactOutcome SolveByHand(const SExactProblem& problem, std::vector<int32_t> tou
 
 SRunResult SolveBranchAndCut(CRovanDoc& project) {
     const SExactProblem problem = CopyDistances(project);
+    const double n = problem.n;
+    RequireMemory(project, "Branch-and-Cut",
+                  kBytesPerColumn * (problem.symmetric ? n * (n - 1) / 2 : n * (n - 1)),
+                  AvailableMemoryBytes());
     const SSearchControl control = MakeBudgetControl(project);
     const std::vector<int32_t> incumbent = FirstIncumbent(project, problem, control.keepGoing);
     // The report shows the first tour while the search gets ready (on thousands of

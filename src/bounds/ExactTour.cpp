@@ -1,5 +1,7 @@
 #include "bounds/ExactTour.h"
 
+#include "framework/Exceptions.h"
+#include "framework/Format.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
 
@@ -120,6 +122,19 @@ std::vector<int32_t> FirstIncumbent(const CRovanDoc& project, const SExactProble
         (MoveASegment(problem, order) || (problem.symmetric && ExchangeTwoLinks(problem, order))))
         continue;
     return order;
+}
+
+void RequireMemory(CRovanDoc& project, const char* method, double bytesNeeded,
+                   std::optional<double> availableBytes) {
+    // Room for the rest of the program and for the estimate's error.
+    constexpr double kShareOfFree = 0.8;
+    if (!availableBytes || bytesNeeded <= kShareOfFree * *availableBytes)
+        return;
+    project.Host().DisplayErrorMessage(
+        Format("%s would need about %.1f GB of memory for %d facilities, and %.1f GB are free.\n"
+               "Use a heuristic for a project this large.",
+               method, bytesNeeded / 1e9, project.GetFacilityCount(), *availableBytes / 1e9));
+    throw CUserException();
 }
 
 SSearchControl MakeBudgetControl(CRovanDoc& project) {

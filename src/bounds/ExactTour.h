@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CRovanDoc;
@@ -53,6 +54,11 @@ struct SSearchControl {
 // ends normally when it is spent); an abort ends the run; the progress report refreshes a
 // few times a second.
 SSearchControl MakeBudgetControl(CRovanDoc& project);
+
+// Ends the run with a message (CUserException) when a search needing about bytesNeeded
+// would not fit in the memory the system has free (availableBytes; empty: unknown, no check).
+void RequireMemory(CRovanDoc& project, const char* method, double bytesNeeded,
+                   std::optional<double> availableBytes);
 
 // Makes the tour the project's only tour and returns the run's result: the bound is
 // never above the tour's own length.
