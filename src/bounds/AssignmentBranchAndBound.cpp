@@ -3,8 +3,8 @@
 #include "bounds/AssignmentSolver.h"
 #include "bounds/OneTreePenalties.h"
 #include "framework/Exceptions.h"
-#include "framework/MemoryInfo.h"
 #include "model/RovanDoc.h"
+#include "model/baselib/MemoryInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "bounds/SolverThread.h"
 #include "framework/Exceptions.h"
 #include "framework/Format.h"
-#include "framework/MemoryInfo.h"
 #include "model/RovanDoc.h"
 #include "model/baselib/Clock.h"
+#include "model/baselib/MemoryInfo.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "framework/MemoryInfo.h"
+#include "model/baselib/MemoryInfo.h"
 
 #include <fstream>
 #include <sstream>
