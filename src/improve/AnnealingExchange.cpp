@@ -169,21 +169,7 @@ private:
         if (!Accept(delta, temperature))
             return false;
         Leaving(delta);
-        tour.Make2Opt(p, s, u, w);
-        tour.Make2Opt(p, u, f, e);
-        if (!reversed)
-            tour.Make2Opt(u, e, s, w);
-        SLocalMove move;
-        move.savings = -delta;
-        move.segment = true;
-        move.removedCount = move.addedCount = 3;
-        move.removed[0] = {p, s};
-        move.removed[1] = {e, f};
-        move.removed[2] = {u, w};
-        move.added[0] = {p, f};
-        move.added[1] = reversed ? std::pair{u, e} : std::pair{u, s};
-        move.added[2] = reversed ? std::pair{s, w} : std::pair{e, w};
-        Made(move, delta);
+        Made(MakeSegmentMove(tour, p, s, e, f, u, w, reversed, -delta), delta);
         return true;
     }
 

@@ -374,29 +374,31 @@ bool CLocalSearch::MakePending(const SPendingMove& pending) {
         ++twoExchanges;
     } else {
         const auto [p, s, e, f] = pending.f;
-        const int u = pending.u;
-        const int w = pending.w;
-        const bool reversed = pending.reversed;
-        MakeSegmentMove(p, s, e, f, u, w, reversed);
-        move.segment = true;
-        move.removedCount = move.addedCount = 3;
-        move.removed[0] = {p, s};
-        move.removed[1] = {e, f};
-        move.removed[2] = {u, w};
-        move.added[0] = {p, f};
-        move.added[1] = reversed ? std::pair{u, e} : std::pair{u, s};
-        move.added[2] = reversed ? std::pair{s, w} : std::pair{e, w};
+        move =
+            MakeSegmentMove(tour, p, s, e, f, pending.u, pending.w, pending.reversed, pending.gain);
         ++segmentMoves;
     }
     Committed(move);
     return true;
 }
 
-void CLocalSearch::MakeSegmentMove(int p, int s, int e, int f, int u, int w, bool reversed) {
+SLocalMove MakeSegmentMove(CArrayTour& tour, int p, int s, int e, int f, int u, int w,
+                           bool reversed, double savings) {
     tour.Make2Opt(p, s, u, w);
     tour.Make2Opt(p, u, f, e);
     if (!reversed)
         tour.Make2Opt(u, e, s, w);
+    SLocalMove move;
+    move.savings = savings;
+    move.segment = true;
+    move.removedCount = move.addedCount = 3;
+    move.removed[0] = {p, s};
+    move.removed[1] = {e, f};
+    move.removed[2] = {u, w};
+    move.added[0] = {p, f};
+    move.added[1] = reversed ? std::pair{u, e} : std::pair{u, s};
+    move.added[2] = reversed ? std::pair{s, w} : std::pair{e, w};
+    return move;
 }
 
 // A sequence of 2-exchanges from t1: each breaks the link (t1, t2) of the tour as it is,

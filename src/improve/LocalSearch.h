@@ -87,6 +87,11 @@ struct SLocalMove {
     std::pair<int, int> added[6];
 };
 
+// Moves the segment s..e (between p and f) to between u and w, reversed or in its own
+// order, by three 2-exchanges on tour; returns the move's record with the savings given.
+SLocalMove MakeSegmentMove(CArrayTour& tour, int p, int s, int e, int f, int u, int w,
+                           bool reversed, double savings);
+
 class CLocalSearch {
 public:
     // order: the start tour as facility indices below facilityCount (a tour may leave
@@ -147,7 +152,6 @@ private:
     };
     bool ExtendLinKernighan(int t1, int t2, double gain, int depth, int maxDepth, SLocalMove& path,
                             SLinKernighanBest& best);
-    void MakeSegmentMove(int p, int s, int e, int f, int u, int w, bool reversed);
     void Committed(const SLocalMove& move);
     void Kick(std::mt19937& engine);
 
